@@ -1,0 +1,104 @@
+// The console program: asks for f(x), reads one line, prints every fault of
+// the expression with a caret under it (then status 255), or the expression
+// and its values at x = 0 to 4. All of the program's input and output is here.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "formato.h"
+#include "funcion.h"
+
+namespace {
+
+// The line read, without its end of line.
+char function_name[FUNCION_MAX_TEXTO + 1];
+// The tree of function_name.
+arbol *function = nullptr;
+// Set by the reporter: the expression has a fault.
+int err = 0;
+
+void escribe(const char *texto) { std::fputs(texto, stdout); }
+
+void escribe_numero(double valor) {
+    char texto[FORMATO_MAX];
+    const std::size_t largo = formatea_numero(valor, texto);
+    std::fwrite(texto, 1, largo, stdout);
+}
+
+// Reads one line into function_name. The end of line, and a carriage return
+// just before it, are not part of it; the end of input ends it as well. A
+// line longer than the module accepts ends the run with status 255 as soon as
+// it is seen, reading no further.
+void lee_linea() {
+    // One byte more than the limit, for a carriage return that may follow.
+    char linea[FUNCION_MAX_TEXTO + 2];
+    std::size_t largo = 0;
+    int c = 0;
+    while ((c = std::getchar()) != EOF && c != '\n') {
+        if (largo == sizeof linea) {
+            escribe("\n");
+            std::fflush(stdout);
+            std::exit(255);
+        }
+        linea[largo++] = static_cast<char>(c);
+    }
+    if (largo > 0 && linea[largo - 1] == '\r') {
+        --largo;
+    }
+    if (largo > FUNCION_MAX_TEXTO) {
+        escribe("\n");
+        std::fflush(stdout);
+        std::exit(255);
+    }
+    std::memcpy(function_name, linea, largo);
+    function_name[largo] = '\0';
+}
+
+// The reporter: three lines, the last with a caret under the fault.
+void error(const char *message, int position) {
+    escribe("Error:");
+    escribe(message);
+    escribe("\nf(x)=");
+    escribe(function_name);
+    escribe("\n     ");
+    for (int i = 0; i < position; ++i) {
+        std::putchar(' ');
+    }
+    escribe("^\n");
+    err = 1;
+}
+
+}  // namespace
+
+int main() {
+    escribe("Introduce f(x): ");
+    std::fflush(stdout);  // the prompt shows before the program waits
+    lee_linea();
+    escribe("\n");
+
+    function = function_create(function_name);
+    function_syntax_check(function, error);
+    if (err != 0) {
+        function_destroy(function);
+        std::fflush(stdout);
+        std::exit(255);
+    }
+
+    escribe("f(x)=");
+    escribe(function_name);
+    escribe("\n");
+    for (int i = 0; i <= 4; ++i) {
+        escribe("x=");
+        escribe_numero(i);
+        escribe("\nf(x)=");
+        escribe_numero(function_calculate(i, function));
+        escribe("\n");
+    }
+    function_destroy(function);
+
+    // Output that could not be written is a failed run, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        return 1;
+    }
+    return 0;
+}

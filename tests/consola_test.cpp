@@ -1,0 +1,153 @@
+// The console program end to end: standard input in, standard output byte
+// for byte and the exit status out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ejecuta.h"
+
+namespace {
+
+const std::string prompt = "Introduce f(x): \n";
+
+// The output of a sound expression: the echo and the five values.
+std::string valores(const std::string &eco, const char *const (&f)[5]) {
+    std::string texto = prompt + "f(x)=" + eco + "\n";
+    for (int i = 0; i < 5; ++i) {
+        texto += "x=" + std::to_string(i) + ".00000000000000\nf(x)=" + f[i] + "\n";
+    }
+    return texto;
+}
+
+// One fault report.
+std::string informe(const std::string &mensaje, const std::string &eco, int posicion) {
+    return "Error:" + mensaje + "\nf(x)=" + eco + "\n     " + std::string(posicion, ' ') + "^\n";
+}
+
+struct Caso {
+    std::string nombre;
+    std::string entrada;
+    std::string salida;
+    int estado;
+};
+
+// 1 and then "+1" up to `largo` bytes (odd): the sum is (largo + 1) / 2.
+std::string suma_de_unos(std::size_t largo) {
+    std::string texto = "1";
+    while (texto.size() < largo) {
+        texto += "+1";
+    }
+    return texto;
+}
+
+TEST(Consola, Runs) {
+    const std::string largo1023 = suma_de_unos(1023);
+    const Caso casos[] = {
+        {"x^2 verbatim", "x^2\n",
+         "Introduce f(x): \nf(x)=x^2\n"
+         "x=0.00000000000000\nf(x)=0.00000000000000\n"
+         "x=1.00000000000000\nf(x)=1.00000000000000\n"
+         "x=2.00000000000000\nf(x)=4.00000000000000\n"
+         "x=3.00000000000000\nf(x)=9.00000000000000\n"
+         "x=4.00000000000000\nf(x)=16.00000000000000\n",
+         0},
+        {"2x verbatim", "2x\n", "Introduce f(x): \nError:Missing Operator\nf(x)=2x\n      ^\n",
+         255},
+        {"polynomial", "x^2+3*x-1\n",
+         valores("x^2+3*x-1", {"-1.00000000000000", "3.00000000000000", "9.00000000000000",
+                               "17.00000000000000", "27.00000000000000"}),
+         0},
+        {"empty line", "\n", prompt + informe("Bad Tree", "", 0), 255},
+        {"no input at all", "", prompt + informe("Bad Tree", "", 0), 255},
+        {"parentheses only", "()\n", prompt + informe("Bad Tree", "()", 2), 255},
+        {"unary minus", "-x\n",
+         valores("-x", {"0.00000000000000", "-1.00000000000000", "-2.00000000000000",
+                        "-3.00000000000000", "-4.00000000000000"}),
+         0},
+        {"tiny negative prints as zero", "x-1e-20\n",
+         valores("x-1e-20", {"0.00000000000000", "1.00000000000000", "2.00000000000000",
+                             "3.00000000000000", "4.00000000000000"}),
+         0},
+        {"small negative keeps its sign", "x-6e-15\n",
+         valores("x-6e-15", {"-0.00000000000001", "0.99999999999999", "1.99999999999999",
+                             "2.99999999999999", "3.99999999999999"}),
+         0},
+        {"ties to even", "x*2^(-15)\n",
+         valores("x*2^(-15)", {"0.00000000000000", "0.00003051757812", "0.00006103515625",
+                               "0.00009155273438", "0.00012207031250"}),
+         0},
+        {"infinity", "1/x\n",
+         valores("1/x", {"Inf", "1.00000000000000", "0.50000000000000", "0.33333333333333",
+                         "0.25000000000000"}),
+         0},
+        {"minus infinity", "log(x)\n",
+         valores("log(x)", {"-Inf", "0.00000000000000", "0.69314718055995", "1.09861228866811",
+                            "1.38629436111989"}),
+         0},
+        {"NaN", "sqrt(x-2)\n",
+         valores("sqrt(x-2)",
+                 {"NaN", "NaN", "0.00000000000000", "1.00000000000000", "1.41421356237310"}),
+         0},
+        {"negative NaN", "-(0/x)+x-x\n",
+         valores("-(0/x)+x-x", {"NaN", "0.00000000000000", "0.00000000000000", "0.00000000000000",
+                                "0.00000000000000"}),
+         0},
+        {"blanks around an operator", "2 + x\n",
+         prompt + informe("Missing Operator", "2 + x", 4) + informe("Unknow Function", "2 + x", 3) +
+             informe("Missing Argument", "2 + x", 3) + informe("Unknow Function", "2 + x", 1) +
+             informe("Missing Operator", "2 + x", 1) + informe("Missing Argument", "2 + x", 1),
+         255},
+        {"unknown function", "Sinh(x)\n",
+         prompt + informe("Unknow Function", "Sinh(x)", 3) +
+             informe("Missing Operator", "Sinh(x)", 3),
+         255},
+        {"missing first operator", "*x\n", prompt + informe("Missing First Operator", "*x", 0),
+         255},
+        {"CRLF line", "x^2\r\n",
+         valores("x^2", {"0.00000000000000", "1.00000000000000", "4.00000000000000",
+                         "9.00000000000000", "16.00000000000000"}),
+         0},
+        {"a lone CR before the end is dropped once", "x\r\r\n",
+         prompt + informe("Unknow Function", "x\r", 1) + informe("Missing Operator", "x\r", 1) +
+             informe("Missing Argument", "x\r", 1),
+         255},
+        {"no end of line", "x^2",
+         valores("x^2", {"0.00000000000000", "1.00000000000000", "4.00000000000000",
+                         "9.00000000000000", "16.00000000000000"}),
+         0},
+        {"only the first line counts", "x\n2x\n",
+         valores("x", {"0.00000000000000", "1.00000000000000", "2.00000000000000",
+                       "3.00000000000000", "4.00000000000000"}),
+         0},
+        {"the text ends at a NUL byte", std::string("x\0+1\n", 5),
+         valores("x", {"0.00000000000000", "1.00000000000000", "2.00000000000000",
+                       "3.00000000000000", "4.00000000000000"}),
+         0},
+        {"1023 bytes", largo1023 + "\n",
+         valores(largo1023, {"512.00000000000000", "512.00000000000000", "512.00000000000000",
+                             "512.00000000000000", "512.00000000000000"}),
+         0},
+        {"1023 bytes and CRLF", largo1023 + "\r\n",
+         valores(largo1023, {"512.00000000000000", "512.00000000000000", "512.00000000000000",
+                             "512.00000000000000", "512.00000000000000"}),
+         0},
+        {"1024 bytes", largo1023 + "+\n", prompt, 255},
+        {"1024 bytes without end of line", largo1023 + "+", prompt, 255},
+        {"1025 bytes", largo1023 + "+1\n", prompt, 255},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Ejecucion e = ejecuta(c.entrada);
+        EXPECT_EQ(e.salida, c.salida);
+        EXPECT_EQ(e.estado, c.estado);
+    }
+}
+
+// A run whose output could not be written does not report success; a
+// faulty expression keeps its status.
+TEST(Consola, FullOutputIsAFailure) {
+    EXPECT_EQ(ejecuta("x^2\n", "> /dev/full").estado, 1);
+    EXPECT_EQ(ejecuta("2x\n", "> /dev/full").estado, 255);
+}
+
+}  // namespace
