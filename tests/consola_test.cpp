@@ -146,8 +146,8 @@ TEST(Consola, Runs) {
 // A run whose output could not be written does not report success; a
 // faulty expression keeps its status.
 TEST(Consola, FullOutputIsAFailure) {
-    EXPECT_EQ(ejecuta("x^2\n", "> /dev/full").estado, 1);
-    EXPECT_EQ(ejecuta("2x\n", "> /dev/full").estado, 255);
+    EXPECT_EQ(ejecuta("x^2\n", "/dev/full").estado, 1);
+    EXPECT_EQ(ejecuta("2x\n", "/dev/full").estado, 255);
 }
 
 }  // namespace
