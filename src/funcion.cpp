@@ -5,6 +5,8 @@
 // evaluation at a time.
 #include "funcion.h"
 
+#include <math.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "funcion_interno.h"
@@ -20,23 +24,25 @@ namespace {
 
 // ---------------------------------------------------------------- tables
 
-// The routines of the name table. Functions of the module's own, so that the
-// table holds plain double(double) functions whatever overloads <cmath> adds.
+// The routines of the name table are the C library's double functions,
+// taken by their C names (a function of <math.h>, not an overload set of
+// <cmath>). Square root and absolute value are the module's own: there the
+// compiler emits the instruction, which saves a call at each evaluation.
 double raiz(double v) { return std::sqrt(v); }
 double absoluto(double v) { return std::fabs(v); }
-double logaritmo10(double v) { return std::log10(v); }
-double logaritmo(double v) { return std::log(v); }
-double exponencial(double v) { return std::exp(v); }
-double seno_hiperbolico(double v) { return std::sinh(v); }
-double coseno_hiperbolico(double v) { return std::cosh(v); }
-double tangente_hiperbolica(double v) { return std::tanh(v); }
-double seno(double v) { return std::sin(v); }
-double coseno(double v) { return std::cos(v); }
-double tangente(double v) { return std::tan(v); }
+constexpr funcion_rutina logaritmo10 = &::log10;
+constexpr funcion_rutina logaritmo = &::log;
+constexpr funcion_rutina exponencial = &::exp;
+constexpr funcion_rutina seno_hiperbolico = &::sinh;
+constexpr funcion_rutina coseno_hiperbolico = &::cosh;
+constexpr funcion_rutina tangente_hiperbolica = &::tanh;
+constexpr funcion_rutina seno = &::sin;
+constexpr funcion_rutina coseno = &::cos;
+constexpr funcion_rutina tangente = &::tan;
 
-// One row per routine with every form of its name; unused slots are null.
+// One row per routine with every form of its name; unused slots are empty.
 struct Fila {
-    const char *nombres[6];
+    std::string_view nombres[6];
     funcion_rutina rutina;
 };
 
@@ -58,6 +64,42 @@ constexpr Fila tabla_nombres[] = {
     {{"tan", "Tan", "TAN"}, tangente},
     // clang-format on
 };
+
+// The names of the table grouped by their first character, each group in
+// table order: the search looks only at the names that can match, and the
+// first match is still the table's. Made on first use, so that a build from
+// another unit's static initialisation finds it ready.
+struct Candidato {
+    std::string_view nombre;
+    funcion_rutina rutina;
+};
+
+struct IndiceNombres {
+    Candidato candidatos[std::size(tabla_nombres) * std::size(tabla_nombres[0].nombres)];
+    // The candidates for first character c are candidatos[desde[c]] up to
+    // candidatos[desde[c + 1]].
+    uint8_t desde[257];
+};
+
+const IndiceNombres &indice_nombres() {
+    static const IndiceNombres indice = [] {
+        IndiceNombres resultado{};
+        std::size_t cuenta = 0;
+        for (int c = 0; c < 256; ++c) {
+            resultado.desde[c] = static_cast<uint8_t>(cuenta);
+            for (const Fila &fila : tabla_nombres) {
+                for (const std::string_view nombre : fila.nombres) {
+                    if (!nombre.empty() && static_cast<unsigned char>(nombre[0]) == c) {
+                        resultado.candidatos[cuenta++] = {nombre, fila.rutina};
+                    }
+                }
+            }
+        }
+        resultado.desde[256] = static_cast<uint8_t>(cuenta);
+        return resultado;
+    }();
+    return indice;
+}
 
 // ---------------------------------------------------------- module state
 
@@ -86,13 +128,14 @@ funcion_reporter f_error = nullptr;
 bool es_digito(char c) { return c >= '0' && c <= '9'; }
 
 // True when the text at cursor begins with `nombre`; then inc is its length.
-bool equal(const char *nombre) {
-    const std::size_t largo = std::strlen(nombre);
-    if (std::strncmp(copia + cursor, nombre, largo) != 0) {
-        return false;
+bool equal(std::string_view nombre) {
+    // The first character rules out most names without a call.
+    const bool coincide = !nombre.empty() && copia[cursor] == nombre[0] &&
+                          std::strncmp(copia + cursor, nombre.data(), nombre.size()) == 0;
+    if (coincide) {
+        inc = static_cast<int>(nombre.size());
     }
-    inc = static_cast<int>(largo);
-    return true;
+    return coincide;
 }
 
 // The value of a decimal text that std::from_chars found out of range: its
@@ -167,8 +210,17 @@ std::size_t escanea_numero(const char *p, double &valor) {
             }
         }
     }
-    // from_chars reads the C locale's form whatever locale the program set.
     double v = 0.0;
+    if (q - inicio == static_cast<std::ptrdiff_t>(digitos) && digitos <= 15) {
+        // Up to 15 digits alone: an integer below 2^53, exact as a double.
+        int64_t entero = 0;
+        for (const char *d = inicio; d != q; ++d) {
+            entero = entero * 10 + (*d - '0');
+        }
+        valor = static_cast<double>(negativo ? -entero : entero);
+        return static_cast<std::size_t>(q - p);
+    }
+    // from_chars reads the C locale's form whatever locale the program set.
     const auto resultado = std::from_chars(inicio, q, v, std::chars_format::general);
     if (resultado.ec == std::errc::result_out_of_range) {
         v = fuera_de_rango(inicio, q);
@@ -203,7 +255,7 @@ int32_t prioridad_de(char operador) {
 // whose level is greater than or equal to a node's takes that node's place
 // and the node becomes its left child: ties group from the left. The root's
 // storage never moves: when the newcomer goes on top, the old root's
-// contents move into a fresh node instead.
+// contents move down into another node instead.
 void arbol_mete(arbol *raiz, arbol *nodo) {
     if (raiz->tipo == VACIO) {
         *raiz = *nodo;
@@ -222,11 +274,13 @@ void arbol_mete(arbol *raiz, arbol *nodo) {
         nodo->izquierdo = actual;
         padre->derecho = nodo;
     } else {
-        arbol *antigua = arbol_crea();
-        *antigua = *raiz;
-        nodo->izquierdo = antigua;
-        *raiz = *nodo;
-        delete nodo;
+        // The newcomer's storage takes the old root's contents and becomes
+        // the left child; the root takes the newcomer's fields. Same tree as
+        // copying the old root into a fresh node, one allocation less.
+        const arbol nuevo = *nodo;
+        *nodo = *raiz;
+        *raiz = nuevo;
+        raiz->izquierdo = nodo;
     }
 }
 
@@ -241,6 +295,45 @@ void arbol_destruye(arbol *nodo) {
 
 // ------------------------------------------------------------ evaluation
 
+double arbol_calcula(const arbol *nodo);
+
+inline bool es_hoja(const arbol *nodo) { return nodo->tipo == NUMERO || nodo->tipo == VARIABLE; }
+
+inline double hoja(const arbol *nodo) { return nodo->tipo == NUMERO ? nodo->valor : x; }
+
+// A binary operator applied to its operands' values.
+inline double aplica(char operador, double l, double r) {
+    switch (operador) {
+        case '+':
+            return l + r;
+        case '-':
+            return l - r;
+        case '*':
+            return l * r;
+        case '/':
+            return l / r;
+        case '^':
+            return std::pow(l, r);
+        default:
+            termina();
+    }
+}
+
+// The value of an operand. Leaves, and operators between two leaves, are
+// most of a tree's nodes: computing them here spares a call for each.
+inline double operando(const arbol *nodo) {
+    if (es_hoja(nodo)) {
+        return hoja(nodo);
+    }
+    const arbol *izquierdo = nodo->izquierdo;
+    const arbol *derecho = nodo->derecho;
+    if (nodo->tipo == OPERADOR && izquierdo != nullptr && derecho != nullptr &&
+        es_hoja(izquierdo) && es_hoja(derecho)) {
+        return aplica(nodo->operador, hoja(izquierdo), hoja(derecho));
+    }
+    return arbol_calcula(nodo);
+}
+
 double arbol_calcula(const arbol *nodo) {
     switch (nodo->tipo) {
         case NUMERO:
@@ -248,39 +341,29 @@ double arbol_calcula(const arbol *nodo) {
         case VARIABLE:
             return x;
         case OPERADOR: {
-            if (nodo->derecho == nullptr) {
-                termina();
-            }
             const arbol *izquierdo = nodo->izquierdo;
-            const double derecho = arbol_calcula(nodo->derecho);
-            switch (nodo->operador) {
-                case '+':
-                    return izquierdo != nullptr ? arbol_calcula(izquierdo) + derecho : derecho;
-                case '-':
-                    return izquierdo != nullptr ? arbol_calcula(izquierdo) - derecho : -derecho;
-                default:
-                    break;
-            }
-            // "*", "/" and "^" need both operands.
-            if (izquierdo == nullptr) {
+            const arbol *derecho = nodo->derecho;
+            if (derecho == nullptr) {
                 termina();
             }
-            switch (nodo->operador) {
-                case '*':
-                    return arbol_calcula(izquierdo) * derecho;
-                case '/':
-                    return arbol_calcula(izquierdo) / derecho;
-                case '^':
-                    return std::pow(arbol_calcula(izquierdo), derecho);
-                default:
-                    termina();
+            if (izquierdo == nullptr) {
+                // Unary plus and minus; "*", "/" and "^" need a left operand.
+                if (nodo->operador == '+') {
+                    return operando(derecho);
+                }
+                if (nodo->operador == '-') {
+                    return -operando(derecho);
+                }
+                termina();
             }
+            const double l = operando(izquierdo);
+            return aplica(nodo->operador, l, operando(derecho));
         }
         case FUNCION:
             if (nodo->izquierdo != nullptr || nodo->derecho == nullptr || nodo->rutina == nullptr) {
                 termina();
             }
-            return nodo->rutina(arbol_calcula(nodo->derecho));
+            return nodo->rutina(operando(nodo->derecho));
         default:  // VACIO, or a kind no build makes
             termina();
     }
@@ -362,11 +445,20 @@ void parsea(const char *texto, int32_t &tipo, double &valor, char &variable, cha
         return;
     }
     const char c = copia[cursor];
-    if (std::strchr("()+-*/^", c) != nullptr) {
-        tipo = 3;
-        operador = c;
-        ++cursor;
-        return;
+    switch (c) {
+        case '(':
+        case ')':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '^':
+            tipo = 3;
+            operador = c;
+            ++cursor;
+            return;
+        default:
+            break;
     }
     const std::size_t tomados = escanea_numero(copia + cursor, valor);
     if (tomados > 0) {
@@ -375,13 +467,13 @@ void parsea(const char *texto, int32_t &tipo, double &valor, char &variable, cha
         return;
     }
     tipo = 4;
-    for (const Fila &fila : tabla_nombres) {
-        for (const char *nombre : fila.nombres) {
-            if (nombre != nullptr && equal(nombre)) {
-                rutina = fila.rutina;
-                cursor += inc;
-                return;
-            }
+    const IndiceNombres &indice = indice_nombres();
+    const auto inicial = static_cast<unsigned char>(c);
+    for (int i = indice.desde[inicial]; i < indice.desde[inicial + 1]; ++i) {
+        if (equal(indice.candidatos[i].nombre)) {
+            rutina = indice.candidatos[i].rutina;
+            cursor += inc;
+            return;
         }
     }
     if (equal("x")) {
