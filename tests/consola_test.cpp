@@ -8,8 +8,6 @@
 
 namespace {
 
-const std::string prompt = "Introduce f(x): \n";
-
 // The output of a sound expression: the echo and the five values.
 std::string valores(const std::string &eco, const char *const (&f)[5]) {
     std::string texto = prompt + "f(x)=" + eco + "\n";
@@ -17,11 +15,6 @@ std::string valores(const std::string &eco, const char *const (&f)[5]) {
         texto += "x=" + std::to_string(i) + ".00000000000000\nf(x)=" + f[i] + "\n";
     }
     return texto;
-}
-
-// One fault report.
-std::string informe(const std::string &mensaje, const std::string &eco, int posicion) {
-    return "Error:" + mensaje + "\nf(x)=" + eco + "\n     " + std::string(posicion, ' ') + "^\n";
 }
 
 struct Caso {

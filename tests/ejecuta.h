@@ -57,6 +57,15 @@ inline void escribe_todo(int fd, const std::function<std::string()> &generador) 
     }
 }
 
+// What every run prints first: the prompt and the end of line after the
+// line read.
+inline const std::string prompt = "Introduce f(x): \n";
+
+// One fault report: message, echo, and the caret under `posicion`.
+inline std::string informe(const std::string &mensaje, const std::string &eco, int posicion) {
+    return "Error:" + mensaje + "\nf(x)=" + eco + "\n     " + std::string(posicion, ' ') + "^\n";
+}
+
 inline const char *envoltura() {
     const char *valor = std::getenv("FUNCION_ENVOLTURA");
     return valor != nullptr && *valor != '\0' ? valor : nullptr;

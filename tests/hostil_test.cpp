@@ -12,12 +12,6 @@
 
 namespace {
 
-const std::string prompt = "Introduce f(x): \n";
-
-std::string informe(const std::string &mensaje, const std::string &eco, int posicion) {
-    return "Error:" + mensaje + "\nf(x)=" + eco + "\n     " + std::string(posicion, ' ') + "^\n";
-}
-
 // Peak memory is only meaningful for the plain build run directly.
 void memoria_acotada(const Ejecucion &e) {
 #if defined(__SANITIZE_ADDRESS__)
