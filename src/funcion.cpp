@@ -217,7 +217,8 @@ std::size_t escanea_numero(const char *p, double &valor) {
         for (const char *d = inicio; d != q; ++d) {
             entero = entero * 10 + (*d - '0');
         }
-        valor = static_cast<double>(negativo ? -entero : entero);
+        v = static_cast<double>(entero);
+        valor = negativo ? -v : v;  // " -0" is negative zero
         return static_cast<std::size_t>(q - p);
     }
     // from_chars reads the C locale's form whatever locale the program set.
