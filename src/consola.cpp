@@ -25,6 +25,14 @@ void escribe_numero(double valor) {
     std::fwrite(texto, 1, largo, stdout);
 }
 
+// A line longer than the module takes: the run ends as the module ends it
+// for such a text, after the end of line that follows the reading.
+[[noreturn]] void linea_demasiado_larga() {
+    escribe("\n");
+    std::fflush(stdout);
+    std::exit(255);
+}
+
 // Reads one line into function_name. The end of line, and a carriage return
 // just before it, are not part of it; the end of input ends it as well. A
 // line longer than the module accepts ends the run with status 255 as soon as
@@ -36,9 +44,7 @@ void lee_linea() {
     int c = 0;
     while ((c = std::getchar()) != EOF && c != '\n') {
         if (largo == sizeof linea) {
-            escribe("\n");
-            std::fflush(stdout);
-            std::exit(255);
+            linea_demasiado_larga();
         }
         linea[largo++] = static_cast<char>(c);
     }
@@ -46,9 +52,7 @@ void lee_linea() {
         --largo;
     }
     if (largo > FUNCION_MAX_TEXTO) {
-        escribe("\n");
-        std::fflush(stdout);
-        std::exit(255);
+        linea_demasiado_larga();
     }
     std::memcpy(function_name, linea, largo);
     function_name[largo] = '\0';
