@@ -218,14 +218,14 @@ std::size_t escanea_numero(const char *p, double &valor) {
             entero = entero * 10 + (*d - '0');
         }
         v = static_cast<double>(entero);
-        valor = negativo ? -v : v;  // " -0" is negative zero
-        return static_cast<std::size_t>(q - p);
+    } else {
+        // from_chars reads the C locale's form whatever locale the program set.
+        const auto resultado = std::from_chars(inicio, q, v, std::chars_format::general);
+        if (resultado.ec == std::errc::result_out_of_range) {
+            v = fuera_de_rango(inicio, q);
+        }
     }
-    // from_chars reads the C locale's form whatever locale the program set.
-    const auto resultado = std::from_chars(inicio, q, v, std::chars_format::general);
-    if (resultado.ec == std::errc::result_out_of_range) {
-        v = fuera_de_rango(inicio, q);
-    }
+    // The sign goes on the value, so " -0" is negative zero.
     valor = negativo ? -v : v;
     return static_cast<std::size_t>(q - p);
 }
