@@ -1,14 +1,17 @@
 // Evaluation and build times of the module against native code and the
-// expression libraries found at build time. Every engine is first checked
-// against native at several x; a mismatch stops the run before any timing.
+// expression libraries found at build time: one point a call, many points
+// a call, and two threads. Every engine is first checked against native at
+// several x; a mismatch stops the run before any timing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "expresiones.h"
 #include "funcion.h"
 
 #ifdef FUNCION_BENCH_MUPARSER
@@ -23,89 +26,84 @@
 
 namespace {
 
-using std::cos;
-using std::cosh;
-using std::exp;
-using std::fabs;
-using std::log;
-using std::log10;
-using std::pow;
-using std::sin;
-using std::sinh;
-using std::sqrt;
-using std::tanh;
-
-struct Expresion {
-    const char *id;
-    const char *texto;     // the module, muparser and fparser read the same text
-    const char *matheval;  // libmatheval has no log10: log(y)/log(10) stands for it
-    double (*nativa)(double);
-};
-
-const Expresion expresiones[] = {
-    {"e01", "x^2+3*x-1", nullptr, [](double x) { return pow(x, 2) + 3 * x - 1; }},
-    {"e02", "2*sin(x)+cos(x)/3", nullptr, [](double x) { return 2 * sin(x) + cos(x) / 3; }},
-    {"e03", "sqrt(abs(x-2))*exp(-x)", nullptr,
-     [](double x) { return sqrt(fabs(x - 2)) * exp(-x); }},
-    {"e04", "(x+1)*(x-1)/(x*x+1)", nullptr,
-     [](double x) { return (x + 1) * (x - 1) / (x * x + 1); }},
-    {"e05", "log(x+1)+log10(x+2)", "log(x+1)+log(x+2)/log(10)",
-     [](double x) { return log(x + 1) + log10(x + 2); }},
-    {"e06", "sin(x)^2+cos(x)^2", nullptr, [](double x) { return pow(sin(x), 2) + pow(cos(x), 2); }},
-    {"e07", "tanh(x)*sinh(x)-cosh(x)", nullptr,
-     [](double x) { return tanh(x) * sinh(x) - cosh(x); }},
-    {"e08", "((((x+1)*2-3)/4+5)*6-7)", nullptr,
-     [](double x) { return ((((x + 1) * 2 - 3) / 4 + 5) * 6 - 7); }},
-    {"e09",
-     "(x^3-2*x^2+sqrt(abs(x-1)))/(1+exp(-x/2))-log(x+3)*(-x)+sin(2*x+1)*cos(x)/(cosh(x/3)+2)",
-     nullptr,
-     [](double x) {
-         return (pow(x, 3) - 2 * pow(x, 2) + sqrt(fabs(x - 1))) / (1 + exp(-x / 2)) -
-                log(x + 3) * (-x) + sin(2 * x + 1) * cos(x) / (cosh(x / 3) + 2);
-     }},
-    {"e10", "2*3+4*5-6/7+x*(1+2*3)", nullptr,
-     [](double x) { return 2 * 3 + 4 * 5 - 6.0 / 7 + x * (1 + 2 * 3); }},
-};
-
 // The values of x that the evaluations cycle through, so that nothing can
 // be hoisted out of the loop.
 constexpr int kValores = 16;
 double valor_x(int i) { return 0.25 + 0.2 * (i % kValores); }
 
-// One engine's compiled form of one expression: evaluate at x, and build
-// and release a fresh one.
+// Points of one many-point call, and of each thread's array.
+constexpr std::size_t kPuntos = 1024;
+constexpr std::size_t kPuntosHilo = std::size_t{1} << 16;
+
+// One engine's compiled form of one expression: evaluate at x, or at every
+// point of an array (by default one call per point).
 struct Motor {
     virtual ~Motor() = default;
     virtual double evalua(double x) = 0;
+    virtual void evalua_muchos(const double *xs, double *ys, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            ys[i] = evalua(xs[i]);
+        }
+    }
 };
 
 struct Nativo : Motor {
-    double (*f)(double);
-    explicit Nativo(double (*funcion)(double)) : f(funcion) {}
-    double evalua(double x) override { return f(x); }
+    const Expresion &e;
+    explicit Nativo(const Expresion &expresion) : e(expresion) {}
+    double evalua(double x) override { return e.nativa(x); }
+    void evalua_muchos(const double *xs, double *ys, std::size_t n) override {
+        e.nativa_muchos(xs, ys, n);
+    }
 };
 
+// The module; `por_punto` evaluates an array with one function_calculate a
+// point instead of function_calculate_many.
 struct Funcion : Motor {
     arbol *raiz;
-    explicit Funcion(const char *texto) : raiz(function_create(texto)) {}
+    bool por_punto;
+    Funcion(const char *texto, bool uno_a_uno)
+        : raiz(function_create(texto)), por_punto(uno_a_uno) {}
     ~Funcion() override { function_destroy(raiz); }
     Funcion(const Funcion &) = delete;
     Funcion &operator=(const Funcion &) = delete;
     double evalua(double x) override { return function_calculate(x, raiz); }
+    void evalua_muchos(const double *xs, double *ys, std::size_t n) override {
+        if (por_punto) {
+            Motor::evalua_muchos(xs, ys, n);
+        } else {
+            function_calculate_many(xs, ys, n, raiz);
+        }
+    }
 };
 
 #ifdef FUNCION_BENCH_MUPARSER
+// muparser's bulk mode reads x from an array of its own: the points are
+// copied in. Its bulk loop uses OpenMP threads; tabla.py sets
+// OMP_NUM_THREADS=1 so that a point costs what one thread spends on it.
 struct MuParser : Motor {
     mu::Parser parser;
     double x = 0;
+    mu::Parser parser_muchos;
+    std::vector<double> xs_muchos = std::vector<double>(kPuntos);
     explicit MuParser(const char *texto) {
         parser.DefineVar("x", &x);
         parser.SetExpr(texto);
         parser.Eval();  // muparser compiles on the first evaluation
+        parser_muchos.DefineVar("x", xs_muchos.data());
+        parser_muchos.SetExpr(texto);
+        parser_muchos.Eval();
     }
     double evalua(double valor) override {
         x = valor;
         return parser.Eval();
+    }
+    void evalua_muchos(const double *xs, double *ys, std::size_t n) override {
+        if (n > xs_muchos.size()) {
+            Motor::evalua_muchos(xs, ys, n);
+            return;
+        }
+        std::memcpy(xs_muchos.data(), xs, n * sizeof(double));
+        parser_muchos.Eval(ys, static_cast<int>(n));
     }
 };
 #endif
@@ -148,8 +146,9 @@ struct Fabrica {
 };
 
 const Fabrica fabricas[] = {
-    {"native", [](const Expresion &e) -> Motor * { return new Nativo(e.nativa); }},
-    {"funcion", [](const Expresion &e) -> Motor * { return new Funcion(e.texto); }},
+    {"native", [](const Expresion &e) -> Motor * { return new Nativo(e); }},
+    {"funcion", [](const Expresion &e) -> Motor * { return new Funcion(e.texto, false); }},
+    {"funcion_1", [](const Expresion &e) -> Motor * { return new Funcion(e.texto, true); }},
 #ifdef FUNCION_BENCH_MUPARSER
     {"muparser", [](const Expresion &e) -> Motor * { return new MuParser(e.texto); }},
 #endif
@@ -165,25 +164,35 @@ const Fabrica fabricas[] = {
 #endif
 };
 
-// Every engine against native: bit for bit for the module (it calls the
-// same routines in the same order), within 1e-12 relative for the others.
+bool es_funcion(const Fabrica &f) { return std::string(f.nombre).rfind("funcion", 0) == 0; }
+
+// Every engine against native, one point at a time and over an array: bit
+// for bit for the module (it calls the same routines in the same order),
+// within 1e-12 relative for the others.
 bool comprueba_motores() {
     bool bien = true;
+    std::vector<double> xs(kPuntos);
+    std::vector<double> ys(kPuntos);
+    for (std::size_t i = 0; i < kPuntos; ++i) {
+        xs[i] = valor_x(static_cast<int>(i));
+    }
     for (const Expresion &e : expresiones) {
         for (const Fabrica &f : fabricas) {
             Motor *motor = f.crea(e);
-            for (int i = 0; i < kValores; ++i) {
-                const double x = valor_x(i);
+            motor->evalua_muchos(xs.data(), ys.data(), kPuntos);
+            for (std::size_t i = 0; i < kPuntos; ++i) {
+                const double x = xs[i];
                 const double esperado = e.nativa(x);
-                const double obtenido = motor->evalua(x);
-                const bool exacto = std::string(f.nombre) == "funcion";
-                const bool igual = exacto ? obtenido == esperado
-                                          : std::fabs(obtenido - esperado) <=
-                                                1e-12 * std::fmax(1.0, std::fabs(esperado));
-                if (!igual) {
-                    std::fprintf(stderr, "%s gives %.17g for %s at x=%g; native gives %.17g\n",
-                                 f.nombre, obtenido, e.id, x, esperado);
-                    bien = false;
+                for (const double obtenido : {motor->evalua(x), ys[i]}) {
+                    const bool igual = es_funcion(f)
+                                           ? obtenido == esperado
+                                           : std::fabs(obtenido - esperado) <=
+                                                 1e-12 * std::fmax(1.0, std::fabs(esperado));
+                    if (!igual) {
+                        std::fprintf(stderr, "%s gives %.17g for %s at x=%g; native gives %.17g\n",
+                                     f.nombre, obtenido, e.id, x, esperado);
+                        bien = false;
+                    }
                 }
             }
             delete motor;
@@ -206,6 +215,40 @@ void mide_evaluacion(benchmark::State &estado, const Fabrica *fabrica, const Exp
     delete motor;
 }
 
+// One call over kPuntos points; the time per point is the time / kPuntos.
+void mide_muchos(benchmark::State &estado, const Fabrica *fabrica, const Expresion *e) {
+    Motor *motor = fabrica->crea(*e);
+    std::vector<double> xs(kPuntos);
+    std::vector<double> ys(kPuntos);
+    for (std::size_t i = 0; i < kPuntos; ++i) {
+        xs[i] = valor_x(static_cast<int>(i)) + 1e-3 * static_cast<double>(i);
+    }
+    for (auto _ : estado) {
+        motor->evalua_muchos(xs.data(), ys.data(), kPuntos);
+        benchmark::DoNotOptimize(ys.data());
+        benchmark::ClobberMemory();
+    }
+    estado.SetItemsProcessed(static_cast<int64_t>(estado.iterations() * kPuntos));
+    delete motor;
+}
+
+// Each thread builds its own tree and evaluates it over its own large array.
+void mide_hilos(benchmark::State &estado, const Expresion *e) {
+    arbol *raiz = function_create(e->texto);
+    std::vector<double> xs(kPuntosHilo);
+    std::vector<double> ys(kPuntosHilo);
+    for (std::size_t i = 0; i < kPuntosHilo; ++i) {
+        xs[i] = -5.0 + 10.0 * static_cast<double>(i) / kPuntosHilo;
+    }
+    for (auto _ : estado) {
+        function_calculate_many(xs.data(), ys.data(), kPuntosHilo, raiz);
+        benchmark::DoNotOptimize(ys.data());
+        benchmark::ClobberMemory();
+    }
+    estado.SetItemsProcessed(static_cast<int64_t>(estado.iterations() * kPuntosHilo));
+    function_destroy(raiz);
+}
+
 void mide_construccion(benchmark::State &estado, const Fabrica *fabrica, const Expresion *e) {
     for (auto _ : estado) {
         Motor *motor = fabrica->crea(*e);
@@ -222,13 +265,29 @@ int main(int argc, char **argv) {
         return 1;
     }
     for (const Fabrica &f : fabricas) {
+        if (std::string(f.nombre) == "funcion_1") {
+            continue;  // the same one-point path as "funcion"
+        }
         for (const Expresion &e : expresiones) {
             benchmark::RegisterBenchmark((std::string("eval/") + f.nombre + "/" + e.id).c_str(),
                                          mide_evaluacion, &f, &e);
         }
     }
     for (const Fabrica &f : fabricas) {
-        if (std::string(f.nombre) == "native") {
+        for (const Expresion &e : expresiones) {
+            benchmark::RegisterBenchmark((std::string("many/") + f.nombre + "/" + e.id).c_str(),
+                                         mide_muchos, &f, &e);
+        }
+    }
+    for (const Expresion &e : expresiones) {
+        benchmark::RegisterBenchmark((std::string("threads/funcion/") + e.id).c_str(), mide_hilos,
+                                     &e)
+            ->Threads(1)
+            ->Threads(2)
+            ->UseRealTime();
+    }
+    for (const Fabrica &f : fabricas) {
+        if (std::string(f.nombre) == "native" || std::string(f.nombre) == "funcion_1") {
             continue;
         }
         for (const Expresion &e : expresiones) {

@@ -1,8 +1,9 @@
 // Reads expressions of x, one a line; collects the faults of each, or
 // integrates it over [0, 1] with Simpson's rule on 1000 intervals: one tree,
-// built once, evaluated 1001 times.
+// built once, evaluated at its 1001 points in one call.
 #include <funcion.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -18,9 +19,15 @@ void anota(const char *message, int position) { informes->emplace_back(message, 
 
 double integra(const arbol *f, int intervalos) {
     const double h = 1.0 / intervalos;
-    double suma = function_calculate(0.0, f) + function_calculate(1.0, f);
+    std::vector<double> y(static_cast<std::size_t>(intervalos) + 1);
     for (int i = 1; i < intervalos; ++i) {
-        suma += (i % 2 == 1 ? 4 : 2) * function_calculate(i * h, f);
+        y[static_cast<std::size_t>(i)] = i * h;
+    }
+    y.back() = 1.0;
+    function_calculate_many(y.data(), y.data(), y.size(), f);  // in place: y[i] = f(x[i])
+    double suma = y.front() + y.back();
+    for (int i = 1; i < intervalos; ++i) {
+        suma += (i % 2 == 1 ? 4 : 2) * y[static_cast<std::size_t>(i)];
     }
     return suma * h / 3;
 }

@@ -1,15 +1,19 @@
 /*
  * funcion: build an expression tree from a text in x, check its structure,
- * evaluate it at any x, release it.
+ * evaluate it at one x or at many, release it.
  *
- * The module keeps its state in module-level variables (the reader, the
- * parenthesis offset, the value of x, the stored reporter): it is not
- * reentrant, so run one build, check or evaluation at a time.
+ * Threads: the module has no shared mutable state. Every operation may run
+ * on any number of threads at once, each on its own trees; several threads
+ * may also check and evaluate the same tree at the same time, since those
+ * operations only read it. Only function_destroy needs the tree to itself:
+ * no other call may use that tree while it runs, or after. A reporter is
+ * called on the thread that runs the check.
  * This header compiles as C and as C++.
  */
 #ifndef FUNCION_H
 #define FUNCION_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -53,7 +57,8 @@ typedef struct arbol {
 
 /*
  * Builds the tree of `text`, a terminated string of at most FUNCION_MAX_TEXTO
- * bytes; the text is copied and not referenced after the call. Always returns
+ * bytes (null reads as the empty text); the text is copied and not
+ * referenced after the call. Always returns
  * a tree, also for an empty or malformed text: faults are found afterwards by
  * function_syntax_check. The caller owns the returned root and releases it
  * with function_destroy; the root's address never changes.
@@ -66,7 +71,7 @@ arbol *function_create(const char *text);
  * the order met, with one of the messages "Bad Tree", "Missing Operator",
  * "Missing Second Operator", "Missing First Operator", "Unknow Function",
  * "Missing Argument" and the offset of the offending token ("Bad Tree": the
- * end of the text last built). Prints nothing and leaves the tree unchanged.
+ * end of the tree's own text). Prints nothing and leaves the tree unchanged.
  * A tree is sound when the reporter was not called.
  */
 void function_syntax_check(const arbol *handle, funcion_reporter reporter);
@@ -79,6 +84,20 @@ void function_syntax_check(const arbol *handle, funcion_reporter reporter);
  * the routines give infinities and NaNs, not errors.
  */
 double function_calculate(double x, const arbol *handle);
+
+/*
+ * The values of the tree at the n points of `xs`, into `ys`: ys[i] is, bit
+ * for bit, what function_calculate(xs[i], handle) returns. `xs` and `ys`
+ * are the same array (evaluation in place) or do not overlap; with n = 0
+ * neither is read nor written, and both may be null. Faults as for
+ * function_calculate: a tree that it cannot evaluate ends the process with
+ * status 255 (output flushed first), and ys is then not to be relied on.
+ * The routines of function nodes are taken to depend on their argument
+ * alone: one without x may be called once for all points, and the order of
+ * the calls is not that of the points. Allocates a fixed amount of memory
+ * per call, whatever n, and keeps nothing after it returns.
+ */
+void function_calculate_many(const double *xs, double *ys, size_t n, const arbol *handle);
 
 /* Releases every node of the tree; `handle` is invalid afterwards. Null is ignored. */
 void function_destroy(arbol *handle);

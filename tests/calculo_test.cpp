@@ -8,19 +8,12 @@
 #include <string>
 
 #include "funcion.h"
+#include "valores.h"
 
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-// Same value to the bit (so 0 and -0 differ), or both NaN.
-bool igual(double a, double b) {
-    if (std::isnan(a) || std::isnan(b)) {
-        return std::isnan(a) && std::isnan(b);
-    }
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 double calcula(const char *texto, double x) {
     arbol *raiz = function_create(texto);

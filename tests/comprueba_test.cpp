@@ -95,4 +95,21 @@ TEST(Comprueba, EachCheckUsesItsReporter) {
     function_destroy(raiz);
 }
 
+// An empty tree reports the end of its own text, whatever was built since:
+// the offset belongs to the tree.
+TEST(Comprueba, BadTreeIsAtTheEndOfTheTreesOwnText) {
+    arbol *vacio = function_create("((()))");
+    arbol *otro = function_create("x+1");
+    arbol *sin_texto = function_create(nullptr);
+    informes.clear();
+    function_syntax_check(vacio, anota);
+    EXPECT_EQ(informes, "Bad Tree@6");
+    informes.clear();
+    function_syntax_check(sin_texto, anota);
+    EXPECT_EQ(informes, "Bad Tree@0");
+    function_destroy(sin_texto);
+    function_destroy(otro);
+    function_destroy(vacio);
+}
+
 }  // namespace

@@ -12,9 +12,10 @@
 
 namespace {
 
-// Peak memory is only meaningful for the plain build run directly.
+// Peak memory is only meaningful for the plain build run directly: the
+// sanitizers keep shadow memory of their own.
 void memoria_acotada(const Ejecucion &e) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     (void)e;
 #else
     if (envoltura() == nullptr) {

@@ -11,8 +11,11 @@
 
 namespace {
 
-using funcion_interno::cursor_del_lector;
+using funcion_interno::Lector;
 using funcion_interno::parsea;
+
+// The reader of the tests below; `tokens` leaves it after the end token.
+Lector lector;
 
 // The tokens of `texto` as "token@position" separated by blanks: numbers
 // by value, "x", operators and parentheses by their character, names by
@@ -26,8 +29,8 @@ std::string tokens(const char *texto) {
     std::string salida;
     const char *siguiente = texto;
     for (;;) {
-        const int posicion = siguiente != nullptr ? 0 : cursor_del_lector();
-        parsea(siguiente, tipo, valor, variable, operador, rutina);
+        const int posicion = siguiente != nullptr ? 0 : lector.cursor;
+        parsea(lector, siguiente, tipo, valor, variable, operador, rutina);
         siguiente = nullptr;
         std::string token;
         switch (tipo) {
@@ -152,15 +155,15 @@ TEST(Lector, EveryNameFormReadsItsRoutine) {
 
 TEST(Lector, CursorEndsAtTheLengthAndEndRepeats) {
     EXPECT_EQ(tokens(" 7"), "7@0");
-    EXPECT_EQ(cursor_del_lector(), 2);
+    EXPECT_EQ(lector.cursor, 2);
     int32_t tipo = 9;
     double valor = 0;
     char variable = 0;
     char operador = 0;
     funcion_rutina rutina = nullptr;
-    parsea(nullptr, tipo, valor, variable, operador, rutina);
+    parsea(lector, nullptr, tipo, valor, variable, operador, rutina);
     EXPECT_EQ(tipo, 0);
-    EXPECT_EQ(cursor_del_lector(), 2);
+    EXPECT_EQ(lector.cursor, 2);
 }
 
 // A token writes its kind and only the variables it concerns.
@@ -171,25 +174,25 @@ TEST(Lector, WritesOnlyTheVariablesOfTheToken) {
     char operador = '#';
     funcion_rutina rutina = nullptr;
 
-    parsea("+x7s?", tipo, valor, variable, operador, rutina);  // "+"
+    parsea(lector, "+x7s?", tipo, valor, variable, operador, rutina);  // "+"
     EXPECT_EQ(tipo, 3);
     EXPECT_EQ(operador, '+');
     EXPECT_EQ(valor, 42);
     EXPECT_EQ(variable, '#');
 
-    parsea(nullptr, tipo, valor, variable, operador, rutina);  // "x"
+    parsea(lector, nullptr, tipo, valor, variable, operador, rutina);  // "x"
     EXPECT_EQ(tipo, 2);
     EXPECT_EQ(variable, 'x');
     EXPECT_EQ(valor, 0);
     EXPECT_EQ(operador, '+');
 
-    parsea(nullptr, tipo, valor, variable, operador, rutina);  // "7"
+    parsea(lector, nullptr, tipo, valor, variable, operador, rutina);  // "7"
     EXPECT_EQ(tipo, 1);
     EXPECT_EQ(valor, 7);
     EXPECT_EQ(rutina, nullptr);
 
     rutina = [](double v) { return v; };
-    parsea(nullptr, tipo, valor, variable, operador, rutina);  // "s": unrecognised
+    parsea(lector, nullptr, tipo, valor, variable, operador, rutina);  // "s": unrecognised
     EXPECT_EQ(tipo, 4);
     EXPECT_EQ(rutina, nullptr);
     EXPECT_EQ(valor, 0);
@@ -210,11 +213,11 @@ TEST(Lector, NumbersIgnoreTheProcessLocale) {
     char variable = 0;
     char operador = 0;
     funcion_rutina rutina = nullptr;
-    parsea(" 2.25e1", tipo, valor, variable, operador, rutina);
+    parsea(lector, " 2.25e1", tipo, valor, variable, operador, rutina);
     std::setlocale(LC_ALL, guardado.c_str());
     EXPECT_EQ(tipo, 1);
     EXPECT_EQ(valor, 22.5);
-    EXPECT_EQ(cursor_del_lector(), 7);
+    EXPECT_EQ(lector.cursor, 7);
 }
 
 TEST(Lector, TextLimit) {

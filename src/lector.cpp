@@ -1,0 +1,277 @@
+// The token reader: cuts a text into numbers, the variable, operators and
+// parentheses, function names, and unrecognised characters, one token per
+// call. Its state is the caller's Lector, so builds on different threads
+// never meet. It never reports: an unrecognised character is a function
+// token without a routine, for the check to report.
+#include <math.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <system_error>
+
+#include "funcion_interno.h"
+
+namespace funcion_interno {
+
+// Computed inline by the compiler: a call of either costs one instruction.
+double raiz(double v) { return std::sqrt(v); }
+double absoluto(double v) { return std::fabs(v); }
+
+namespace {
+
+// ---------------------------------------------------------------- tables
+
+// The routines of the name table are the C library's double functions,
+// taken by their C names (a function of <math.h>, not an overload set of
+// <cmath>). Square root and absolute value are the module's own: there the
+// compiler emits the instruction, which saves a call at each evaluation.
+constexpr funcion_rutina logaritmo10 = &::log10;
+constexpr funcion_rutina logaritmo = &::log;
+constexpr funcion_rutina exponencial = &::exp;
+constexpr funcion_rutina seno_hiperbolico = &::sinh;
+constexpr funcion_rutina coseno_hiperbolico = &::cosh;
+constexpr funcion_rutina tangente_hiperbolica = &::tanh;
+constexpr funcion_rutina seno = &::sin;
+constexpr funcion_rutina coseno = &::cos;
+constexpr funcion_rutina tangente = &::tan;
+
+// One row per routine with every form of its name; unused slots are empty.
+struct Fila {
+    std::string_view nombres[6];
+    funcion_rutina rutina;
+};
+
+// Tried row by row, name by name, and the first prefix match wins; so a row
+// whose names are prefixes of another row's comes after it: log10 before
+// log, sinh/senh before sin/sen, cosh before cos, tanh before tan.
+constexpr Fila tabla_nombres[] = {
+    // clang-format off
+    {{"sqrt", "Sqrt", "SQRT"}, funcion_interno::raiz},
+    {{"abs", "Abs", "ABS"}, funcion_interno::absoluto},
+    {{"log10", "Log10", "LOG10"}, logaritmo10},
+    {{"log", "Log", "LOG"}, logaritmo},
+    {{"exp", "Exp", "EXP"}, exponencial},
+    {{"sinh", "SinH", "SINH", "senh", "SenH", "SENH"}, seno_hiperbolico},
+    {{"cosh", "CosH", "COSH"}, coseno_hiperbolico},
+    {{"tanh", "TanH", "TANH"}, tangente_hiperbolica},
+    {{"sin", "Sin", "SIN", "sen", "Sen", "SEN"}, seno},
+    {{"cos", "Cos", "COS"}, coseno},
+    {{"tan", "Tan", "TAN"}, tangente},
+    // clang-format on
+};
+
+// The names of the table grouped by their first character, each group in
+// table order: the search looks only at the names that can match, and the
+// first match is still the table's. Made on first use (once, whatever the
+// number of threads: a function-local static), so that a build from
+// another unit's static initialisation finds it ready.
+struct Candidato {
+    std::string_view nombre;
+    funcion_rutina rutina;
+};
+
+struct IndiceNombres {
+    Candidato candidatos[std::size(tabla_nombres) * std::size(tabla_nombres[0].nombres)];
+    // The candidates for first character c are candidatos[desde[c]] up to
+    // candidatos[desde[c + 1]].
+    uint8_t desde[257];
+};
+
+const IndiceNombres &indice_nombres() {
+    static const IndiceNombres indice = [] {
+        IndiceNombres resultado{};
+        std::size_t cuenta = 0;
+        for (int c = 0; c < 256; ++c) {
+            resultado.desde[c] = static_cast<uint8_t>(cuenta);
+            for (const Fila &fila : tabla_nombres) {
+                for (const std::string_view nombre : fila.nombres) {
+                    if (!nombre.empty() && static_cast<unsigned char>(nombre[0]) == c) {
+                        resultado.candidatos[cuenta++] = {nombre, fila.rutina};
+                    }
+                }
+            }
+        }
+        resultado.desde[256] = static_cast<uint8_t>(cuenta);
+        return resultado;
+    }();
+    return indice;
+}
+
+// ---------------------------------------------------------------- reader
+
+bool es_digito(char c) { return c >= '0' && c <= '9'; }
+
+// True when the text at the cursor begins with `nombre`; then inc is its
+// length.
+bool equal(Lector &lector, std::string_view nombre) {
+    const char *texto = lector.copia + lector.cursor;
+    // The first character rules out most names without a call.
+    const bool coincide = !nombre.empty() && texto[0] == nombre[0] &&
+                          std::strncmp(texto, nombre.data(), nombre.size()) == 0;
+    if (coincide) {
+        lector.inc = static_cast<int>(nombre.size());
+    }
+    return coincide;
+}
+
+// The value of a decimal text that std::from_chars found out of range: its
+// order of magnitude decides between infinity and zero.
+double fuera_de_rango(const char *inicio, const char *fin) {
+    long orden = 0;  // decimal exponent of the first significant digit, plus one
+    bool significativo = false;
+    bool fraccion = false;
+    const char *p = inicio;
+    for (; p != fin && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            fraccion = true;
+        } else if (significativo) {
+            orden += fraccion ? 0 : 1;
+        } else if (*p != '0') {
+            significativo = true;
+            orden += fraccion ? 0 : 1;
+        } else if (fraccion) {
+            --orden;
+        }
+    }
+    long exponente = 0;
+    if (p != fin) {
+        ++p;
+        const bool negativo = *p == '-';
+        if (*p == '+' || *p == '-') {
+            ++p;
+        }
+        for (; p != fin && exponente < 100000; ++p) {  // beyond that the sign alone decides
+            exponente = exponente * 10 + (*p - '0');
+        }
+        exponente = negativo ? -exponente : exponente;
+    }
+    return orden + exponente > 0 ? HUGE_VAL : 0.0;
+}
+
+// Scans a number at `p`: blanks and tabs, a sign, digits with an optional
+// point, and an exponent only when a digit follows. Returns how many
+// characters it took (0: no digit, no number) and sets `valor`.
+std::size_t escanea_numero(const char *p, double &valor) {
+    const char *q = p;
+    while (*q == ' ' || *q == '\t') {
+        ++q;
+    }
+    bool negativo = false;
+    if (*q == '+' || *q == '-') {
+        negativo = *q == '-';
+        ++q;
+    }
+    const char *inicio = q;
+    std::size_t digitos = 0;
+    for (; es_digito(*q); ++q) {
+        ++digitos;
+    }
+    if (*q == '.') {
+        ++q;
+        for (; es_digito(*q); ++q) {
+            ++digitos;
+        }
+    }
+    if (digitos == 0) {
+        valor = 0.0;
+        return 0;
+    }
+    if (*q == 'e' || *q == 'E') {
+        const char *e = q + 1;
+        if (*e == '+' || *e == '-') {
+            ++e;
+        }
+        if (es_digito(*e)) {
+            for (q = e; es_digito(*q); ++q) {
+            }
+        }
+    }
+    double v = 0.0;
+    if (q - inicio == static_cast<std::ptrdiff_t>(digitos) && digitos <= 15) {
+        // Up to 15 digits alone: an integer below 2^53, exact as a double.
+        int64_t entero = 0;
+        for (const char *d = inicio; d != q; ++d) {
+            entero = entero * 10 + (*d - '0');
+        }
+        v = static_cast<double>(entero);
+    } else {
+        // from_chars reads the C locale's form whatever locale the program set.
+        const auto resultado = std::from_chars(inicio, q, v, std::chars_format::general);
+        if (resultado.ec == std::errc::result_out_of_range) {
+            v = fuera_de_rango(inicio, q);
+        }
+    }
+    // The sign goes on the value, so " -0" is negative zero.
+    valor = negativo ? -v : v;
+    return static_cast<std::size_t>(q - p);
+}
+
+}  // namespace
+
+void parsea(Lector &lector, const char *texto, int32_t &tipo, double &valor, char &variable,
+            char &operador, funcion_rutina &rutina) {
+    if (texto != nullptr) {
+        // Measure at most one byte past the limit: the text may be far longer.
+        std::size_t largo = 0;
+        while (largo <= FUNCION_MAX_TEXTO && texto[largo] != '\0') {
+            ++largo;
+        }
+        if (largo > FUNCION_MAX_TEXTO) {
+            termina();
+        }
+        std::memcpy(lector.copia, texto, largo);
+        lector.copia[largo] = '\0';
+        lector.cursor = 0;
+    }
+    const char c = lector.copia[lector.cursor];
+    if (c == '\0') {
+        tipo = 0;
+        return;
+    }
+    switch (c) {
+        case '(':
+        case ')':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '^':
+            tipo = 3;
+            operador = c;
+            ++lector.cursor;
+            return;
+        default:
+            break;
+    }
+    const std::size_t tomados = escanea_numero(lector.copia + lector.cursor, valor);
+    if (tomados > 0) {
+        tipo = 1;
+        lector.cursor += static_cast<int>(tomados);
+        return;
+    }
+    tipo = 4;
+    const IndiceNombres &indice = indice_nombres();
+    const auto inicial = static_cast<unsigned char>(c);
+    for (int i = indice.desde[inicial]; i < indice.desde[inicial + 1]; ++i) {
+        if (equal(lector, indice.candidatos[i].nombre)) {
+            rutina = indice.candidatos[i].rutina;
+            lector.cursor += lector.inc;
+            return;
+        }
+    }
+    if (equal(lector, "x")) {
+        variable = 'x';
+        tipo = 2;
+        lector.cursor += lector.inc;
+        return;
+    }
+    rutina = nullptr;
+    ++lector.cursor;
+}
+
+}  // namespace funcion_interno
