@@ -16,6 +16,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* Marks the public operations: a shared build exports these alone. */
+#if defined(__GNUC__) || defined(__clang__)
+#define FUNCION_API __attribute__((visibility("default")))
+#else
+#define FUNCION_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -64,7 +71,7 @@ typedef struct arbol {
  * with function_destroy; the root's address never changes.
  * A longer text ends the process with status 255 (output flushed first).
  */
-arbol *function_create(const char *text);
+FUNCION_API arbol *function_create(const char *text);
 
 /*
  * Checks the tree's structure and calls `reporter` once for every fault, in
@@ -74,7 +81,7 @@ arbol *function_create(const char *text);
  * end of the tree's own text). Prints nothing and leaves the tree unchanged.
  * A tree is sound when the reporter was not called.
  */
-void function_syntax_check(const arbol *handle, funcion_reporter reporter);
+FUNCION_API void function_syntax_check(const arbol *handle, funcion_reporter reporter);
 
 /*
  * The value of the tree at `x`. Meant for a tree that passed the check:
@@ -83,7 +90,7 @@ void function_syntax_check(const arbol *handle, funcion_reporter reporter);
  * first) when evaluation reaches it. Division by zero and domain errors of
  * the routines give infinities and NaNs, not errors.
  */
-double function_calculate(double x, const arbol *handle);
+FUNCION_API double function_calculate(double x, const arbol *handle);
 
 /*
  * The values of the tree at the n points of `xs`, into `ys`: ys[i] is, bit
@@ -97,10 +104,11 @@ double function_calculate(double x, const arbol *handle);
  * the calls is not that of the points. Allocates a fixed amount of memory
  * per call, whatever n, and keeps nothing after it returns.
  */
-void function_calculate_many(const double *xs, double *ys, size_t n, const arbol *handle);
+FUNCION_API void function_calculate_many(const double *xs, double *ys, size_t n,
+                                         const arbol *handle);
 
 /* Releases every node of the tree; `handle` is invalid afterwards. Null is ignored. */
-void function_destroy(arbol *handle);
+FUNCION_API void function_destroy(arbol *handle);
 
 #ifdef __cplusplus
 }

@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include "locale_coma.h"
+
 namespace {
 
 std::string formato(double valor) {
@@ -104,11 +106,7 @@ TEST(Formato, AgreesWithExactPrintf) {
 }
 
 TEST(Formato, IgnoresTheProcessLocale) {
-    const char *previo = std::setlocale(LC_ALL, nullptr);
-    const std::string guardado = previo != nullptr ? previo : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-    }
+    FUNCION_LOCALE_CON_COMA(guardado);
     const std::string texto = formato(2.5);
     std::setlocale(LC_ALL, guardado.c_str());
     EXPECT_EQ(texto, "2.50000000000000");

@@ -8,6 +8,7 @@
 
 #include "dibujo.h"
 #include "funcion_interno.h"
+#include "locale_coma.h"
 
 namespace {
 
@@ -203,11 +204,7 @@ TEST(Lector, WritesOnlyTheVariablesOfTheToken) {
 // A program that uses the module may have set a locale whose decimal
 // separator is a comma; numbers still read with a point.
 TEST(Lector, NumbersIgnoreTheProcessLocale) {
-    const char *previo = std::setlocale(LC_ALL, nullptr);
-    const std::string guardado = previo != nullptr ? previo : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-    }
+    FUNCION_LOCALE_CON_COMA(guardado);
     int32_t tipo = 0;
     double valor = 0;
     char variable = 0;
