@@ -7,6 +7,7 @@
 
 #include "formato.h"
 #include "funcion.h"
+#include "informe.h"
 
 namespace {
 
@@ -60,15 +61,7 @@ void lee_linea() {
 
 // The reporter: three lines, the last with a caret under the fault.
 void error(const char *message, int position) {
-    escribe("Error:");
-    escribe(message);
-    escribe("\nf(x)=");
-    escribe(function_name);
-    escribe("\n     ");
-    for (int i = 0; i < position; ++i) {
-        std::putchar(' ');
-    }
-    escribe("^\n");
+    escribe_informe(stdout, message, function_name, position);
     err = 1;
 }
 

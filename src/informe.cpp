@@ -1,0 +1,13 @@
+#include "informe.h"
+
+void escribe_informe(std::FILE *salida, const char *mensaje, const char *texto, int posicion) {
+    std::fputs("Error:", salida);
+    std::fputs(mensaje, salida);
+    std::fputs("\nf(x)=", salida);
+    std::fputs(texto, salida);
+    std::fputs("\n     ", salida);
+    for (int i = 0; i < posicion; ++i) {
+        std::fputc(' ', salida);
+    }
+    std::fputs("^\n", salida);
+}

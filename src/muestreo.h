@@ -1,0 +1,54 @@
+// The sampler of grafica: the points of f(x) to draw over an interval, in
+// pieces that break at poles, jumps and where f is not defined, refined
+// until the polyline stays within a fraction of a pixel of the curve.
+#ifndef FUNCION_MUESTREO_H
+#define FUNCION_MUESTREO_H
+
+#include <cstddef>
+#include <vector>
+
+#include "funcion.h"
+
+struct Punto {
+    double x;
+    double y;
+};
+
+// The plotted window: x from x0 to x1, y from y0 (bottom) to y1 (top).
+struct Ventana {
+    double x0;
+    double x1;
+    double y0;
+    double y1;
+};
+
+struct PeticionMuestreo {
+    double desde;  // the interval of x, desde < hasta
+    double hasta;
+    int ancho;  // the plot area in pixels: the sampler's resolution
+    int alto;
+    bool y_fija;  // y window given (ymin < ymax), else chosen from the values
+    double ymin;
+    double ymax;
+};
+
+struct Curva {
+    Ventana ventana;
+    // Each piece a polyline of finite points in increasing x; no segment of
+    // a piece crosses a pole, a jump or a point where f is not finite.
+    std::vector<std::vector<Punto>> trozos;
+    std::size_t evaluaciones;  // evaluations of f spent
+    bool agotada;              // the evaluation budget ran out before the refinement ended
+};
+
+// The most evaluations one plot may spend.
+constexpr std::size_t kMaxEvaluaciones = 100000;
+
+// Samples the sound tree `f` (one that drew no report).
+Curva muestrea(const arbol *f, const PeticionMuestreo &peticion);
+
+// The y window for a set of values: the bulk of the finite ones, padded,
+// not blown up by a few huge values near poles. [-1, 1] when none is finite.
+void ventana_y(const std::vector<double> &valores, double &y0, double &y1);
+
+#endif

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""grafica's SVG pictures: well-formed for xmllint, rendered by librsvg's
+rsvg-convert, and the rendered image shows the curve (pixels of its colour)
+inside the frame, not an empty picture.
+
+    grafica_svg.py GRAFICA WORKDIR
+"""
+import os
+import struct
+import subprocess
+import sys
+import zlib
+
+CURVE = (0x1F, 0x5F, 0xBF)
+
+
+def png_pixels(path):
+    """Width, height and rows of RGBA tuples of an 8-bit RGBA or RGB PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour)
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, channels, rows
+
+
+def check(grafica, workdir, expression, size, minimum):
+    name = os.path.join(workdir, "plot_%d" % abs(hash((expression, size))))
+    run = subprocess.run([grafica, "--size", size, "-o", name + ".svg", expression],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, (expression, run.returncode, run.stderr)
+    subprocess.run(["xmllint", "--noout", name + ".svg"], check=True)
+    subprocess.run(["rsvg-convert", name + ".svg", "-o", name + ".png"], check=True)
+    width, height, channels, rows = png_pixels(name + ".png")
+    w, h = map(int, size.split("x"))
+    assert (width, height) == (w, h), (width, height)
+    curve = dark = 0
+    for y in range(height):
+        row = rows[y]
+        for x in range(width):
+            r, g, b = row[x * channels:x * channels + 3]
+            if abs(r - CURVE[0]) < 40 and abs(g - CURVE[1]) < 40 and abs(b - CURVE[2]) < 40:
+                curve += 1
+                # The curve stays inside the frame: 64 px on the left, 20 on
+                # the right, 36 above and below.
+                assert 63 <= x <= w - 19 and 35 <= y <= h - 35, (expression, x, y)
+            elif r + g + b < 200:
+                dark += 1
+    assert curve >= minimum, (expression, curve)
+    assert dark > 100, (expression, dark)  # frame, ticks, labels, title
+    print("%-16s %s: %d curve pixels, %d dark pixels" % (expression, size, curve, dark))
+
+
+def main():
+    grafica, workdir = sys.argv[1], sys.argv[2]
+    os.makedirs(workdir, exist_ok=True)
+    check(grafica, workdir, "tan(x)", "800x500", 1500)
+    check(grafica, workdir, "sqrt(4-x*x)", "640x400", 500)
+    check(grafica, workdir, "sin(1/x)", "400x300", 500)
+    check(grafica, workdir, "x^2+3*sin(x)", "800x500", 800)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,395 @@
+// grafica end to end: the sampled points of curves with poles, jumps,
+// domain ends and endless oscillation, checked against the module; the
+// window; faults and bad usage; the text plot on an 80x24 terminal.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "funcion.h"
+#include "valores.h"
+
+namespace {
+
+struct Salida {
+    std::string out;
+    std::string err;
+    int estado = -1;
+};
+
+std::string lee(const std::string &fichero) {
+    std::ifstream f(fichero, std::ios::binary);
+    std::stringstream todo;
+    todo << f.rdbuf();
+    return todo.str();
+}
+
+// Runs the shell command line `orden`, in which GRAFICA stands for the
+// program (behind FUNCION_ENVOLTURA when that is set, e.g. valgrind),
+// capturing both outputs and the exit status.
+Salida corre(const std::string &orden) {
+    static int contador = 0;
+    const std::string base = testing::TempDir() + "grafica_" + std::to_string(contador++);
+    const char *envoltura = std::getenv("FUNCION_ENVOLTURA");
+    const std::string programa = (envoltura != nullptr ? std::string(envoltura) + " " : "") +
+                                 "'" + GRAFICA + "'";
+    std::string linea = orden;
+    for (std::size_t i = 0; (i = linea.find("GRAFICA", i)) != std::string::npos;
+         i += programa.size()) {
+        linea.replace(i, 7, programa);
+    }
+    const int estado = std::system((linea + " >" + base + ".out 2>" + base + ".err").c_str());
+    Salida s;
+    s.out = lee(base + ".out");
+    s.err = lee(base + ".err");
+    s.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+    return s;
+}
+
+struct Datos {
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    std::vector<std::vector<std::pair<double, double>>> trozos;
+};
+
+// Parses the --data format: the view line, "x y" lines, an empty line
+// between pieces.
+Datos analiza(const std::string &texto) {
+    Datos d;
+    std::istringstream lineas(texto);
+    std::string linea;
+    std::getline(lineas, linea);
+    EXPECT_EQ(std::sscanf(linea.c_str(), "# view %lf %lf %lf %lf", &d.x0, &d.x1, &d.y0, &d.y1), 4)
+        << linea;
+    d.trozos.emplace_back();
+    while (std::getline(lineas, linea)) {
+        if (linea.empty()) {
+            d.trozos.emplace_back();
+            continue;
+        }
+        double x = 0;
+        double y = 0;
+        EXPECT_EQ(std::sscanf(linea.c_str(), "%lf %lf", &x, &y), 2) << linea;
+        d.trozos.back().emplace_back(x, y);
+    }
+    if (d.trozos.back().empty()) {
+        d.trozos.pop_back();
+    }
+    return d;
+}
+
+// The plot area of the default 800x500 picture, in pixels.
+constexpr double kAncho = 716;
+constexpr double kAlto = 428;
+
+struct Curva {
+    const char *texto;
+    std::vector<double> cortes;  // poles, jumps, undefined points: no segment spans one
+    double desde = -10;
+    double hasta = 10;
+    // Segments closer to 0 than this are not judged: where a curve
+    // oscillates without end, the evaluation budget runs out there.
+    double sin_juicio = 0;
+};
+
+// The points lie on the curve; between two points of a piece the curve is
+// defined, and within a pixel of the segment where the segment shows (out
+// of the window it stays out, on the same side); no segment spans a break.
+// A segment narrower than a pixel column may hide oscillations finer than
+// the column: there the curve must stay within the band that the points
+// drawn in those columns cover.
+void comprueba_curva(const Curva &c, const Datos &d) {
+    arbol *f = function_create(c.texto);
+    const double por_y = kAlto / (d.y1 - d.y0);
+    const double por_x = kAncho / (d.x1 - d.x0);
+    const auto columna = [&](double x) {
+        return std::min(static_cast<int>((x - d.x0) * por_x), static_cast<int>(kAncho) - 1);
+    };
+    std::vector<double> bajo(static_cast<std::size_t>(kAncho), HUGE_VAL);
+    std::vector<double> alto(static_cast<std::size_t>(kAncho), -HUGE_VAL);
+    for (const auto &trozo : d.trozos) {
+        for (const auto &[x, y] : trozo) {
+            const auto k = static_cast<std::size_t>(columna(x));
+            bajo[k] = std::min(bajo[k], y);
+            alto[k] = std::max(alto[k], y);
+        }
+    }
+    int fallos = 0;
+    for (const auto &trozo : d.trozos) {
+        for (std::size_t i = 0; i < trozo.size() && fallos < 5; ++i) {
+            const auto [x, y] = trozo[i];
+            if (!igual(function_calculate(x, f), y) || !std::isfinite(y) || x < d.x0 || x > d.x1) {
+                ADD_FAILURE() << "(" << x << ", " << y << ") is not a point of the curve";
+                ++fallos;
+            }
+            if (i + 1 == trozo.size()) {
+                continue;
+            }
+            const auto [xb, yb] = trozo[i + 1];
+            if (!(xb > x)) {
+                ADD_FAILURE() << "x does not increase at " << x;
+                ++fallos;
+            }
+            for (const double p : c.cortes) {
+                if (x < p && p < xb) {
+                    ADD_FAILURE() << "the segment " << x << ".." << xb << " spans the break " << p;
+                    ++fallos;
+                }
+            }
+            if (std::fabs(x) < c.sin_juicio || std::fabs(xb) < c.sin_juicio) {
+                continue;
+            }
+            const bool encima = y > d.y1 && yb > d.y1;
+            const bool debajo = y < d.y0 && yb < d.y0;
+            const bool estrecho = (xb - x) * por_x < 1;
+            double banda_bajo = HUGE_VAL;
+            double banda_alto = -HUGE_VAL;
+            for (int k = std::max(columna(x) - 1, 0);
+                 k <= std::min(columna(xb) + 1, static_cast<int>(kAncho) - 1); ++k) {
+                banda_bajo = std::min(banda_bajo, bajo[static_cast<std::size_t>(k)]);
+                banda_alto = std::max(banda_alto, alto[static_cast<std::size_t>(k)]);
+            }
+            for (int k = 1; k < 8; ++k) {
+                const double t = k / 8.0;
+                const double xm = x + (xb - x) * t;
+                const double ym = function_calculate(xm, f);
+                const double cuerda = y + (yb - y) * t;
+                bool bien = std::isfinite(ym);
+                if (encima) {
+                    bien = bien && ym > d.y1;
+                } else if (debajo) {
+                    bien = bien && ym < d.y0;
+                } else if (estrecho) {
+                    bien = bien && (ym - banda_alto) * por_y <= 1 && (banda_bajo - ym) * por_y <= 1;
+                } else {
+                    bien = bien && std::fabs(ym - cuerda) * por_y <= 1;
+                }
+                if (!bien) {
+                    ADD_FAILURE() << "between " << x << " and " << xb << " the curve is at " << ym
+                                  << " where the segment is at " << cuerda;
+                    ++fallos;
+                    break;
+                }
+            }
+        }
+    }
+    function_destroy(f);
+}
+
+Datos datos(const Curva &c) {
+    const Salida s = corre("GRAFICA --data --from " + std::to_string(c.desde) + " --to " +
+                           std::to_string(c.hasta) + " '" + c.texto + "'");
+    EXPECT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(s.err, "");
+    return analiza(s.out);
+}
+
+TEST(Grafica, CurvesAreFaithful) {
+    const double pi = 3.141592653589793;
+    const Curva curvas[] = {
+        {"tan(x)", {-5 * pi / 2, -3 * pi / 2, -pi / 2, pi / 2, 3 * pi / 2, 5 * pi / 2}},
+        {"1/x", {0}},
+        {"log(x)", {0}},
+        {"sqrt(4-x*x)", {-2, 2}},
+        {"(x*x-1)/(x-1)", {1}},
+        {"1/(1+exp(1/x))", {0}},
+        {"x*sin(1/x)", {0}},
+        {"1/(x-3.3)^2", {3.3}},
+        {"x^2+3*sin(x)", {}},
+        {"exp(x)", {}},
+        {"sin(1/x)", {0}, -1, 1, 0.1},
+    };
+    for (const Curva &c : curvas) {
+        SCOPED_TRACE(c.texto);
+        const Datos d = datos(c);
+        EXPECT_FALSE(d.trozos.empty());
+        comprueba_curva(c, d);
+    }
+}
+
+TEST(Grafica, PolesRunOffTheWindow) {
+    const Datos d = datos({"tan(x)", {}});
+    // Seven pieces between six poles; the window holds the bulk: a few tens.
+    ASSERT_EQ(d.trozos.size(), 7u);
+    EXPECT_LT(d.y0, -5);
+    EXPECT_GT(d.y0, -100);
+    EXPECT_GT(d.y1, 5);
+    EXPECT_LT(d.y1, 100);
+    for (std::size_t t = 0; t + 1 < d.trozos.size(); ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_GT(d.trozos[t].back().second, d.y1);       // up to the top on the left
+        EXPECT_LT(d.trozos[t + 1].front().second, d.y0);  // from the bottom on the right
+    }
+}
+
+// Near 0, sin(1/x) oscillates without end: the plot shows a band from -1
+// to 1 there, in every pixel column, not a few stray lines.
+TEST(Grafica, EndlessOscillationIsABand) {
+    const Datos d = datos({"sin(1/x)", {}, -1, 1});
+    const double por_x = kAncho / (d.x1 - d.x0);
+    std::vector<double> bajo(static_cast<std::size_t>(kAncho), 2);
+    std::vector<double> alto(static_cast<std::size_t>(kAncho), -2);
+    for (const auto &trozo : d.trozos) {
+        for (const auto &[x, y] : trozo) {
+            const auto k = static_cast<std::size_t>(std::min((x - d.x0) * por_x, kAncho - 1));
+            bajo[k] = std::min(bajo[k], y);
+            alto[k] = std::max(alto[k], y);
+        }
+    }
+    // The columns within 0.02 of 0.
+    for (int k = static_cast<int>(0.98 * por_x); k < static_cast<int>(1.02 * por_x); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_LT(bajo[static_cast<std::size_t>(k)], -0.9);
+        EXPECT_GT(alto[static_cast<std::size_t>(k)], 0.9);
+    }
+}
+
+TEST(Grafica, DomainEndsAreReached) {
+    const Datos raiz = datos({"sqrt(4-x*x)", {}});
+    ASSERT_EQ(raiz.trozos.size(), 1u);
+    EXPECT_NEAR(raiz.trozos[0].front().first, -2, 1e-9);
+    EXPECT_NEAR(raiz.trozos[0].back().first, 2, 1e-9);
+    EXPECT_LE(raiz.y0, 0);  // the curve comes down to 0 inside the window
+    const Datos log = datos({"log(x)", {}});
+    ASSERT_EQ(log.trozos.size(), 1u);
+    EXPECT_LT(log.trozos[0].front().first, 1e-9);
+    EXPECT_LT(log.trozos[0].front().second, log.y0);  // runs off the bottom
+    EXPECT_EQ(log.trozos[0].back().first, 10);
+}
+
+TEST(Grafica, JumpsAndRemovablePointsPartThePieces) {
+    for (const char *texto : {"1/(1+exp(1/x))", "(x*x-1)/(x-1)", "1/x"}) {
+        SCOPED_TRACE(texto);
+        EXPECT_EQ(datos({texto, {}}).trozos.size(), 2u);
+    }
+}
+
+TEST(Grafica, GivenWindowAndInterval) {
+    const Salida s = corre("GRAFICA --data --from=0 --to 2 --ymin -1 --ymax=3 'x^2'");
+    ASSERT_EQ(s.estado, 0) << s.err;
+    const Datos d = analiza(s.out);
+    EXPECT_EQ(d.x0, 0);
+    EXPECT_EQ(d.x1, 2);
+    EXPECT_EQ(d.y0, -1);
+    EXPECT_EQ(d.y1, 3);
+    ASSERT_EQ(d.trozos.size(), 1u);
+    EXPECT_EQ(d.trozos[0].front().first, 0);
+    EXPECT_EQ(d.trozos[0].back().first, 2);
+}
+
+TEST(Grafica, DefinedNowhereIsAnEmptyPlot) {
+    const Salida datos = corre("GRAFICA --data 'sqrt(-1-x*x)'");
+    EXPECT_EQ(datos.estado, 0);
+    EXPECT_EQ(datos.out, "# view -10 10 -1 1\n");
+    const Salida svg = corre("GRAFICA 'sqrt(-1-x*x)'");
+    EXPECT_EQ(svg.estado, 0);
+    EXPECT_NE(svg.out.find("<svg"), std::string::npos);
+    EXPECT_EQ(svg.out.find("<path"), std::string::npos);
+}
+
+// A faulty expression: consola's reports on standard error, nothing on
+// standard output, status 255.
+TEST(Grafica, FaultsAreReportedAsConsolaDoes) {
+    const Salida s = corre("GRAFICA -o /dev/null '2 + x'");
+    EXPECT_EQ(s.estado, 255);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err,
+              "Error:Missing Operator\nf(x)=2 + x\n         ^\n"
+              "Error:Unknow Function\nf(x)=2 + x\n        ^\n"
+              "Error:Missing Argument\nf(x)=2 + x\n        ^\n"
+              "Error:Unknow Function\nf(x)=2 + x\n      ^\n"
+              "Error:Missing Operator\nf(x)=2 + x\n      ^\n"
+              "Error:Missing Argument\nf(x)=2 + x\n      ^\n");
+    const Salida vacio = corre("GRAFICA --data ''");
+    EXPECT_EQ(vacio.estado, 255);
+    EXPECT_EQ(vacio.out, "");
+    EXPECT_EQ(vacio.err, "Error:Bad Tree\nf(x)=\n     ^\n");
+}
+
+TEST(Grafica, BadUsageIsOneLineAndStatus2) {
+    const char *const ordenes[] = {
+        "GRAFICA",
+        "GRAFICA --frm 1 x",
+        "GRAFICA --from 2 --to 1 x",
+        "GRAFICA --from 1 --to 1 x",
+        "GRAFICA --from abc x",
+        "GRAFICA --from inf x",
+        "GRAFICA --to",
+        "GRAFICA --ymin 1 x",
+        "GRAFICA --ymin 2 --ymax 1 x",
+        "GRAFICA --size 10x10 x",
+        "GRAFICA --size big x",
+        "GRAFICA x x^2",
+        "GRAFICA -o",
+    };
+    for (const char *orden : ordenes) {
+        SCOPED_TRACE(orden);
+        const Salida s = corre(orden);
+        EXPECT_EQ(s.estado, 2);
+        EXPECT_EQ(s.out, "");
+        EXPECT_EQ(s.err.rfind("grafica: ", 0), 0u) << s.err;
+        EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << s.err;
+    }
+    const Salida largo = corre("GRAFICA " + std::string(1024, 'x'));
+    EXPECT_EQ(largo.estado, 2);
+}
+
+TEST(Grafica, HelpVersionAndExpressionsThatLookLikeOptions) {
+    const Salida ayuda = corre("GRAFICA --help");
+    EXPECT_EQ(ayuda.estado, 0);
+    EXPECT_EQ(ayuda.out.rfind("usage: grafica", 0), 0u);
+    const Salida version = corre("GRAFICA --version");
+    EXPECT_EQ(version.estado, 0);
+    EXPECT_EQ(version.out, "grafica (funcion) " FUNCION_VERSION "\n");
+    // "-x" is the expression; after "--" so is anything.
+    for (const char *orden : {"GRAFICA --data -x", "GRAFICA --data -- -x"}) {
+        const Salida s = corre(orden);
+        EXPECT_EQ(s.estado, 0) << orden << ": " << s.err;
+        EXPECT_EQ(analiza(s.out).trozos.size(), 1u);
+    }
+}
+
+TEST(Grafica, UnwritableOutputIsAFailure) {
+    EXPECT_EQ(corre("(GRAFICA x >/dev/full)").estado, 1);
+    EXPECT_EQ(corre("GRAFICA --data -o /dev/full x").estado, 1);
+    EXPECT_EQ(corre("GRAFICA -o /nonexistent/dir/f.svg x").estado, 1);
+}
+
+// The text plot, on a pseudo-terminal of 80 x 24: it leaves a line for the
+// prompt, and no line is wider than the terminal.
+TEST(Grafica, TextPlotFitsTheTerminal) {
+    const Salida s = corre("script -qec \"stty rows 24 cols 80; GRAFICA 'sin(x)*3'\" /dev/null");
+    ASSERT_EQ(s.estado, 0) << s.err;
+    std::istringstream lineas(s.out);
+    int filas = 0;
+    int braille = 0;
+    for (std::string linea; std::getline(lineas, linea);) {
+        if (!linea.empty() && linea.back() == '\r') {
+            linea.pop_back();
+        }
+        ++filas;
+        int columnas = 0;
+        for (std::size_t i = 0; i < linea.size(); ++i) {
+            const auto c = static_cast<unsigned char>(linea[i]);
+            columnas += (c & 0xC0) != 0x80 ? 1 : 0;  // one column a character
+            braille += c == 0xE2 && i + 1 < linea.size() &&
+                               (static_cast<unsigned char>(linea[i + 1]) & 0xFC) == 0xA0
+                           ? 1
+                           : 0;
+        }
+        EXPECT_LE(columnas, 80) << linea;
+    }
+    EXPECT_EQ(filas, 23);
+    EXPECT_GT(braille, 500);
+    EXPECT_EQ(s.out.rfind("f(x)=sin(x)*3", 0), 0u);
+}
+
+}  // namespace
