@@ -3,9 +3,10 @@
 // constants with, and the one way out on an internal fault. Programs use
 // funcion.h only; the module's own tests may use this too.
 //
-// Nothing here is module-level state: a build keeps its reader in a local
-// Lector, an evaluation passes x down the walk and a check passes its
-// reporter down. So every operation may run on any number of threads.
+// No state is shared between threads: a build keeps its reader in a local
+// Lector, an evaluation keeps x in a variable of its thread, and a check
+// passes its reporter down the walk. So every operation may run on any
+// number of threads.
 #ifndef FUNCION_INTERNO_H
 #define FUNCION_INTERNO_H
 
@@ -38,7 +39,8 @@ void parsea(Lector &lector, const char *texto, int32_t &tipo, double &valor, cha
 [[noreturn]] void termina();
 
 // The value of the subtree at `x` by the one-point walk. A shape that the
-// walk cannot evaluate ends the process through termina().
+// walk cannot evaluate ends the process through termina(). The thread's
+// previous x comes back afterwards, so a routine may evaluate a tree too.
 double arbol_calcula(const arbol *nodo, double x);
 
 // A binary operator applied to its operands' values; an operator character

@@ -115,6 +115,30 @@ TEST(Calculo, OneTreeManyValues) {
     function_destroy(raiz);
 }
 
+// A routine of the caller's that evaluates another tree, at another x, on
+// the same thread: both evaluations see their own x, one point at a time
+// and many at once.
+const arbol *interior = nullptr;
+double evalua_interior(double v) { return function_calculate(v + 100, interior); }
+
+TEST(Calculo, RoutinesMayEvaluateTrees) {
+    arbol *dentro = function_create("x*2");
+    interior = dentro;
+    // x + g(x) * x, with g the routine above: x + 2 (x + 100) x.
+    arbol *fuera = function_create("x+sin(x)*x");
+    fuera->derecho->izquierdo->rutina = evalua_interior;
+    const double xs[5] = {0, 1, 2, -3, 0.5};
+    double ys[5];
+    function_calculate_many(xs, ys, 5, fuera);
+    for (int i = 0; i < 5; ++i) {
+        const double x = xs[i];
+        EXPECT_EQ(function_calculate(x, fuera), x + 2 * (x + 100) * x);
+        EXPECT_EQ(ys[i], x + 2 * (x + 100) * x);
+    }
+    function_destroy(fuera);
+    function_destroy(dentro);
+}
+
 TEST(Calculo, LongTexts) {
     // 1023 bytes: 1 and then 511 times "+1".
     std::string suma = "1";

@@ -38,8 +38,8 @@ Salida corre(const std::string &orden) {
     static int contador = 0;
     const std::string base = testing::TempDir() + "grafica_" + std::to_string(contador++);
     const char *envoltura = std::getenv("FUNCION_ENVOLTURA");
-    const std::string programa = (envoltura != nullptr ? std::string(envoltura) + " " : "") +
-                                 "'" + GRAFICA + "'";
+    const std::string programa =
+        (envoltura != nullptr ? std::string(envoltura) + " " : "") + "'" + GRAFICA + "'";
     std::string linea = orden;
     for (std::size_t i = 0; (i = linea.find("GRAFICA", i)) != std::string::npos;
          i += programa.size()) {
