@@ -75,6 +75,9 @@ struct Memoria {
     uint16_t tamano[kMaxNodos];
     bool sin_x[kMaxNodos];
     int nodos;
+    // Nodes entered so far: the first pass gives up past kMaxNodos before
+    // it goes deeper, so that its recursion stays bounded whatever the tree.
+    int visitados;
 
     Instruccion programa[kMaxNodos];
     int instrucciones;
@@ -94,6 +97,9 @@ bool es_hoja(const arbol *nodo) { return nodo->tipo == NUMERO || nodo->tipo == V
 // ends the process on the shapes that it would end it on, and records what
 // the translation needs to know of each subtree.
 Medida mide(const arbol *nodo, Memoria &memoria) {
+    if (++memoria.visitados > kMaxNodos) {
+        return {-1, 0, false};
+    }
     int necesita = 0;
     bool sin_x = true;
     int tamano = 1;
@@ -157,9 +163,6 @@ Medida mide(const arbol *nodo, Memoria &memoria) {
         tamano += memoria.tamano[d.indice];
     } else {
         termina();  // VACIO, or a kind no build makes
-    }
-    if (memoria.nodos == kMaxNodos) {
-        return {-1, 0, false};
     }
     const int indice = memoria.nodos++;
     memoria.necesita[indice] = static_cast<uint8_t>(necesita > 255 ? 255 : necesita);
@@ -396,6 +399,7 @@ extern "C" void function_calculate_many(const double *xs, double *ys, size_t n,
         return;
     }
     memoria->nodos = 0;
+    memoria->visitados = 0;
     memoria->instrucciones = 0;
     const Medida raiz_medida = mide(handle, *memoria);
     if (raiz_medida.indice < 0 || raiz_medida.necesita > kRanuras) {
