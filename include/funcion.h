@@ -7,7 +7,9 @@
  * may also check and evaluate the same tree at the same time, since those
  * operations only read it. Only function_destroy needs the tree to itself:
  * no other call may use that tree while it runs, or after. A reporter is
- * called on the thread that runs the check.
+ * called on the thread that runs the check, and a routine on the thread
+ * that evaluates; a routine may itself evaluate trees. An internal fault
+ * ends the whole process, whichever thread meets it.
  * This header compiles as C and as C++.
  */
 #ifndef FUNCION_H
@@ -65,10 +67,11 @@ typedef struct arbol {
 /*
  * Builds the tree of `text`, a terminated string of at most FUNCION_MAX_TEXTO
  * bytes (null reads as the empty text); the text is copied and not
- * referenced after the call. Always returns
- * a tree, also for an empty or malformed text: faults are found afterwards by
- * function_syntax_check. The caller owns the returned root and releases it
- * with function_destroy; the root's address never changes.
+ * referenced after the call. Always returns a tree, also for an empty or
+ * malformed text: faults are found afterwards by function_syntax_check. The
+ * caller owns the returned root and releases it with function_destroy; the
+ * root's address never changes. An empty tree's root holds the length of
+ * its text in `posicion`.
  * A longer text ends the process with status 255 (output flushed first).
  */
 FUNCION_API arbol *function_create(const char *text);
@@ -94,7 +97,9 @@ FUNCION_API double function_calculate(double x, const arbol *handle);
 
 /*
  * The values of the tree at the n points of `xs`, into `ys`: ys[i] is, bit
- * for bit, what function_calculate(xs[i], handle) returns. `xs` and `ys`
+ * for bit, what function_calculate(xs[i], handle) returns (a NaN where that
+ * is a NaN: which of two NaN operands an operation passes on is the
+ * processor's choice). `xs` and `ys`
  * are the same array (evaluation in place) or do not overlap; with n = 0
  * neither is read nor written, and both may be null. Faults as for
  * function_calculate: a tree that it cannot evaluate ends the process with
