@@ -1,5 +1,6 @@
 #include "svg.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,42 @@ std::string escapa_xml(const char *texto) {
                 }
         }
     }
+    return salida;
+}
+
+// The points of a run that the picture needs: a point that lies within
+// 0.05 pixel of the segment between the points kept around it adds nothing
+// a renderer could show. Runs of dropped points are capped, so the cost
+// stays linear.
+std::vector<Punto> simplifica(const std::vector<Punto> &tirada) {
+    constexpr double kHolgura = 0.05;
+    constexpr std::size_t kMaxSaltados = 64;
+    if (tirada.size() < 3) {
+        return tirada;
+    }
+    std::vector<Punto> salida{tirada.front()};
+    std::size_t inicio = 0;
+    for (std::size_t fin = 2; fin < tirada.size(); ++fin) {
+        const Punto &a = tirada[inicio];
+        const Punto &b = tirada[fin];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double largo = std::hypot(dx, dy);
+        bool cabe = fin - inicio <= kMaxSaltados && largo > 0;
+        for (std::size_t k = inicio + 1; cabe && k < fin; ++k) {
+            const double distancia =
+                std::fabs((tirada[k].x - a.x) * dy - (tirada[k].y - a.y) * dx) / largo;
+            // Also within the segment's extent, so that no turn is cut off.
+            const double t =
+                ((tirada[k].x - a.x) * dx + (tirada[k].y - a.y) * dy) / (largo * largo);
+            cabe = distancia <= kHolgura && t >= 0 && t <= 1;
+        }
+        if (!cabe) {
+            inicio = fin - 1;
+            salida.push_back(tirada[inicio]);
+        }
+    }
+    salida.push_back(tirada.back());
     return salida;
 }
 
@@ -123,7 +160,8 @@ void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int a
         "<g clip-path=\"url(#area)\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" "
         "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n",
         salida);
-    for (const std::vector<Punto> &tirada : a_pixeles(curva, w, h, h)) {
+    for (const std::vector<Punto> &completa : a_pixeles(curva, w, h, h)) {
+        const std::vector<Punto> tirada = simplifica(completa);
         std::fputs("<path d=\"", salida);
         for (std::size_t i = 0; i < tirada.size(); ++i) {
             std::fprintf(salida, "%s%.2f %.2f", i == 0 ? "M" : " L", x0 + tirada[i].x,
