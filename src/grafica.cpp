@@ -153,11 +153,17 @@ Opciones lee_opciones(int argc, char **argv) {
     if (!(o.desde < o.hasta)) {
         mal_uso("the interval is empty: --from must be below --to");
     }
+    if (!std::isfinite(o.hasta - o.desde)) {
+        mal_uso("the interval is too wide: --to minus --from is beyond the largest double");
+    }
     if (o.con_ymin != o.con_ymax) {
         mal_uso("--ymin and --ymax go together");
     }
     if (o.con_ymin && !(o.ymin < o.ymax)) {
         mal_uso("--ymin must be below --ymax");
+    }
+    if (o.con_ymin && !std::isfinite(o.ymax - o.ymin)) {
+        mal_uso("the window is too tall: --ymax minus --ymin is beyond the largest double");
     }
     if (std::strlen(o.expresion) > FUNCION_MAX_TEXTO) {
         mal_uso("the expression is longer than 1023 bytes");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -39,6 +40,12 @@ void ventana_y(const std::vector<double> &valores, double &y0, double &y1) {
         y0 = -1;
         y1 = 1;
         return;
+    }
+    // A window taller than the largest double could not be scaled to pixels:
+    // values beyond a quarter of it run off the window.
+    constexpr double kLimite = std::numeric_limits<double>::max() / 4;
+    for (double &y : v) {
+        y = std::clamp(y, -kLimite, kLimite);
     }
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -186,8 +193,18 @@ Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
     const double paso =
         std::exp2(std::floor(std::log2((hasta - desde) / (2.0 * std::max(peticion.ancho, 1)))));
     std::vector<double> xs{desde};
-    for (double k = std::floor(desde / paso) + 1; k * paso < hasta; k += 1) {
-        xs.push_back(k * paso);
+    const std::size_t limite = 4 * static_cast<std::size_t>(std::max(peticion.ancho, 1)) + 4;
+    const double primero = std::floor(desde / paso) + 1;
+    for (std::size_t j = 0; paso > 0 && j < limite; ++j) {
+        // Where the interval is a few doubles wide, k * paso repeats: those
+        // points are left out, and the count is bounded anyway.
+        const double x = (primero + static_cast<double>(j)) * paso;
+        if (!(x < hasta)) {
+            break;
+        }
+        if (x > xs.back()) {
+            xs.push_back(x);
+        }
     }
     xs.push_back(hasta);
     std::vector<double> ys(xs.size());

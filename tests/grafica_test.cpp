@@ -285,6 +285,33 @@ TEST(Grafica, GivenWindowAndInterval) {
     EXPECT_EQ(d.trozos[0].back().first, 2);
 }
 
+// Intervals only a few doubles wide, or of subnormal width, and values
+// near the largest double: the plot ends, and its points are the curve's.
+TEST(Grafica, ExtremeIntervalsAndValues) {
+    const char *const ordenes[] = {
+        "GRAFICA --data --from 1 --to 1.0000000000000002 'sin(x)'",
+        "GRAFICA --data --from 0 --to 5e-324 'x'",
+        "GRAFICA --data --from 1e15 --to 1.0000000001e15 'sin(x)'",
+        "GRAFICA --data 'x*1e307'",
+        "GRAFICA --data --ymin 0 --ymax 1e-320 'x'",
+    };
+    for (const char *orden : ordenes) {
+        SCOPED_TRACE(orden);
+        const Salida s = corre("timeout 20 " + std::string(orden));
+        ASSERT_EQ(s.estado, 0) << s.err;
+        const Datos d = analiza(s.out);
+        EXPECT_TRUE(std::isfinite(d.y1 - d.y0));
+        const std::string texto = orden + std::string(orden).rfind(' ') + 2;
+        arbol *f = function_create(texto.substr(0, texto.size() - 1).c_str());
+        for (const auto &trozo : d.trozos) {
+            for (const auto &[x, y] : trozo) {
+                EXPECT_TRUE(igual(function_calculate(x, f), y)) << x;
+            }
+        }
+        function_destroy(f);
+    }
+}
+
 TEST(Grafica, DefinedNowhereIsAnEmptyPlot) {
     const Salida datos = corre("GRAFICA --data 'sqrt(-1-x*x)'");
     EXPECT_EQ(datos.estado, 0);
@@ -329,6 +356,8 @@ TEST(Grafica, BadUsageIsOneLineAndStatus2) {
         "GRAFICA --size big x",
         "GRAFICA x x^2",
         "GRAFICA -o",
+        "GRAFICA --from -1e308 --to 1e308 x",
+        "GRAFICA --ymin -1e308 --ymax 1e308 x",
     };
     for (const char *orden : ordenes) {
         SCOPED_TRACE(orden);
