@@ -20,8 +20,6 @@ thread_local double x_del_hilo = 0.0;
 
 double calcula_nodo(const arbol *nodo);
 
-inline bool es_hoja(const arbol *nodo) { return nodo->tipo == NUMERO || nodo->tipo == VARIABLE; }
-
 inline double hoja(const arbol *nodo) { return nodo->tipo == NUMERO ? nodo->valor : x_del_hilo; }
 
 // The value of an operand. Leaves, and operators between two leaves, are

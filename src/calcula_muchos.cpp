@@ -91,8 +91,6 @@ struct Medida {
     bool sin_x;
 };
 
-bool es_hoja(const arbol *nodo) { return nodo->tipo == NUMERO || nodo->tipo == VARIABLE; }
-
 // First pass: visits exactly the nodes that the one-point walk evaluates,
 // ends the process on the shapes that it would end it on, and records what
 // the translation needs to know of each subtree.

@@ -43,6 +43,10 @@ void parsea(Lector &lector, const char *texto, int32_t &tipo, double &valor, cha
 // previous x comes back afterwards, so a routine may evaluate a tree too.
 double arbol_calcula(const arbol *nodo, double x);
 
+// A number or the variable: its value needs no walk, and its children, if a
+// faulty text gave it any, are not evaluated.
+inline bool es_hoja(const arbol *nodo) { return nodo->tipo == NUMERO || nodo->tipo == VARIABLE; }
+
 // A binary operator applied to its operands' values; an operator character
 // that no build makes ends the process.
 inline double aplica(char operador, double l, double r) {

@@ -100,6 +100,30 @@ struct Curva {
     double sin_juicio = 0;
 };
 
+// The lowest and the highest printed value in each pixel column of the
+// plot area (HUGE_VAL and -HUGE_VAL where the column holds no point).
+struct Columnas {
+    const Datos &d;
+    std::vector<double> bajo = std::vector<double>(static_cast<std::size_t>(kAncho), HUGE_VAL);
+    std::vector<double> alto = std::vector<double>(static_cast<std::size_t>(kAncho), -HUGE_VAL);
+
+    explicit Columnas(const Datos &datos) : d(datos) {
+        for (const auto &trozo : d.trozos) {
+            for (const auto &[x, y] : trozo) {
+                const auto k = static_cast<std::size_t>(de(x));
+                bajo[k] = std::min(bajo[k], y);
+                alto[k] = std::max(alto[k], y);
+            }
+        }
+    }
+
+    // The column of x.
+    int de(double x) const {
+        return std::min(static_cast<int>((x - d.x0) * kAncho / (d.x1 - d.x0)),
+                        static_cast<int>(kAncho) - 1);
+    }
+};
+
 // The points lie on the curve; between two points of a piece the curve is
 // defined, and within a pixel of the segment where the segment shows (out
 // of the window it stays out, on the same side); no segment spans a break.
@@ -110,18 +134,10 @@ void comprueba_curva(const Curva &c, const Datos &d) {
     arbol *f = function_create(c.texto);
     const double por_y = kAlto / (d.y1 - d.y0);
     const double por_x = kAncho / (d.x1 - d.x0);
-    const auto columna = [&](double x) {
-        return std::min(static_cast<int>((x - d.x0) * por_x), static_cast<int>(kAncho) - 1);
-    };
-    std::vector<double> bajo(static_cast<std::size_t>(kAncho), HUGE_VAL);
-    std::vector<double> alto(static_cast<std::size_t>(kAncho), -HUGE_VAL);
-    for (const auto &trozo : d.trozos) {
-        for (const auto &[x, y] : trozo) {
-            const auto k = static_cast<std::size_t>(columna(x));
-            bajo[k] = std::min(bajo[k], y);
-            alto[k] = std::max(alto[k], y);
-        }
-    }
+    const Columnas columnas(d);
+    const std::vector<double> &bajo = columnas.bajo;
+    const std::vector<double> &alto = columnas.alto;
+    const auto columna = [&](double x) { return columnas.de(x); };
     int fallos = 0;
     for (const auto &trozo : d.trozos) {
         for (std::size_t i = 0; i < trozo.size() && fallos < 5; ++i) {
@@ -234,21 +250,12 @@ TEST(Grafica, PolesRunOffTheWindow) {
 // to 1 there, in every pixel column, not a few stray lines.
 TEST(Grafica, EndlessOscillationIsABand) {
     const Datos d = datos({"sin(1/x)", {}, -1, 1});
-    const double por_x = kAncho / (d.x1 - d.x0);
-    std::vector<double> bajo(static_cast<std::size_t>(kAncho), 2);
-    std::vector<double> alto(static_cast<std::size_t>(kAncho), -2);
-    for (const auto &trozo : d.trozos) {
-        for (const auto &[x, y] : trozo) {
-            const auto k = static_cast<std::size_t>(std::min((x - d.x0) * por_x, kAncho - 1));
-            bajo[k] = std::min(bajo[k], y);
-            alto[k] = std::max(alto[k], y);
-        }
-    }
+    const Columnas columnas(d);
     // The columns within 0.02 of 0.
-    for (int k = static_cast<int>(0.98 * por_x); k < static_cast<int>(1.02 * por_x); ++k) {
+    for (int k = columnas.de(-0.02); k < columnas.de(0.02); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_LT(bajo[static_cast<std::size_t>(k)], -0.9);
-        EXPECT_GT(alto[static_cast<std::size_t>(k)], 0.9);
+        EXPECT_LT(columnas.bajo[static_cast<std::size_t>(k)], -0.9);
+        EXPECT_GT(columnas.alto[static_cast<std::size_t>(k)], 0.9);
     }
 }
 
