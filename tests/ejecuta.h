@@ -1,7 +1,7 @@
 // Runs the built console program with a given standard input and captures
 // its standard output, exit status and peak memory.
 //
-// FUNCION_ENVOLTURA, when set, is a command put before the program (for
+// FUNCION_WRAPPER, when set, is a command put before the program (for
 // instance valgrind with its options); it is split at blanks.
 #ifndef FUNCION_TESTS_EJECUTA_H
 #define FUNCION_TESTS_EJECUTA_H
@@ -67,7 +67,7 @@ inline std::string informe(const std::string &mensaje, const std::string &eco, i
 }
 
 inline const char *envoltura() {
-    const char *valor = std::getenv("FUNCION_ENVOLTURA");
+    const char *valor = std::getenv("FUNCION_WRAPPER");
     return valor != nullptr && *valor != '\0' ? valor : nullptr;
 }
 

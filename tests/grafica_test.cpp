@@ -32,12 +32,12 @@ std::string lee(const std::string &fichero) {
 }
 
 // Runs the shell command line `orden`, in which GRAFICA stands for the
-// program (behind FUNCION_ENVOLTURA when that is set, e.g. valgrind),
+// program (behind FUNCION_WRAPPER when that is set, e.g. valgrind),
 // capturing both outputs and the exit status.
 Salida corre(const std::string &orden) {
     static int contador = 0;
     const std::string base = testing::TempDir() + "grafica_" + std::to_string(contador++);
-    const char *envoltura = std::getenv("FUNCION_ENVOLTURA");
+    const char *envoltura = std::getenv("FUNCION_WRAPPER");
     const std::string programa =
         (envoltura != nullptr ? std::string(envoltura) + " " : "") + "'" + GRAFICA + "'";
     std::string linea = orden;

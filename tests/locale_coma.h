@@ -1,7 +1,7 @@
 // The locale with a decimal comma for the tests that numbers ignore the
 // process locale. The build makes it in its own tree (LOCPATH points there);
 // where it could not, the tests say so and skip, or fail when
-// FUNCION_EXIGE_LOCALE is set, as in CI.
+// FUNCION_REQUIRE_LOCALE is set, as in CI.
 #ifndef FUNCION_TESTS_LOCALE_COMA_H
 #define FUNCION_TESTS_LOCALE_COMA_H
 
@@ -25,7 +25,7 @@ inline std::string pon_locale_con_coma() {
 #define FUNCION_LOCALE_CON_COMA(guardado)                                                         \
     const std::string guardado = pon_locale_con_coma();                                           \
     if (guardado.empty()) {                                                                       \
-        if (std::getenv("FUNCION_EXIGE_LOCALE") != nullptr) {                                     \
+        if (std::getenv("FUNCION_REQUIRE_LOCALE") != nullptr) {                                     \
             FAIL() << "locale de_DE.UTF-8 is missing (LOCPATH=" << std::getenv("LOCPATH") << ")"; \
         }                                                                                         \
         GTEST_SKIP() << "locale de_DE.UTF-8 is missing: install the locales package";             \

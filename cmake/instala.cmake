@@ -1,0 +1,54 @@
+# Installation (header, library, programs, CMake package, pkg-config file)
+# and the packages. Included only with FUNCION_INSTALL, which is on when
+# this is the top-level project: a parent project that builds the module
+# inside its own tree keeps its install tree and packages to itself.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS funcion EXPORT funcionTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(FUNCION_PROGRAMS)
+    install(TARGETS consola grafica RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+set(funcion_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/funcion)
+install(EXPORT funcionTargets NAMESPACE funcion:: DESTINATION ${funcion_cmake_dir})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/funcionConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/funcionConfig.cmake
+                              INSTALL_DESTINATION ${funcion_cmake_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/funcionConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/funcionConfig.cmake
+              ${PROJECT_BINARY_DIR}/funcionConfigVersion.cmake
+        DESTINATION ${funcion_cmake_dir})
+# The prefix relative to the .pc file, so that an install with --prefix works.
+file(RELATIVE_PATH funcion_pc_a_raiz /raiz/${CMAKE_INSTALL_LIBDIR}/pkgconfig /raiz)
+# What a program linking the library needs besides it: with the shared
+# library only when linking statically (Libs.private); with the static one
+# always, since there is nothing else to link.
+if(funcion_tipo STREQUAL "STATIC_LIBRARY")
+    set(funcion_pc_libs "Libs: -L\${libdir} -lfuncion -lstdc++ -lm")
+else()
+    set(funcion_pc_libs "Libs: -L\${libdir} -lfuncion\nLibs.private: -lstdc++ -lm")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/funcion.pc.in ${PROJECT_BINARY_DIR}/funcion.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/funcion.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Packages: cpack -G DEB (installs under /usr) or -G TGZ in the build tree.
+set(FUNCION_MAINTAINER "funcion developers <funcion@example.org>"
+    CACHE STRING "Maintainer named in the packages")
+set(CPACK_PACKAGE_NAME funcion)
+set(CPACK_PACKAGE_VENDOR funcion)
+set(CPACK_PACKAGE_CONTACT ${FUNCION_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}: library and programs")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "A small module that builds an expression tree from a function of x typed as text,\n"
+       "checks its structure and evaluates it at one point or at many; the console\n"
+       "program consola and the plotter grafica on top of it.")
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_GENERATOR "DEB;TGZ")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
