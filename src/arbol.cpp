@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "funcion_interno.h"
 
@@ -19,24 +20,46 @@ void termina() {
 
 namespace {
 
+// A node with every field zero or null, so of kind VACIO. No exception
+// leaves the module: without memory the process ends, as on its other
+// internal faults.
 arbol *arbol_crea() {
-    // Value-initialised: every field zero or null, so the kind is VACIO.
-    return new arbol();
+    arbol *nodo = new (std::nothrow) arbol();
+    if (nodo == nullptr) {
+        funcion_interno::termina();
+    }
+    return nodo;
 }
 
+// The binding level of an operator character; -1 for any other.
 int32_t prioridad_de(char operador) {
-    switch (operador) {
-        case '^':
-            return 1;
-        case '*':
-        case '/':
-            return 2;
-        case '+':
-        case '-':
-            return 4;
-        default:
-            return -1;
+    const funcion_interno::FilaOperador *fila = funcion_interno::fila_operador(operador);
+    return fila != nullptr ? fila->prioridad : -1;
+}
+
+// A node for a token other than the end and the parentheses: the kind, the
+// one field that the kind uses, the binding level and the position.
+arbol *nodo_de(const funcion_interno::Token &token, int32_t prioridad_global) {
+    arbol *nodo = arbol_crea();
+    nodo->tipo = token.tipo;
+    switch (token.tipo) {
+        case NUMERO:
+            nodo->valor = token.valor;
+            break;
+        case VARIABLE:
+            nodo->variable = token.variable;
+            break;
+        case OPERADOR:
+            nodo->operador = token.operador;
+            break;
+        default:  // FUNCION
+            nodo->rutina = token.rutina;
+            break;
     }
+    nodo->prioridad =
+        (token.tipo == OPERADOR ? prioridad_de(token.operador) : 0) + prioridad_global;
+    nodo->posicion = token.posicion;
+    return nodo;
 }
 
 // Inserts a fresh, childless node along the right-hand edge. A newcomer
@@ -86,41 +109,20 @@ void arbol_destruye(arbol *nodo) {
 extern "C" {
 
 arbol *function_create(const char *text) {
-    // A null text reads as an empty one.
     funcion_interno::Lector lector;
-    lector.copia[0] = '\0';
-    lector.cursor = 0;
-    lector.inc = 0;
+    funcion_interno::lector_inicia(lector, text);
     // Parenthesis offset of this build: -10 per "(", +10 per ")".
     int32_t prioridad_global = 0;
     arbol *raiz = arbol_crea();
-    int32_t posicion = 0;
-    // The token variables persist across the build's calls, as the reader
-    // writes only those that a token concerns.
-    int32_t tipo = 0;
-    double valor = 0.0;
-    char variable = '\0';
-    char operador = '\0';
-    funcion_rutina rutina = nullptr;
-    funcion_interno::parsea(lector, text, tipo, valor, variable, operador, rutina);
-    while (tipo != VACIO) {
-        if (tipo == OPERADOR && operador == '(') {
+    for (const funcion_interno::Token *token = &funcion_interno::parsea(lector);
+         token->tipo != VACIO; token = &funcion_interno::parsea(lector)) {
+        if (token->tipo == OPERADOR && token->operador == '(') {
             prioridad_global -= 10;
-        } else if (tipo == OPERADOR && operador == ')') {
+        } else if (token->tipo == OPERADOR && token->operador == ')') {
             prioridad_global += 10;
         } else {
-            arbol *nodo = arbol_crea();
-            nodo->tipo = tipo;
-            nodo->valor = valor;
-            nodo->variable = variable;
-            nodo->operador = operador;
-            nodo->rutina = rutina;
-            nodo->prioridad = (tipo == OPERADOR ? prioridad_de(operador) : 0) + prioridad_global;
-            nodo->posicion = posicion;
-            arbol_mete(raiz, nodo);
+            arbol_mete(raiz, nodo_de(*token, prioridad_global));
         }
-        posicion = lector.cursor;
-        funcion_interno::parsea(lector, nullptr, tipo, valor, variable, operador, rutina);
     }
     if (raiz->tipo == VACIO) {
         // An empty tree keeps the end of its own text, where the check puts

@@ -22,54 +22,44 @@ double calcula_nodo(const arbol *nodo);
 
 inline double hoja(const arbol *nodo) { return nodo->tipo == NUMERO ? nodo->valor : x_del_hilo; }
 
+// The operation of an operator character applied to its operands' values.
+inline double aplica(char operador, double l, double r) {
+    return con_operacion(operador, [l, r](auto o) { return opera<decltype(o)::value>(l, r); });
+}
+
 // The value of an operand. Leaves, and operators between two leaves, are
 // most of a tree's nodes: computing them here spares a call for each.
 inline double operando(const arbol *nodo) {
     if (es_hoja(nodo)) {
         return hoja(nodo);
     }
-    const arbol *izquierdo = nodo->izquierdo;
-    const arbol *derecho = nodo->derecho;
-    if (nodo->tipo == OPERADOR && izquierdo != nullptr && derecho != nullptr &&
-        es_hoja(izquierdo) && es_hoja(derecho)) {
-        return aplica(nodo->operador, hoja(izquierdo), hoja(derecho));
+    if (forma_de(nodo) == FORMA_BINARIA && es_hoja(nodo->izquierdo) && es_hoja(nodo->derecho)) {
+        return aplica(nodo->operador, hoja(nodo->izquierdo), hoja(nodo->derecho));
     }
     return calcula_nodo(nodo);
 }
 
 double calcula_nodo(const arbol *nodo) {
-    switch (nodo->tipo) {
-        case NUMERO:
+    switch (forma_de(nodo)) {
+        case FORMA_NUMERO:
             return nodo->valor;
-        case VARIABLE:
+        case FORMA_VARIABLE:
             return x_del_hilo;
-        case OPERADOR: {
-            const arbol *izquierdo = nodo->izquierdo;
-            const arbol *derecho = nodo->derecho;
-            if (derecho == nullptr) {
-                termina();
-            }
-            if (izquierdo == nullptr) {
-                // Unary plus and minus; "*", "/" and "^" need a left operand.
-                if (nodo->operador == '+') {
-                    return operando(derecho);
-                }
-                if (nodo->operador == '-') {
-                    return -operando(derecho);
-                }
-                termina();
-            }
-            const double l = operando(izquierdo);
-            return aplica(nodo->operador, l, operando(derecho));
+        case FORMA_UNARIA: {
+            const bool menos = nodo->operador == '-';
+            const double v = operando(nodo->derecho);
+            return menos ? opuesto(v) : v;
         }
-        case FUNCION:
-            if (nodo->izquierdo != nullptr || nodo->derecho == nullptr || nodo->rutina == nullptr) {
-                termina();
-            }
+        case FORMA_BINARIA: {
+            const double l = operando(nodo->izquierdo);
+            return aplica(nodo->operador, l, operando(nodo->derecho));
+        }
+        case FORMA_LLAMADA:
             return nodo->rutina(operando(nodo->derecho));
-        default:  // VACIO, or a kind no build makes
-            termina();
+        case FORMA_INVALIDA:
+            break;
     }
+    termina();
 }
 
 }  // namespace

@@ -44,15 +44,11 @@ struct Operando {
 };
 
 enum Codigo : uint8_t {
-    SUMA,
-    RESTA,
-    PRODUCTO,
-    COCIENTE,
-    POTENCIA,
-    OPUESTO,
-    RAIZ,
-    ABSOLUTO,
-    RUTINA
+    BINARIA,   // the operation `operacion` of a and b
+    OPUESTO,   // unary minus of b
+    RAIZ,      // the module's square root of b, in vector form
+    ABSOLUTO,  // the module's absolute value of b, in vector form
+    RUTINA     // any other routine, called once per point
 };
 
 // Destination of the program's last operation: the caller's output.
@@ -60,9 +56,10 @@ constexpr uint8_t kSalida = 0xff;
 
 struct Instruccion {
     Codigo codigo;
-    uint8_t destino;  // a block, or kSalida
-    Operando a;       // left operand of a binary operation
-    Operando b;       // right operand, or the one operand of a unary one
+    Operacion operacion;  // BINARIA: which
+    uint8_t destino;      // a block, or kSalida
+    Operando a;           // left operand of a binary operation
+    Operando b;           // right operand, or the one operand of a unary one
     funcion_rutina rutina;
 };
 
@@ -101,66 +98,47 @@ Medida mide(const arbol *nodo, Memoria &memoria) {
     int necesita = 0;
     bool sin_x = true;
     int tamano = 1;
-    if (es_hoja(nodo)) {
+    const Forma forma = forma_de(nodo);
+    if (forma == FORMA_NUMERO || forma == FORMA_VARIABLE) {
         // A leaf's children are not evaluated.
-        sin_x = nodo->tipo == NUMERO;
-    } else if (nodo->tipo == OPERADOR) {
-        const char operador = nodo->operador;
-        if (nodo->derecho == nullptr) {
-            termina();
+        sin_x = forma == FORMA_NUMERO;
+    } else if (forma == FORMA_BINARIA) {
+        if (fila_operador(nodo->operador) == nullptr) {
+            termina();  // no operation: the one-point walk ends there too
         }
-        if (nodo->izquierdo == nullptr) {
-            if (operador != '+' && operador != '-') {
-                termina();
-            }
-            const Medida d = mide(nodo->derecho, memoria);
-            if (d.indice < 0) {
-                return d;
-            }
-            sin_x = d.sin_x;
-            necesita =
-                sin_x ? 0 : (operador == '+' ? d.necesita : (d.necesita > 1 ? d.necesita : 1));
-            tamano += memoria.tamano[d.indice];
-        } else {
-            if (operador != '+' && operador != '-' && operador != '*' && operador != '/' &&
-                operador != '^') {
-                termina();
-            }
-            const Medida i = mide(nodo->izquierdo, memoria);
-            if (i.indice < 0) {
-                return i;
-            }
-            const Medida d = mide(nodo->derecho, memoria);
-            if (d.indice < 0) {
-                return d;
-            }
-            sin_x = i.sin_x && d.sin_x;
-            if (!sin_x) {
-                // The operand needing more blocks goes first; its result
-                // holds one block while the other is computed.
-                const int primero = i.necesita >= d.necesita ? i.necesita : d.necesita;
-                const int segundo = i.necesita >= d.necesita ? d.necesita : i.necesita;
-                necesita = primero;
-                if ((primero > 0 ? 1 : 0) + segundo > necesita) {
-                    necesita = (primero > 0 ? 1 : 0) + segundo;
-                }
-                necesita = necesita > 1 ? necesita : 1;
-            }
-            tamano += memoria.tamano[i.indice] + memoria.tamano[d.indice];
-        }
-    } else if (nodo->tipo == FUNCION) {
-        if (nodo->izquierdo != nullptr || nodo->derecho == nullptr || nodo->rutina == nullptr) {
-            termina();
+        const Medida i = mide(nodo->izquierdo, memoria);
+        if (i.indice < 0) {
+            return i;
         }
         const Medida d = mide(nodo->derecho, memoria);
         if (d.indice < 0) {
             return d;
         }
+        sin_x = i.sin_x && d.sin_x;
+        if (!sin_x) {
+            // The operand needing more blocks goes first; its result
+            // holds one block while the other is computed.
+            const int primero = i.necesita >= d.necesita ? i.necesita : d.necesita;
+            const int segundo = i.necesita >= d.necesita ? d.necesita : i.necesita;
+            necesita = primero;
+            if ((primero > 0 ? 1 : 0) + segundo > necesita) {
+                necesita = (primero > 0 ? 1 : 0) + segundo;
+            }
+            necesita = necesita > 1 ? necesita : 1;
+        }
+        tamano += memoria.tamano[i.indice] + memoria.tamano[d.indice];
+    } else if (forma == FORMA_UNARIA || forma == FORMA_LLAMADA) {
+        const Medida d = mide(nodo->derecho, memoria);
+        if (d.indice < 0) {
+            return d;
+        }
         sin_x = d.sin_x;
-        necesita = sin_x ? 0 : (d.necesita > 1 ? d.necesita : 1);
+        // Unary plus takes no block of its own: it passes its operand on.
+        const bool en_sitio = forma == FORMA_UNARIA && nodo->operador == '+';
+        necesita = sin_x ? 0 : (en_sitio ? d.necesita : (d.necesita > 1 ? d.necesita : 1));
         tamano += memoria.tamano[d.indice];
     } else {
-        termina();  // VACIO, or a kind no build makes
+        termina();
     }
     const int indice = memoria.nodos++;
     memoria.necesita[indice] = static_cast<uint8_t>(necesita > 255 ? 255 : necesita);
@@ -172,6 +150,7 @@ Medida mide(const arbol *nodo, Memoria &memoria) {
 Instruccion &emite(Memoria &memoria, Codigo codigo, uint8_t destino) {
     Instruccion &instruccion = memoria.programa[memoria.instrucciones++];
     instruccion.codigo = codigo;
+    instruccion.operacion = SUMA;
     instruccion.destino = destino;
     instruccion.a = {CONSTANTE, 0, 0.0};
     instruccion.b = {CONSTANTE, 0, 0.0};
@@ -189,21 +168,24 @@ Operando traduce(const arbol *nodo, int indice, int libre, Memoria &memoria) {
         // A subtree without x is computed once, by the one-point walk.
         return {CONSTANTE, 0, arbol_calcula(nodo, 0.0)};
     }
-    if (nodo->tipo == VARIABLE) {
+    const Forma forma = forma_de(nodo);
+    if (forma == FORMA_VARIABLE) {
         return {DE_X, 0, 0.0};
     }
     const int derecho = indice - 1;
     const auto ranura = static_cast<uint8_t>(libre);
-    if (nodo->tipo == FUNCION) {
+    if (forma == FORMA_LLAMADA) {
         const Operando b = traduce(nodo->derecho, derecho, libre, memoria);
         const funcion_rutina rutina = nodo->rutina;
-        const Codigo codigo = rutina == &raiz ? RAIZ : rutina == &absoluto ? ABSOLUTO : RUTINA;
+        const Codigo codigo = rutina == &raiz_cuadrada ? RAIZ
+                              : rutina == &absoluto    ? ABSOLUTO
+                                                       : RUTINA;
         Instruccion &instruccion = emite(memoria, codigo, ranura);
         instruccion.b = b;
         instruccion.rutina = rutina;
         return {DE_RANURA, ranura, 0.0};
     }
-    if (nodo->izquierdo == nullptr) {
+    if (forma == FORMA_UNARIA) {
         const Operando b = traduce(nodo->derecho, derecho, libre, memoria);
         if (nodo->operador == '+') {
             return b;  // unary plus leaves the value as it is
@@ -211,6 +193,7 @@ Operando traduce(const arbol *nodo, int indice, int libre, Memoria &memoria) {
         emite(memoria, OPUESTO, ranura).b = b;
         return {DE_RANURA, ranura, 0.0};
     }
+    // FORMA_BINARIA: the first pass let no other shape through.
     const int izquierdo = derecho - memoria.tamano[derecho];
     Operando a{};
     Operando b{};
@@ -221,24 +204,8 @@ Operando traduce(const arbol *nodo, int indice, int libre, Memoria &memoria) {
         b = traduce(nodo->derecho, derecho, libre, memoria);
         a = traduce(nodo->izquierdo, izquierdo, libre + (b.origen == DE_RANURA ? 1 : 0), memoria);
     }
-    Codigo codigo = SUMA;
-    switch (nodo->operador) {
-        case '-':
-            codigo = RESTA;
-            break;
-        case '*':
-            codigo = PRODUCTO;
-            break;
-        case '/':
-            codigo = COCIENTE;
-            break;
-        case '^':
-            codigo = POTENCIA;
-            break;
-        default:
-            break;
-    }
-    Instruccion &instruccion = emite(memoria, codigo, ranura);
+    Instruccion &instruccion = emite(memoria, BINARIA, ranura);
+    instruccion.operacion = static_cast<Operacion>(nodo->operador);
     instruccion.a = a;
     instruccion.b = b;
     return {DE_RANURA, ranura, 0.0};
@@ -304,24 +271,15 @@ FUNCION_EN_LINEA void ejecuta(Memoria &memoria, const double *xs, double *ys, in
         const double *pa = bloque(in.a);
         const double *pb = bloque(in.b);
         switch (in.codigo) {
-            case SUMA:
-                binaria([](double l, double r) { return l + r; }, in.a, pa, in.b, pb, d, m);
-                break;
-            case RESTA:
-                binaria([](double l, double r) { return l - r; }, in.a, pa, in.b, pb, d, m);
-                break;
-            case PRODUCTO:
-                binaria([](double l, double r) { return l * r; }, in.a, pa, in.b, pb, d, m);
-                break;
-            case COCIENTE:
-                binaria([](double l, double r) { return l / r; }, in.a, pa, in.b, pb, d, m);
-                break;
-            case POTENCIA:
-                binaria([](double l, double r) { return std::pow(l, r); }, in.a, pa, in.b, pb, d,
-                        m);
+            case BINARIA:
+                con_operacion(in.operacion, [&](auto o) {
+                    constexpr Operacion operacion = decltype(o)::value;
+                    binaria([](double l, double r) { return opera<operacion>(l, r); }, in.a, pa,
+                            in.b, pb, d, m);
+                });
                 break;
             case OPUESTO:
-                unaria([](double v) { return -v; }, pb, d, m);
+                unaria([](double v) { return opuesto(v); }, pb, d, m);
                 break;
             case RAIZ:
                 unaria([](double v) { return __builtin_sqrt(v); }, pb, d, m);

@@ -31,13 +31,15 @@ void arbol_comprueba(const arbol *nodo, funcion_reporter f_error) {
             }
             if (nodo->izquierdo != nullptr) {
                 arbol_comprueba(nodo->izquierdo, f_error);
-            } else if (nodo->operador != '+' && nodo->operador != '-') {
+            } else if (!funcion_interno::admite_unario(nodo->operador)) {
                 // Without a left operand "+" and "-" are unary; the others are short.
                 f_error("Missing First Operator", nodo->posicion);
             }
             break;
         case FUNCION:
             if (nodo->rutina == nullptr) {
+                // The spelling "Unknow" is part of the contract: callers and
+                // the console's users match the message as it is.
                 f_error("Unknow Function", nodo->posicion);
             }
             if (nodo->izquierdo != nullptr) {

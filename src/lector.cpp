@@ -1,8 +1,8 @@
 // The token reader: cuts a text into numbers, the variable, operators and
 // parentheses, function names, and unrecognised characters, one token per
-// call. Its state is the caller's Lector, so builds on different threads
-// never meet. It never reports: an unrecognised character is a function
-// token without a routine, for the check to report.
+// call, into the current token of the caller's Lector. Builds on different
+// threads never meet. It never reports: an unrecognised character is a
+// function token without a routine, for the check to report.
 #include <math.h>
 
 #include <charconv>
@@ -19,7 +19,7 @@
 namespace funcion_interno {
 
 // Computed inline by the compiler: a call of either costs one instruction.
-double raiz(double v) { return std::sqrt(v); }
+double raiz_cuadrada(double v) { return std::sqrt(v); }
 double absoluto(double v) { return std::fabs(v); }
 
 namespace {
@@ -51,7 +51,7 @@ struct Fila {
 // log, sinh/senh before sin/sen, cosh before cos, tanh before tan.
 constexpr Fila tabla_nombres[] = {
     // clang-format off
-    {{"sqrt", "Sqrt", "SQRT"}, funcion_interno::raiz},
+    {{"sqrt", "Sqrt", "SQRT"}, funcion_interno::raiz_cuadrada},
     {{"abs", "Abs", "ABS"}, funcion_interno::absoluto},
     {{"log10", "Log10", "LOG10"}, logaritmo10},
     {{"log", "Log", "LOG"}, logaritmo},
@@ -106,9 +106,9 @@ const IndiceNombres &indice_nombres() {
 
 bool es_digito(char c) { return c >= '0' && c <= '9'; }
 
-// True when the text at the cursor begins with `nombre`; then inc is its
-// length.
-bool equal(Lector &lector, std::string_view nombre) {
+// The name test: true when the text at the cursor begins with `nombre`;
+// then inc is its length. The cursor does not move.
+bool empieza_por(Lector &lector, std::string_view nombre) {
     const char *texto = lector.copia + lector.cursor;
     // The first character rules out most names without a call.
     const bool coincide = !nombre.empty() && texto[0] == nombre[0] &&
@@ -155,7 +155,8 @@ double fuera_de_rango(const char *inicio, const char *fin) {
 
 // Scans a number at `p`: blanks and tabs, a sign, digits with an optional
 // point, and an exponent only when a digit follows. Returns how many
-// characters it took (0: no digit, no number) and sets `valor`.
+// characters it took (0: no digit, no number, and `valor` untouched); with
+// a number, sets `valor`.
 std::size_t escanea_numero(const char *p, double &valor) {
     const char *q = p;
     while (*q == ' ' || *q == '\t') {
@@ -178,7 +179,6 @@ std::size_t escanea_numero(const char *p, double &valor) {
         }
     }
     if (digitos == 0) {
-        valor = 0.0;
         return 0;
     }
     if (*q == 'e' || *q == 'E') {
@@ -213,25 +213,32 @@ std::size_t escanea_numero(const char *p, double &valor) {
 
 }  // namespace
 
-void parsea(Lector &lector, const char *texto, int32_t &tipo, double &valor, char &variable,
-            char &operador, funcion_rutina &rutina) {
-    if (texto != nullptr) {
-        // Measure at most one byte past the limit: the text may be far longer.
-        std::size_t largo = 0;
-        while (largo <= FUNCION_MAX_TEXTO && texto[largo] != '\0') {
-            ++largo;
-        }
-        if (largo > FUNCION_MAX_TEXTO) {
-            termina();
-        }
-        std::memcpy(lector.copia, texto, largo);
-        lector.copia[largo] = '\0';
-        lector.cursor = 0;
+void lector_inicia(Lector &lector, const char *texto) {
+    // Measure at most one byte past the limit: the text may be far longer.
+    std::size_t largo = 0;
+    while (texto != nullptr && largo <= FUNCION_MAX_TEXTO && texto[largo] != '\0') {
+        ++largo;
     }
+    if (largo > FUNCION_MAX_TEXTO) {
+        termina();
+    }
+    if (largo > 0) {
+        std::memcpy(lector.copia, texto, largo);
+    }
+    lector.copia[largo] = '\0';
+    lector.cursor = 0;
+    lector.inc = 0;
+    lector.token = Token{};
+}
+
+const Token &parsea(Lector &lector) {
+    Token &token = lector.token;
+    token = Token{};
+    token.posicion = lector.cursor;
     const char c = lector.copia[lector.cursor];
     if (c == '\0') {
-        tipo = 0;
-        return;
+        token.tipo = VACIO;
+        return token;
     }
     switch (c) {
         case '(':
@@ -241,37 +248,39 @@ void parsea(Lector &lector, const char *texto, int32_t &tipo, double &valor, cha
         case '*':
         case '/':
         case '^':
-            tipo = 3;
-            operador = c;
+            token.tipo = OPERADOR;
+            token.operador = c;
             ++lector.cursor;
-            return;
+            return token;
         default:
             break;
     }
-    const std::size_t tomados = escanea_numero(lector.copia + lector.cursor, valor);
+    const std::size_t tomados = escanea_numero(lector.copia + lector.cursor, token.valor);
     if (tomados > 0) {
-        tipo = 1;
+        token.tipo = NUMERO;
         lector.cursor += static_cast<int>(tomados);
-        return;
+        return token;
     }
-    tipo = 4;
+    // A name, the variable, or else an unrecognised character: a function
+    // token without a routine, for the check to report.
+    token.tipo = FUNCION;
     const IndiceNombres &indice = indice_nombres();
     const auto inicial = static_cast<unsigned char>(c);
     for (int i = indice.desde[inicial]; i < indice.desde[inicial + 1]; ++i) {
-        if (equal(lector, indice.candidatos[i].nombre)) {
-            rutina = indice.candidatos[i].rutina;
+        if (empieza_por(lector, indice.candidatos[i].nombre)) {
+            token.rutina = indice.candidatos[i].rutina;
             lector.cursor += lector.inc;
-            return;
+            return token;
         }
     }
-    if (equal(lector, "x")) {
-        variable = 'x';
-        tipo = 2;
+    if (empieza_por(lector, "x")) {
+        token.tipo = VARIABLE;
+        token.variable = 'x';
         lector.cursor += lector.inc;
-        return;
+        return token;
     }
-    rutina = nullptr;
     ++lector.cursor;
+    return token;
 }
 
 }  // namespace funcion_interno

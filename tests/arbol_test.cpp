@@ -88,6 +88,8 @@ TEST(Arbol, LevelsAndPositions) {
     }
 }
 
+// Each node carries its token's field, and the fields that its kind does
+// not use are zero or null: the x in sqrt(x) holds no routine.
 TEST(Arbol, NodesCarryTheirTokens) {
     arbol *raiz = function_create("sqrt(x)/1.5");
     ASSERT_EQ(raiz->tipo, OPERADOR);
@@ -99,9 +101,14 @@ TEST(Arbol, NodesCarryTheirTokens) {
     ASSERT_NE(raiz->izquierdo->derecho, nullptr);
     EXPECT_EQ(raiz->izquierdo->derecho->tipo, VARIABLE);
     EXPECT_EQ(raiz->izquierdo->derecho->variable, 'x');
+    EXPECT_EQ(raiz->izquierdo->derecho->rutina, nullptr);
+    EXPECT_EQ(raiz->izquierdo->derecho->operador, '\0');
     ASSERT_NE(raiz->derecho, nullptr);
     EXPECT_EQ(raiz->derecho->tipo, NUMERO);
     EXPECT_EQ(raiz->derecho->valor, 1.5);
+    EXPECT_EQ(raiz->derecho->operador, '\0');
+    EXPECT_EQ(raiz->valor, 0.0);
+    EXPECT_EQ(raiz->rutina, nullptr);
     function_destroy(raiz);
 }
 

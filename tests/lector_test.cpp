@@ -22,37 +22,30 @@ Lector lector;
 // by value, "x", operators and parentheses by their character, names by
 // their routine, "?" for an unrecognised character.
 std::string tokens(const char *texto) {
-    int32_t tipo = 0;
-    double valor = 0;
-    char variable = 0;
-    char operador = 0;
-    funcion_rutina rutina = nullptr;
+    funcion_interno::lector_inicia(lector, texto);
     std::string salida;
-    const char *siguiente = texto;
     for (;;) {
-        const int posicion = siguiente != nullptr ? 0 : lector.cursor;
-        parsea(lector, siguiente, tipo, valor, variable, operador, rutina);
-        siguiente = nullptr;
+        const funcion_interno::Token &t = parsea(lector);
         std::string token;
-        switch (tipo) {
-            case 0:
+        switch (t.tipo) {
+            case VACIO:
                 return salida;
-            case 1:
-                token = numero(valor);
+            case NUMERO:
+                token = numero(t.valor);
                 break;
-            case 2:
-                token = std::string(1, variable);
+            case VARIABLE:
+                token = std::string(1, t.variable);
                 break;
-            case 3:
-                token = std::string(1, operador);
+            case OPERADOR:
+                token = std::string(1, t.operador);
                 break;
-            case 4:
-                token = rutina == nullptr ? "?" : nombre_de(rutina);
+            case FUNCION:
+                token = t.rutina == nullptr ? "?" : nombre_de(t.rutina);
                 break;
             default:
-                token = "tipo" + std::to_string(tipo);
+                token = "tipo" + std::to_string(t.tipo);
         }
-        salida += (salida.empty() ? "" : " ") + token + "@" + std::to_string(posicion);
+        salida += (salida.empty() ? "" : " ") + token + "@" + std::to_string(t.posicion);
     }
 }
 
@@ -157,63 +150,47 @@ TEST(Lector, EveryNameFormReadsItsRoutine) {
 TEST(Lector, CursorEndsAtTheLengthAndEndRepeats) {
     EXPECT_EQ(tokens(" 7"), "7@0");
     EXPECT_EQ(lector.cursor, 2);
-    int32_t tipo = 9;
-    double valor = 0;
-    char variable = 0;
-    char operador = 0;
-    funcion_rutina rutina = nullptr;
-    parsea(lector, nullptr, tipo, valor, variable, operador, rutina);
-    EXPECT_EQ(tipo, 0);
+    const funcion_interno::Token &fin = parsea(lector);
+    EXPECT_EQ(fin.tipo, VACIO);
+    EXPECT_EQ(fin.posicion, 2);
     EXPECT_EQ(lector.cursor, 2);
 }
 
-// A token writes its kind and only the variables it concerns.
-TEST(Lector, WritesOnlyTheVariablesOfTheToken) {
-    int32_t tipo = -1;
-    double valor = 42;
-    char variable = '#';
-    char operador = '#';
-    funcion_rutina rutina = nullptr;
-
-    parsea(lector, "+x7s?", tipo, valor, variable, operador, rutina);  // "+"
-    EXPECT_EQ(tipo, 3);
-    EXPECT_EQ(operador, '+');
-    EXPECT_EQ(valor, 42);
-    EXPECT_EQ(variable, '#');
-
-    parsea(lector, nullptr, tipo, valor, variable, operador, rutina);  // "x"
-    EXPECT_EQ(tipo, 2);
-    EXPECT_EQ(variable, 'x');
-    EXPECT_EQ(valor, 0);
-    EXPECT_EQ(operador, '+');
-
-    parsea(lector, nullptr, tipo, valor, variable, operador, rutina);  // "7"
-    EXPECT_EQ(tipo, 1);
-    EXPECT_EQ(valor, 7);
-    EXPECT_EQ(rutina, nullptr);
-
-    rutina = [](double v) { return v; };
-    parsea(lector, nullptr, tipo, valor, variable, operador, rutina);  // "s": unrecognised
-    EXPECT_EQ(tipo, 4);
-    EXPECT_EQ(rutina, nullptr);
-    EXPECT_EQ(valor, 0);
-    EXPECT_EQ(variable, 'x');
-    EXPECT_EQ(operador, '+');
+// Each token carries its kind and the one field that the kind uses; the
+// others are zero or null, whatever the token before it held.
+TEST(Lector, ATokenCarriesOnlyTheFieldOfItsKind) {
+    funcion_interno::lector_inicia(lector, "sin+x7s");
+    struct Esperado {
+        int32_t tipo;
+        double valor;
+        char variable;
+        char operador;
+        bool con_rutina;
+    };
+    const Esperado esperados[] = {
+        {FUNCION, 0, 0, 0, true}, {OPERADOR, 0, 0, '+', false}, {VARIABLE, 0, 'x', 0, false},
+        {NUMERO, 7, 0, 0, false}, {FUNCION, 0, 0, 0, false},    {VACIO, 0, 0, 0, false},
+    };
+    for (const Esperado &e : esperados) {
+        const funcion_interno::Token &t = parsea(lector);
+        SCOPED_TRACE(t.posicion);
+        EXPECT_EQ(t.tipo, e.tipo);
+        EXPECT_EQ(t.valor, e.valor);
+        EXPECT_EQ(t.variable, e.variable);
+        EXPECT_EQ(t.operador, e.operador);
+        EXPECT_EQ(t.rutina != nullptr, e.con_rutina);
+    }
 }
 
 // A program that uses the module may have set a locale whose decimal
 // separator is a comma; numbers still read with a point.
 TEST(Lector, NumbersIgnoreTheProcessLocale) {
     FUNCION_LOCALE_CON_COMA(guardado);
-    int32_t tipo = 0;
-    double valor = 0;
-    char variable = 0;
-    char operador = 0;
-    funcion_rutina rutina = nullptr;
-    parsea(lector, " 2.25e1", tipo, valor, variable, operador, rutina);
+    funcion_interno::lector_inicia(lector, " 2.25e1");
+    const funcion_interno::Token t = parsea(lector);
     std::setlocale(LC_ALL, guardado.c_str());
-    EXPECT_EQ(tipo, 1);
-    EXPECT_EQ(valor, 22.5);
+    EXPECT_EQ(t.tipo, NUMERO);
+    EXPECT_EQ(t.valor, 22.5);
     EXPECT_EQ(lector.cursor, 7);
 }
 
