@@ -1,6 +1,7 @@
 // The console program: asks for f(x), reads one line, prints every fault of
 // the expression with a caret under it (then status 255), or the expression
-// and its values at x = 0 to 4. All of the program's input and output is here.
+// and its values at x = 0 to 4. It reads standard input and writes standard
+// output; the report's lines and the number format come from comun/.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +12,11 @@
 
 namespace {
 
-// The line read, without its end of line.
-char function_name[FUNCION_MAX_TEXTO + 1];
-// The tree of function_name.
-arbol *function = nullptr;
-// Set by the reporter: the expression has a fault.
-int err = 0;
+// The line read, without its end of line: the expression's text. The
+// reporter echoes it under each message.
+char texto_funcion[FUNCION_MAX_TEXTO + 1];
+// Set by the reporter: the expression has a fault; main reads it after the check.
+bool con_faltas = false;
 
 void escribe(const char *texto) { std::fputs(texto, stdout); }
 
@@ -34,7 +34,7 @@ void escribe_numero(double valor) {
     std::exit(255);
 }
 
-// Reads one line into function_name. The end of line, and a carriage return
+// Reads one line into texto_funcion. The end of line, and a carriage return
 // just before it, are not part of it; the end of input ends it as well. A
 // line longer than the module accepts ends the run with status 255 as soon as
 // it is seen, reading no further.
@@ -55,14 +55,14 @@ void lee_linea() {
     if (largo > FUNCION_MAX_TEXTO) {
         linea_demasiado_larga();
     }
-    std::memcpy(function_name, linea, largo);
-    function_name[largo] = '\0';
+    std::memcpy(texto_funcion, linea, largo);
+    texto_funcion[largo] = '\0';
 }
 
 // The reporter: three lines, the last with a caret under the fault.
 void error(const char *message, int position) {
-    escribe_informe(stdout, message, function_name, position);
-    err = 1;
+    escribe_informe(stdout, message, texto_funcion, position);
+    con_faltas = true;
 }
 
 }  // namespace
@@ -73,25 +73,25 @@ int main() {
     lee_linea();
     escribe("\n");
 
-    function = function_create(function_name);
-    function_syntax_check(function, error);
-    if (err != 0) {
-        function_destroy(function);
+    arbol *funcion = function_create(texto_funcion);
+    function_syntax_check(funcion, error);
+    if (con_faltas) {
+        function_destroy(funcion);
         std::fflush(stdout);
         std::exit(255);
     }
 
     escribe("f(x)=");
-    escribe(function_name);
+    escribe(texto_funcion);
     escribe("\n");
     for (int i = 0; i <= 4; ++i) {
         escribe("x=");
         escribe_numero(i);
         escribe("\nf(x)=");
-        escribe_numero(function_calculate(i, function));
+        escribe_numero(function_calculate(i, funcion));
         escribe("\n");
     }
-    function_destroy(function);
+    function_destroy(funcion);
 
     // Output that could not be written is a failed run, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
