@@ -31,12 +31,30 @@ extern "C" {
 
 /* Node kinds; the reader's token kinds use the same numbers. */
 enum {
-    VACIO = 0,    /* root of a tree into which nothing was inserted */
-    NUMERO = 1,   /* numeric constant in `valor` */
-    VARIABLE = 2, /* the variable x */
-    OPERADOR = 3, /* "+", "-", "*", "/" or "^" in `operador` */
-    FUNCION = 4   /* call of `rutina`; null `rutina` is an unrecognised character */
+    FUNCION_NODO_VACIO = 0,    /* root of a tree into which nothing was inserted */
+    FUNCION_NODO_NUMERO = 1,   /* numeric constant in `valor` */
+    FUNCION_NODO_VARIABLE = 2, /* the variable x */
+    FUNCION_NODO_OPERADOR = 3, /* "+", "-", "*", "/" or "^" in `operador` */
+    FUNCION_NODO_FUNCION = 4   /* call of `rutina`; null `rutina` is an unrecognised character */
 };
+
+/*
+ * The short names of the kinds and of the node type, as first published.
+ * A caller whose own names clash with them defines FUNCION_NO_SHORT_NAMES
+ * before including this header, and uses the prefixed names alone.
+ */
+#ifndef FUNCION_NO_SHORT_NAMES
+enum {
+    VACIO = FUNCION_NODO_VACIO,
+    NUMERO = FUNCION_NODO_NUMERO,
+    VARIABLE = FUNCION_NODO_VARIABLE,
+    OPERADOR = FUNCION_NODO_OPERADOR,
+    FUNCION = FUNCION_NODO_FUNCION
+};
+#define FUNCION_ETIQUETA_ARBOL arbol
+#else
+#define FUNCION_ETIQUETA_ARBOL funcion_arbol
+#endif
 
 /* The longest text that function_create accepts, in bytes. */
 #define FUNCION_MAX_TEXTO 1023
@@ -47,22 +65,40 @@ typedef double (*funcion_rutina)(double);
 /* The caller's reporter: a fixed message and a 0-based byte offset into the text. */
 typedef void (*funcion_reporter)(const char *message, int position);
 
+/* A reporter with the caller's context pointer, as function_syntax_check_with passes it. */
+typedef void (*funcion_reporter_with)(void *context, const char *message, int position);
+
+/* Why function_parse returned no tree. */
+typedef enum funcion_error {
+    FUNCION_OK = 0,       /* a tree was built */
+    FUNCION_TOO_LONG = 1, /* the text is longer than FUNCION_MAX_TEXTO bytes */
+    FUNCION_NUL_BYTE = 2, /* the text holds a NUL byte within its length */
+    FUNCION_NO_MEMORY = 3 /* memory ran out while building */
+} funcion_error;
+
 /*
  * One node of an expression tree. Each node is its own allocation and the
  * tree owns them all. Fields that the node's kind does not use carry no
- * meaning.
+ * meaning; the trees that the module builds hold zero or null in them.
+ * Its tag is `arbol`, or `funcion_arbol` with FUNCION_NO_SHORT_NAMES; the
+ * type is `funcion_arbol` always, and `arbol` too unless that is defined.
  */
-typedef struct arbol {
-    int32_t tipo;            /* VACIO .. FUNCION */
-    char operador;           /* OPERADOR: '+', '-', '*', '/' or '^' */
-    int32_t prioridad;       /* binding level; lower binds tighter */
-    double valor;            /* NUMERO: the constant */
-    char variable;           /* VARIABLE: 'x' */
-    funcion_rutina rutina;   /* FUNCION: the routine, or null */
-    struct arbol *izquierdo; /* left child (left operand), or null */
-    struct arbol *derecho;   /* right child (right operand, argument), or null */
-    int32_t posicion;        /* offset of the token that made the node */
-} arbol;
+typedef struct FUNCION_ETIQUETA_ARBOL {
+    int32_t tipo;                             /* FUNCION_NODO_VACIO .. FUNCION_NODO_FUNCION */
+    char operador;                            /* OPERADOR: '+', '-', '*', '/' or '^' */
+    int32_t prioridad;                        /* binding level; lower binds tighter */
+    double valor;                             /* NUMERO: the constant */
+    char variable;                            /* VARIABLE: 'x' */
+    funcion_rutina rutina;                    /* FUNCION: the routine, or null */
+    struct FUNCION_ETIQUETA_ARBOL *izquierdo; /* left child (left operand), or null */
+    struct FUNCION_ETIQUETA_ARBOL *derecho;   /* right child (right operand, argument), or null */
+    int32_t posicion;                         /* offset of the token that made the node */
+} funcion_arbol;
+
+#ifndef FUNCION_NO_SHORT_NAMES
+typedef funcion_arbol arbol;
+#endif
+#undef FUNCION_ETIQUETA_ARBOL
 
 /*
  * Builds the tree of `text`, a terminated string of at most FUNCION_MAX_TEXTO
@@ -74,7 +110,7 @@ typedef struct arbol {
  * its text in `posicion`.
  * A longer text ends the process with status 255 (output flushed first).
  */
-FUNCION_API arbol *function_create(const char *text);
+FUNCION_API funcion_arbol *function_create(const char *text);
 
 /*
  * Checks the tree's structure and calls `reporter` once for every fault, in
@@ -84,7 +120,7 @@ FUNCION_API arbol *function_create(const char *text);
  * end of the tree's own text). Prints nothing and leaves the tree unchanged.
  * A tree is sound when the reporter was not called.
  */
-FUNCION_API void function_syntax_check(const arbol *handle, funcion_reporter reporter);
+FUNCION_API void function_syntax_check(const funcion_arbol *handle, funcion_reporter reporter);
 
 /*
  * The value of the tree at `x`. Meant for a tree that passed the check:
@@ -93,7 +129,7 @@ FUNCION_API void function_syntax_check(const arbol *handle, funcion_reporter rep
  * first) when evaluation reaches it. Division by zero and domain errors of
  * the routines give infinities and NaNs, not errors.
  */
-FUNCION_API double function_calculate(double x, const arbol *handle);
+FUNCION_API double function_calculate(double x, const funcion_arbol *handle);
 
 /*
  * The values of the tree at the n points of `xs`, into `ys`: ys[i] is, bit
@@ -110,10 +146,40 @@ FUNCION_API double function_calculate(double x, const arbol *handle);
  * per call, whatever n, and keeps nothing after it returns.
  */
 FUNCION_API void function_calculate_many(const double *xs, double *ys, size_t n,
-                                         const arbol *handle);
+                                         const funcion_arbol *handle);
 
 /* Releases every node of the tree; `handle` is invalid afterwards. Null is ignored. */
-FUNCION_API void function_destroy(arbol *handle);
+FUNCION_API void function_destroy(funcion_arbol *handle);
+
+/*
+ * The ways in for a host that must never be ended: a server, an editor, an
+ * interpreter. Neither ends the process, whatever its input.
+ */
+
+/*
+ * Builds the tree of the `length` bytes at `text` (which need no
+ * terminator; null reads as the empty text) and returns it, the same tree
+ * that function_create builds of the same text; the caller owns it and
+ * releases it with function_destroy. Returns null, with the reason in
+ * `*error`, for a text longer than FUNCION_MAX_TEXTO bytes
+ * (FUNCION_TOO_LONG), one holding a NUL byte within its length
+ * (FUNCION_NUL_BYTE), or when memory runs out (FUNCION_NO_MEMORY); then
+ * nothing is left allocated. `*error` is FUNCION_OK after a build. `error`
+ * may be null.
+ * A tree it returns may still be faulty: check it before evaluating it,
+ * since function_calculate ends the process on a shape it cannot evaluate.
+ */
+FUNCION_API funcion_arbol *function_parse(const char *text, size_t length, int *error);
+
+/*
+ * function_syntax_check with a context: calls reporter(context, message,
+ * position) for exactly the faults that function_syntax_check reports, in
+ * the same order. The context is passed on untouched and may be null.
+ */
+FUNCION_API void function_syntax_check_with(const funcion_arbol *handle,
+                                            void (*reporter)(void *context, const char *message,
+                                                             int position),
+                                            void *context);
 
 #ifdef __cplusplus
 }

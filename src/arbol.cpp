@@ -2,9 +2,11 @@
 // binding level along the right-hand edge, function_destroy releases the
 // nodes. A build keeps its reader and parenthesis offset in locals, so
 // builds on different threads never meet.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "funcion_interno.h"
@@ -20,16 +22,9 @@ void termina() {
 
 namespace {
 
-// A node with every field zero or null, so of kind VACIO. No exception
-// leaves the module: without memory the process ends, as on its other
-// internal faults.
-arbol *arbol_crea() {
-    arbol *nodo = new (std::nothrow) arbol();
-    if (nodo == nullptr) {
-        funcion_interno::termina();
-    }
-    return nodo;
-}
+// A node with every field zero or null, so of kind VACIO; null when memory
+// runs out. No exception leaves the module.
+arbol *arbol_crea() { return new (std::nothrow) arbol(); }
 
 // The binding level of an operator character; -1 for any other.
 int32_t prioridad_de(char operador) {
@@ -41,6 +36,9 @@ int32_t prioridad_de(char operador) {
 // one field that the kind uses, the binding level and the position.
 arbol *nodo_de(const funcion_interno::Token &token, int32_t prioridad_global) {
     arbol *nodo = arbol_crea();
+    if (nodo == nullptr) {
+        return nullptr;
+    }
     nodo->tipo = token.tipo;
     switch (token.tipo) {
         case NUMERO:
@@ -104,16 +102,17 @@ void arbol_destruye(arbol *nodo) {
     delete nodo;
 }
 
-}  // namespace
-
-extern "C" {
-
-arbol *function_create(const char *text) {
+// The tree of the `largo` bytes at `texto` (at most FUNCION_MAX_TEXTO, no
+// NUL among them); null, with nothing left allocated, when memory runs out.
+arbol *arbol_construye(const char *texto, std::size_t largo) {
     funcion_interno::Lector lector;
-    funcion_interno::lector_inicia(lector, text);
+    funcion_interno::lector_inicia(lector, texto, largo);
     // Parenthesis offset of this build: -10 per "(", +10 per ")".
     int32_t prioridad_global = 0;
     arbol *raiz = arbol_crea();
+    if (raiz == nullptr) {
+        return nullptr;
+    }
     for (const funcion_interno::Token *token = &funcion_interno::parsea(lector);
          token->tipo != VACIO; token = &funcion_interno::parsea(lector)) {
         if (token->tipo == OPERADOR && token->operador == '(') {
@@ -121,13 +120,58 @@ arbol *function_create(const char *text) {
         } else if (token->tipo == OPERADOR && token->operador == ')') {
             prioridad_global += 10;
         } else {
-            arbol_mete(raiz, nodo_de(*token, prioridad_global));
+            arbol *nodo = nodo_de(*token, prioridad_global);
+            if (nodo == nullptr) {
+                arbol_destruye(raiz);
+                return nullptr;
+            }
+            arbol_mete(raiz, nodo);
         }
     }
     if (raiz->tipo == VACIO) {
         // An empty tree keeps the end of its own text, where the check puts
         // its "Bad Tree": the tree, not the most recent build, owns it.
         raiz->posicion = lector.cursor;
+    }
+    return raiz;
+}
+
+}  // namespace
+
+extern "C" {
+
+arbol *function_create(const char *text) {
+    // Measure at most one byte past the limit: the text may be far longer.
+    std::size_t largo = 0;
+    while (text != nullptr && largo <= FUNCION_MAX_TEXTO && text[largo] != '\0') {
+        ++largo;
+    }
+    if (largo > FUNCION_MAX_TEXTO) {
+        funcion_interno::termina();
+    }
+    arbol *raiz = arbol_construye(text, largo);
+    if (raiz == nullptr) {
+        funcion_interno::termina();  // no memory: the way out of every internal fault
+    }
+    return raiz;
+}
+
+arbol *function_parse(const char *text, size_t length, int *error) {
+    int motivo = FUNCION_OK;
+    arbol *raiz = nullptr;
+    if (text == nullptr) {
+        length = 0;
+    }
+    if (length > FUNCION_MAX_TEXTO) {
+        motivo = FUNCION_TOO_LONG;
+    } else if (length > 0 && std::memchr(text, '\0', length) != nullptr) {
+        motivo = FUNCION_NUL_BYTE;
+    } else {
+        raiz = arbol_construye(text, length);
+        motivo = raiz != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
+    }
+    if (error != nullptr) {
+        *error = motivo;
     }
     return raiz;
 }

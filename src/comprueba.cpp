@@ -6,7 +6,9 @@
 
 namespace {
 
-void arbol_comprueba(const arbol *nodo, funcion_reporter f_error) {
+// The walk, for either kind of reporter: `f_error(message, position)`.
+template <typename Informa>
+void arbol_comprueba(const arbol *nodo, const Informa &f_error) {
     switch (nodo->tipo) {
         case VACIO:
             // An empty root holds the end of its text.
@@ -59,6 +61,18 @@ void arbol_comprueba(const arbol *nodo, funcion_reporter f_error) {
 
 }  // namespace
 
-extern "C" void function_syntax_check(const arbol *handle, funcion_reporter reporter) {
+extern "C" {
+
+void function_syntax_check(const arbol *handle, funcion_reporter reporter) {
     arbol_comprueba(handle, reporter);
 }
+
+void function_syntax_check_with(const arbol *handle,
+                                void (*reporter)(void *context, const char *message, int position),
+                                void *context) {
+    arbol_comprueba(handle, [reporter, context](const char *mensaje, int posicion) {
+        reporter(context, mensaje, posicion);
+    });
+}
+
+}  // extern "C"

@@ -12,6 +12,7 @@
 #define FUNCION_INTERNO_H
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -47,9 +48,9 @@ struct Lector {
     Token token;
 };
 
-// Starts reading `texto` (null reads as the empty text). A text longer than
-// FUNCION_MAX_TEXTO ends the process with status 255.
-void lector_inicia(Lector &lector, const char *texto);
+// Starts reading the `largo` bytes at `texto`: at most FUNCION_MAX_TEXTO,
+// none of them NUL (the caller has seen to both).
+void lector_inicia(Lector &lector, const char *texto, std::size_t largo);
 
 // Reads the next token into lector.token and returns it. After the end of
 // the text, every call answers the end token again.

@@ -213,15 +213,7 @@ std::size_t escanea_numero(const char *p, double &valor) {
 
 }  // namespace
 
-void lector_inicia(Lector &lector, const char *texto) {
-    // Measure at most one byte past the limit: the text may be far longer.
-    std::size_t largo = 0;
-    while (texto != nullptr && largo <= FUNCION_MAX_TEXTO && texto[largo] != '\0') {
-        ++largo;
-    }
-    if (largo > FUNCION_MAX_TEXTO) {
-        termina();
-    }
+void lector_inicia(Lector &lector, const char *texto, std::size_t largo) {
     if (largo > 0) {
         std::memcpy(lector.copia, texto, largo);
     }

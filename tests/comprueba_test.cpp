@@ -14,12 +14,21 @@ void anota(const char *mensaje, int posicion) {
         (informes.empty() ? "" : ", ") + std::string(mensaje) + "@" + std::to_string(posicion);
 }
 
-// The reports of the check of `texto`, as "message@position, ...".
+void anota_en(void *contexto, const char *mensaje, int posicion) {
+    auto &en = *static_cast<std::string *>(contexto);
+    en += (en.empty() ? "" : ", ") + std::string(mensaje) + "@" + std::to_string(posicion);
+}
+
+// The reports of the check of `texto`, as "message@position, ...". The
+// check with a context must report the same.
 std::string comprueba(const char *texto) {
     informes.clear();
     arbol *raiz = function_create(texto);
     const std::string antes = dibuja(raiz, true);
     function_syntax_check(raiz, anota);
+    std::string con_contexto;
+    function_syntax_check_with(raiz, anota_en, &con_contexto);
+    EXPECT_EQ(con_contexto, informes);
     EXPECT_EQ(dibuja(raiz, true), antes) << "the check changed the tree";
     function_destroy(raiz);
     return informes;

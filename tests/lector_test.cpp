@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "dibujo.h"
@@ -22,7 +23,7 @@ Lector lector;
 // by value, "x", operators and parentheses by their character, names by
 // their routine, "?" for an unrecognised character.
 std::string tokens(const char *texto) {
-    funcion_interno::lector_inicia(lector, texto);
+    funcion_interno::lector_inicia(lector, texto, std::strlen(texto));
     std::string salida;
     for (;;) {
         const funcion_interno::Token &t = parsea(lector);
@@ -159,7 +160,7 @@ TEST(Lector, CursorEndsAtTheLengthAndEndRepeats) {
 // Each token carries its kind and the one field that the kind uses; the
 // others are zero or null, whatever the token before it held.
 TEST(Lector, ATokenCarriesOnlyTheFieldOfItsKind) {
-    funcion_interno::lector_inicia(lector, "sin+x7s");
+    funcion_interno::lector_inicia(lector, "sin+x7s", 7);
     struct Esperado {
         int32_t tipo;
         double valor;
@@ -186,7 +187,7 @@ TEST(Lector, ATokenCarriesOnlyTheFieldOfItsKind) {
 // separator is a comma; numbers still read with a point.
 TEST(Lector, NumbersIgnoreTheProcessLocale) {
     FUNCION_LOCALE_CON_COMA(guardado);
-    funcion_interno::lector_inicia(lector, " 2.25e1");
+    funcion_interno::lector_inicia(lector, " 2.25e1", 7);
     const funcion_interno::Token t = parsea(lector);
     std::setlocale(LC_ALL, guardado.c_str());
     EXPECT_EQ(t.tipo, NUMERO);
@@ -194,11 +195,9 @@ TEST(Lector, NumbersIgnoreTheProcessLocale) {
     EXPECT_EQ(lector.cursor, 7);
 }
 
-TEST(Lector, TextLimit) {
+TEST(Lector, ReadsTheWholeLongestText) {
     const std::string limite(FUNCION_MAX_TEXTO, '1');
     EXPECT_EQ(tokens(limite.c_str()), numero(std::strtod(limite.c_str(), nullptr)) + "@0");
-    const std::string largo(FUNCION_MAX_TEXTO + 1, '1');
-    EXPECT_EXIT(tokens(largo.c_str()), testing::ExitedWithCode(255), "");
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// Running out of memory: function_parse returns null with FUNCION_NO_MEMORY
+// and leaves nothing allocated, at whichever node the memory ends;
+// function_create ends the process with status 255, its way out of every
+// internal fault; no exception crosses the C boundary. The nothrow
+// allocation that the module uses is replaced here by one that fails on
+// demand.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "funcion.h"
+
+namespace {
+
+// Allocations left before the next one fails; negative: none fails.
+int quedan = -1;
+// Allocations made and not yet released through the replaced operators.
+int vivas = 0;
+
+}  // namespace
+
+void *operator new(std::size_t tamano, const std::nothrow_t &) noexcept {
+    if (quedan == 0) {
+        return nullptr;
+    }
+    if (quedan > 0) {
+        --quedan;
+    }
+    void *p = std::malloc(tamano == 0 ? 1 : tamano);
+    vivas += p != nullptr ? 1 : 0;
+    return p;
+}
+
+// The throwing form too, so that every delete below matches its new.
+void *operator new(std::size_t tamano) {
+    void *p = operator new(tamano, std::nothrow);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+void operator delete(void *p) noexcept {
+    vivas -= p != nullptr ? 1 : 0;
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+const char kTexto[] = "x^2+3*sin(x)-sqrt(abs(x))/(1+x*x)";
+
+TEST(Memoria, ParseGivesUpCleanlyAtEveryAllocation) {
+    for (int falla = 0; falla < 64; ++falla) {
+        SCOPED_TRACE(falla);
+        quedan = falla;
+        vivas = 0;
+        int error = -1;
+        arbol *raiz = function_parse(kTexto, sizeof kTexto - 1, &error);
+        quedan = -1;
+        if (raiz != nullptr) {
+            // Enough memory this time: every later count builds too.
+            EXPECT_EQ(error, FUNCION_OK);
+            function_destroy(raiz);
+            EXPECT_EQ(vivas, 0);
+            EXPECT_GT(falla, 10);
+            return;
+        }
+        EXPECT_EQ(error, FUNCION_NO_MEMORY);
+        EXPECT_EQ(vivas, 0) << "a node was left allocated";
+    }
+    FAIL() << "the text never built";
+}
+
+TEST(MemoriaDeathTest, CreateEndsTheProcessWithItsStatus) {
+    EXPECT_EXIT(
+        {
+            quedan = 3;
+            function_create(kTexto);
+        },
+        testing::ExitedWithCode(255), "");
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+// The same caller as nombres.c, compiled as C++.
+#include "nombres.c"
