@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ejecuta.h"
 
@@ -132,6 +133,70 @@ TEST(Consola, Runs) {
         SCOPED_TRACE(c.nombre);
         const Ejecucion e = ejecuta(c.entrada);
         EXPECT_EQ(e.salida, c.salida);
+        EXPECT_EQ(e.estado, c.estado);
+    }
+}
+
+// What only explains goes to standard error, so that the dialogue on
+// standard output stays as it is: usage, hints, why a run ended.
+TEST(Consola, ExplainsOnStandardError) {
+    const std::string largo1024 = suma_de_unos(1023) + "+";
+    struct Explicacion {
+        std::string nombre;
+        std::vector<std::string> argumentos;
+        std::string entrada;
+        std::string salida;  // a prefix of standard output
+        std::string error;
+        int estado;
+    };
+    const Explicacion casos[] = {
+        {"help", {"--help"}, "x\n", "usage: consola [--help | --version]\n", "", 0},
+        {"version", {"--version"}, "x\n", "consola (funcion) " FUNCION_VERSION "\n", "", 0},
+        {"an expression as argument",
+         {"x^2"},
+         "x\n",
+         "",
+         "consola: unexpected argument 'x^2': the expression is read from standard input, as "
+         "in: echo 'x^2' | consola (consola --help tells the usage)\n",
+         2},
+        {"two arguments",
+         {"--help", "x"},
+         "x\n",
+         "",
+         "consola: unexpected argument '--help': the expression is read from standard input, as "
+         "in: echo 'x^2' | consola (consola --help tells the usage)\n",
+         2},
+        {"a line too long",
+         {},
+         largo1024 + "\n",
+         prompt,
+         "consola: the line is longer than 1023 bytes, the most an expression has\n",
+         255},
+        {"a hint after the reports",
+         {},
+         "2x\n",
+         prompt + informe("Missing Operator", "2x", 1),
+         "hint: a product needs its *; write 2*x\n",
+         255},
+        {"a sound text with a warning",
+         {},
+         "sin(x\n",
+         prompt + "f(x)=sin(x\n",
+         "hint: the parentheses do not balance (1 opening, 0 closing); write sin(x)\n",
+         0},
+        {"a sound text, nothing to say", {}, "x^2\n", prompt + "f(x)=x^2\n", "", 0},
+    };
+    for (const Explicacion &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entrada entrada;
+        entrada.texto = c.entrada;
+        entrada.argumentos = c.argumentos;
+        const Ejecucion e = ejecuta(entrada);
+        EXPECT_EQ(e.salida.substr(0, c.salida.size()), c.salida);
+        if (c.estado == 2 || c.estado == 255) {
+            EXPECT_EQ(e.salida, c.salida);
+        }
+        EXPECT_EQ(e.error, c.error);
         EXPECT_EQ(e.estado, c.estado);
     }
 }

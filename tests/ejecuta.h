@@ -24,8 +24,9 @@
 
 struct Ejecucion {
     std::string salida;
-    int estado = -1;   // exit status, or -1 when the program did not exit normally
-    long memoria = 0;  // peak resident memory, KiB
+    std::string error;  // standard error
+    int estado = -1;    // exit status, or -1 when the program did not exit normally
+    long memoria = 0;   // peak resident memory, KiB
 };
 
 struct Entrada {
@@ -35,6 +36,8 @@ struct Entrada {
     // or: a generator writes stdin through a pipe, in pieces, until it
     // returns an empty piece or the program stops reading.
     std::function<std::string()> generador;
+    // The program's arguments.
+    std::vector<std::string> argumentos;
 };
 
 // Writes the generator's pieces to `fd` until it gives an empty piece or the
@@ -78,6 +81,7 @@ inline Ejecucion ejecuta(const Entrada &entrada, const std::string &salida = "")
                              std::to_string(contador++);
     const std::string fichero_entrada = base + ".in";
     const std::string fichero_salida = salida.empty() ? base + ".out" : salida;
+    const std::string fichero_error = base + ".err";
     std::string origen = entrada.fichero;
     if (origen.empty() && !entrada.cerrada && !entrada.generador) {
         std::ofstream(fichero_entrada, std::ios::binary) << entrada.texto;
@@ -92,6 +96,7 @@ inline Ejecucion ejecuta(const Entrada &entrada, const std::string &salida = "")
         }
     }
     palabras.push_back(CONSOLA);
+    palabras.insert(palabras.end(), entrada.argumentos.begin(), entrada.argumentos.end());
     std::vector<char *> argv;
     for (std::string &p : palabras) {
         argv.push_back(p.data());
@@ -121,6 +126,9 @@ inline Ejecucion ejecuta(const Entrada &entrada, const std::string &salida = "")
         const int out = ::open(fichero_salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, 1);
         ::close(out);
+        const int err = ::open(fichero_error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        ::close(err);
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
@@ -146,6 +154,11 @@ inline Ejecucion ejecuta(const Entrada &entrada, const std::string &salida = "")
         resultado.salida = todo.str();
         std::remove(fichero_salida.c_str());
     }
+    std::ifstream leido_error(fichero_error, std::ios::binary);
+    std::stringstream todo_error;
+    todo_error << leido_error.rdbuf();
+    resultado.error = todo_error.str();
+    std::remove(fichero_error.c_str());
     std::remove(fichero_entrada.c_str());
     return resultado;
 }

@@ -1,22 +1,69 @@
 // The console program: asks for f(x), reads one line, prints every fault of
 // the expression with a caret under it (then status 255), or the expression
-// and its values at x = 0 to 4. It reads standard input and writes standard
-// output; the report's lines and the number format come from comun/.
+// and its values at x = 0 to 4. The dialogue is on standard input and
+// output; what only explains (usage, hints for common mistakes, why a run
+// ended) goes to standard error, so that the dialogue stays as it is. The
+// report's lines, the number format and the hints come from comun/.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "formato.h"
 #include "funcion.h"
 #include "informe.h"
+#include "pistas.h"
+
+#ifndef FUNCION_VERSION
+#define FUNCION_VERSION "unknown"
+#endif
 
 namespace {
 
-// The line read, without its end of line: the expression's text. The
-// reporter echoes it under each message.
-char texto_funcion[FUNCION_MAX_TEXTO + 1];
-// Set by the reporter: the expression has a fault; main reads it after the check.
-bool con_faltas = false;
+const char *const kUso = "usage: consola [--help | --version]\n";
+
+const char *const kAyuda =
+    "Asks for f(x) on standard input and reads one line: an expression in x\n"
+    "(numbers, + - * / ^, parentheses, sqrt abs log log10 exp sin cos tan\n"
+    "sinh cosh tanh). Prints every fault of the expression with a caret under\n"
+    "it, or the expression and its values at x = 0, 1, 2, 3 and 4.\n"
+    "Hints for common mistakes go to standard error.\n"
+    "\n"
+    "  echo 'x^2+3*sin(x)' | consola\n"
+    "\n"
+    "Exit status: 0 after the values; 255 after a fault report, or for a line\n"
+    "longer than 1023 bytes; 1 when the output could not be written; 2 bad usage.\n";
+
+// ------------------------------------------------------------ arguments
+
+// Standard output written, and the run's status: 0, or 1 when it could not
+// be written.
+[[noreturn]] void termina_escrito() { std::exit(std::fflush(stdout) == 0 ? 0 : 1); }
+
+// consola takes no expression as an argument: --help and --version answer
+// and end the run, anything else is bad usage (status 2).
+void lee_argumentos(int argc, char **argv) {
+    if (argc < 2) {
+        return;
+    }
+    const std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+        std::fputs(kUso, stdout);
+        std::fputs(kAyuda, stdout);
+        termina_escrito();
+    }
+    if (argc == 2 && arg == "--version") {
+        std::fputs("consola (funcion) " FUNCION_VERSION "\n", stdout);
+        termina_escrito();
+    }
+    std::fprintf(stderr,
+                 "consola: unexpected argument '%s': the expression is read from standard "
+                 "input, as in: echo 'x^2' | consola (consola --help tells the usage)\n",
+                 argv[1]);
+    std::exit(2);
+}
+
+// ------------------------------------------------------------ the dialogue
 
 void escribe(const char *texto) { std::fputs(texto, stdout); }
 
@@ -27,18 +74,21 @@ void escribe_numero(double valor) {
 }
 
 // A line longer than the module takes: the run ends as the module ends it
-// for such a text, after the end of line that follows the reading.
+// for such a text, after the end of line that follows the reading, and
+// standard error says why.
 [[noreturn]] void linea_demasiado_larga() {
     escribe("\n");
     std::fflush(stdout);
+    std::fprintf(stderr, "consola: the line is longer than %d bytes, the most an expression has\n",
+                 FUNCION_MAX_TEXTO);
     std::exit(255);
 }
 
-// Reads one line into texto_funcion. The end of line, and a carriage return
-// just before it, are not part of it; the end of input ends it as well. A
-// line longer than the module accepts ends the run with status 255 as soon as
-// it is seen, reading no further.
-void lee_linea() {
+// Reads one line into `texto`. The end of line, and a carriage return just
+// before it, are not part of it; the end of input ends it as well. A line
+// longer than the module accepts ends the run with status 255 as soon as it
+// is seen, reading no further.
+void lee_linea(char (&texto)[FUNCION_MAX_TEXTO + 1]) {
     // One byte more than the limit, for a carriage return that may follow.
     char linea[FUNCION_MAX_TEXTO + 2];
     std::size_t largo = 0;
@@ -55,34 +105,55 @@ void lee_linea() {
     if (largo > FUNCION_MAX_TEXTO) {
         linea_demasiado_larga();
     }
-    std::memcpy(texto_funcion, linea, largo);
-    texto_funcion[largo] = '\0';
+    std::memcpy(texto, linea, largo);
+    texto[largo] = '\0';
 }
 
+// What the reporter needs: the text it echoes, and where it notes a fault.
+struct Revision {
+    const char *texto;
+    bool con_faltas;
+};
+
 // The reporter: three lines, the last with a caret under the fault.
-void error(const char *message, int position) {
-    escribe_informe(stdout, message, texto_funcion, position);
-    con_faltas = true;
+void error(void *contexto, const char *message, int position) {
+    auto &revision = *static_cast<Revision *>(contexto);
+    escribe_informe(stdout, message, revision.texto, position);
+    revision.con_faltas = true;
+}
+
+// The hints for the text's common mistakes, on standard error after what
+// standard output holds so far.
+void escribe_pistas(const char *texto) {
+    std::fflush(stdout);
+    for (const std::string &pista : pistas(texto, std::strlen(texto))) {
+        std::fprintf(stderr, "%s\n", pista.c_str());
+    }
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    lee_argumentos(argc, argv);
     escribe("Introduce f(x): ");
     std::fflush(stdout);  // the prompt shows before the program waits
-    lee_linea();
+    // The line read, without its end of line: the expression's text.
+    char texto[FUNCION_MAX_TEXTO + 1];
+    lee_linea(texto);
     escribe("\n");
 
-    arbol *funcion = function_create(texto_funcion);
-    function_syntax_check(funcion, error);
-    if (con_faltas) {
+    arbol *funcion = function_create(texto);
+    Revision revision{texto, false};
+    function_syntax_check_with(funcion, error, &revision);
+    escribe_pistas(texto);
+    if (revision.con_faltas) {
         function_destroy(funcion);
         std::fflush(stdout);
         std::exit(255);
     }
 
     escribe("f(x)=");
-    escribe(texto_funcion);
+    escribe(texto);
     escribe("\n");
     for (int i = 0; i <= 4; ++i) {
         escribe("x=");

@@ -1,0 +1,330 @@
+// Each common mistake is a repair of the text: a hint is given when its
+// repair changes the text, and a repaired text is offered when the module
+// finds it sound (all the repairs together, else the hint's own). The
+// scans here only look for the mistakes; the module itself reads and checks
+// every text that is offered.
+#include "pistas.h"
+
+#include <string_view>
+
+#include "funcion.h"
+
+namespace {
+
+// ------------------------------------------------------------ the check
+
+struct Falta {
+    std::string mensaje;
+    int posicion;
+};
+
+void anota(void *contexto, const char *mensaje, int posicion) {
+    static_cast<std::vector<Falta> *>(contexto)->push_back({mensaje, posicion});
+}
+
+// The faults of `texto`; false when the module does not read it at all.
+bool comprueba(const std::string &texto, std::vector<Falta> &faltas) {
+    funcion_arbol *arbol_texto = function_parse(texto.data(), texto.size(), nullptr);
+    if (arbol_texto == nullptr) {
+        return false;
+    }
+    function_syntax_check_with(arbol_texto, anota, &faltas);
+    function_destroy(arbol_texto);
+    return true;
+}
+
+bool es_sano(const std::string &texto) {
+    std::vector<Falta> faltas;
+    return comprueba(texto, faltas) && faltas.empty();
+}
+
+// ------------------------------------------------------------ a light scan
+
+bool es_digito(char c) { return c >= '0' && c <= '9'; }
+bool es_letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The language's function names, longer before their prefixes.
+constexpr std::string_view kNombres[] = {
+    "sqrt", "Sqrt", "SQRT", "abs",  "Abs",  "ABS",  "log10", "Log10", "LOG10", "log",
+    "Log",  "LOG",  "exp",  "Exp",  "EXP",  "sinh", "SinH",  "SINH",  "senh",  "SenH",
+    "SENH", "cosh", "CosH", "COSH", "tanh", "TanH", "TANH",  "sin",   "Sin",   "SIN",
+    "sen",  "Sen",  "SEN",  "cos",  "Cos",  "COS",  "tan",   "Tan",   "TAN",
+};
+
+// The length of the function name at `i`, or 0.
+std::size_t nombre_en(const std::string &texto, std::size_t i) {
+    for (const std::string_view nombre : kNombres) {
+        if (texto.compare(i, nombre.size(), nombre) == 0) {
+            return nombre.size();
+        }
+    }
+    return 0;
+}
+
+// The end of the number at `i` (digits with a point, an exponent only when
+// a digit follows), or `i` when none starts there.
+std::size_t fin_numero(const std::string &texto, std::size_t i) {
+    std::size_t j = i;
+    bool digito = false;
+    for (; j < texto.size() && (es_digito(texto[j]) || texto[j] == '.'); ++j) {
+        digito = digito || es_digito(texto[j]);
+    }
+    if (!digito) {
+        return i;
+    }
+    if (j < texto.size() && (texto[j] == 'e' || texto[j] == 'E')) {
+        std::size_t k = j + 1;
+        if (k < texto.size() && (texto[k] == '+' || texto[k] == '-')) {
+            ++k;
+        }
+        if (k < texto.size() && es_digito(texto[k])) {
+            for (j = k; j < texto.size() && es_digito(texto[j]); ++j) {
+            }
+        }
+    }
+    return j;
+}
+
+// The end of the parenthesised group that opens at `i`, or `i` when it
+// does not close.
+std::size_t fin_grupo(const std::string &texto, std::size_t i) {
+    int nivel = 0;
+    for (std::size_t j = i; j < texto.size(); ++j) {
+        nivel += texto[j] == '(' ? 1 : texto[j] == ')' ? -1 : 0;
+        if (nivel == 0) {
+            return j + 1;
+        }
+    }
+    return i;
+}
+
+// The end of the operand at `i`: a number, x, a call or a group; `i` when
+// none starts there.
+std::size_t fin_operando(const std::string &texto, std::size_t i) {
+    if (i >= texto.size()) {
+        return i;
+    }
+    if (texto[i] == 'x') {
+        return i + 1;
+    }
+    if (texto[i] == '(') {
+        return fin_grupo(texto, i);
+    }
+    const std::size_t nombre = nombre_en(texto, i);
+    if (nombre > 0) {
+        return i + nombre < texto.size() && texto[i + nombre] == '(' ? fin_grupo(texto, i + nombre)
+                                                                     : i;
+    }
+    return fin_numero(texto, i);
+}
+
+// ------------------------------------------------------------ the repairs
+
+// Blanks and tabs removed, but for those between an operator and a signed
+// number: there a blank makes the sign part of the number (2* -3 is 2*(-3)).
+std::string sin_blancos(const std::string &texto) {
+    std::string salida;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        if (texto[i] != ' ' && texto[i] != '\t') {
+            salida += texto[i++];
+            continue;
+        }
+        std::size_t fin = i;
+        while (fin < texto.size() && (texto[fin] == ' ' || texto[fin] == '\t')) {
+            ++fin;
+        }
+        const char antes = salida.empty() ? '\0' : salida.back();
+        const bool tras_operador =
+            antes == '+' || antes == '-' || antes == '*' || antes == '/' || antes == '^';
+        const bool signo = fin < texto.size() && (texto[fin] == '+' || texto[fin] == '-');
+        if (tras_operador && signo && fin_numero(texto, fin + 1) > fin + 1) {
+            salida.append(texto, i, fin - i);
+        }
+        i = fin;
+    }
+    return salida;
+}
+
+// A "*" between an operand's end (a number, x, ")") and an operand's start
+// (x, a function name, "("): 2x, 2sin(x), x(x+1), (x+1)(x-1).
+std::string con_productos(const std::string &texto) {
+    std::string salida;
+    bool tras_operando = false;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        std::size_t fin = fin_numero(texto, i);
+        const std::size_t nombre = nombre_en(texto, i);
+        const bool empieza = texto[i] == 'x' || texto[i] == '(' || nombre > 0;
+        if (tras_operando && empieza) {
+            salida += '*';
+        }
+        if (fin > i) {
+            tras_operando = true;
+        } else if (nombre > 0) {
+            fin = i + nombre;
+            tras_operando = false;
+        } else {
+            fin = i + 1;
+            tras_operando = texto[i] == 'x' || texto[i] == ')';
+        }
+        salida.append(texto, i, fin - i);
+        i = fin;
+    }
+    return salida;
+}
+
+// What a name that the language lacks stands for: pi, the constant e, ln.
+struct Ajeno {
+    std::string_view nombres[3];
+    const char *sustituto;
+    const char *explicacion;
+    bool exponente;  // right after a number it may be an exponent's letter
+};
+
+constexpr Ajeno kAjenos[] = {
+    // clang-format off
+    {{"pi", "Pi", "PI"}, "3.141592653589793",
+     "there is no pi in the language: use 3.141592653589793", false},
+    {{"e", "E"}, "exp(1)",
+     "there is no constant e in the language: use exp(1), and exp(x) for e^x", true},
+    {{"ln", "Ln", "LN"}, "log",
+     "there is no ln in the language: log is the natural logarithm", false},
+    // clang-format on
+};
+
+// Each run of letters that is one of the names of `ajeno` replaced by what
+// it stands for, after a "*" where an operand comes before it. An e just
+// after a number is left alone: it may be meant as an exponent.
+std::string sin_ajeno(const std::string &texto, const Ajeno &ajeno) {
+    std::string salida;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        if (!es_letra(texto[i])) {
+            salida += texto[i++];
+            continue;
+        }
+        std::size_t fin = i;
+        while (fin < texto.size() && es_letra(texto[fin])) {
+            ++fin;
+        }
+        const std::string_view corrida(texto.data() + i, fin - i);
+        const char antes = i > 0 ? texto[i - 1] : '\0';
+        bool es = false;
+        for (const std::string_view nombre : ajeno.nombres) {
+            es = es || (!nombre.empty() && corrida == nombre);
+        }
+        if (es && ajeno.exponente && (es_digito(antes) || antes == '.')) {
+            es = false;
+        }
+        if (es && (es_digito(antes) || antes == '.' || antes == 'x' || antes == ')')) {
+            salida += '*';
+        }
+        salida += es ? std::string(ajeno.sustituto) : std::string(corrida);
+        i = fin;
+    }
+    return salida;
+}
+
+// A sign right after an operator, with its operand, put in parentheses:
+// 2^-1 becomes 2^(-1).
+std::string con_signos(const std::string &texto) {
+    std::string salida;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        const char c = texto[i];
+        salida += c;
+        ++i;
+        const bool operador = c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
+        if (operador && i < texto.size() && (texto[i] == '+' || texto[i] == '-')) {
+            const std::size_t fin = fin_operando(texto, i + 1);
+            if (fin > i + 1) {
+                salida += '(';
+                salida.append(texto, i, fin - i);
+                salida += ')';
+                i = fin;
+            }
+        }
+    }
+    return salida;
+}
+
+// The parentheses balanced: a ")" with no "(" before it dropped, the "("
+// left open closed at the end.
+std::string balanceado(const std::string &texto) {
+    std::string salida;
+    int abiertos = 0;
+    for (const char c : texto) {
+        if (c == ')' && abiertos == 0) {
+            continue;
+        }
+        abiertos += c == '(' ? 1 : c == ')' ? -1 : 0;
+        salida += c;
+    }
+    salida.append(static_cast<std::size_t>(abiertos), ')');
+    return salida;
+}
+
+std::string cuenta_parentesis(const std::string &texto) {
+    std::size_t abren = 0;
+    std::size_t cierran = 0;
+    for (const char c : texto) {
+        abren += c == '(' ? 1 : 0;
+        cierran += c == ')' ? 1 : 0;
+    }
+    return "the parentheses do not balance (" + std::to_string(abren) + " opening, " +
+           std::to_string(cierran) + " closing)";
+}
+
+}  // namespace
+
+std::vector<std::string> pistas(const char *texto, std::size_t largo) {
+    std::vector<std::string> salida;
+    const std::string original = texto != nullptr ? std::string(texto, largo) : std::string();
+    std::vector<Falta> faltas;
+    if (!comprueba(original, faltas)) {
+        return salida;
+    }
+    const bool sano = faltas.empty();
+
+    // The repairs in the order in which they apply together.
+    struct Reparacion {
+        std::string explicacion;
+        std::string reparado;
+    };
+    std::vector<Reparacion> reparaciones;
+    if (!sano) {
+        reparaciones.push_back({"blanks are not part of the language", sin_blancos(original)});
+        for (const Ajeno &ajeno : kAjenos) {
+            reparaciones.push_back({ajeno.explicacion, sin_ajeno(original, ajeno)});
+        }
+        reparaciones.push_back(
+            {"a sign right after an operator needs parentheses", con_signos(original)});
+        reparaciones.push_back({"a product needs its *", con_productos(original)});
+    }
+    reparaciones.push_back({cuenta_parentesis(original), balanceado(original)});
+
+    std::string todo = sano ? original : sin_blancos(original);
+    if (!sano) {
+        for (const Ajeno &ajeno : kAjenos) {
+            todo = sin_ajeno(todo, ajeno);
+        }
+        todo = con_productos(con_signos(todo));
+    }
+    todo = balanceado(todo);
+    const bool todo_sano = todo != original && es_sano(todo);
+
+    for (const Reparacion &r : reparaciones) {
+        if (r.reparado == original) {
+            continue;
+        }
+        std::string pista = "hint: " + r.explicacion;
+        if (todo_sano) {
+            pista += "; write " + todo;
+        } else if (es_sano(r.reparado)) {
+            pista += "; write " + r.reparado;
+        }
+        salida.push_back(pista);
+    }
+    return salida;
+}

@@ -1,0 +1,19 @@
+// Hints for the common mistakes in an expression's text, for a newcomer who
+// meets the fault reports: blanks, a missing "*", names the language lacks,
+// a sign right after an operator, parentheses that do not balance. They
+// come after the reports and never replace them.
+#ifndef FUNCION_PISTAS_H
+#define FUNCION_PISTAS_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The hints for the `largo` bytes at `texto`, one line each ("hint: ...",
+// no end of line), in plain words and with the corrected text where one
+// that the check passes can be given. A sound text gets a hint only when
+// its parentheses do not balance. No hint for a text the module does not
+// read (longer than FUNCION_MAX_TEXTO, or holding a NUL byte).
+std::vector<std::string> pistas(const char *texto, std::size_t largo);
+
+#endif

@@ -1,0 +1,79 @@
+// The hints for common mistakes: which ones a text draws, and the repaired
+// text offered, which the check must pass.
+#include "pistas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "funcion.h"
+
+namespace {
+
+struct Caso {
+    const char *texto;
+    std::vector<std::string> pistas;
+};
+
+const std::string kBlancos = "hint: blanks are not part of the language";
+const std::string kProducto = "hint: a product needs its *";
+const std::string kSigno = "hint: a sign right after an operator needs parentheses";
+const std::string kPi = "hint: there is no pi in the language: use 3.141592653589793";
+const std::string kE =
+    "hint: there is no constant e in the language: use exp(1), and exp(x) for e^x";
+const std::string kLn = "hint: there is no ln in the language: log is the natural logarithm";
+
+TEST(Pistas, OnePerMistakeWithTheRepairedText) {
+    const Caso casos[] = {
+        // Sound texts draw none.
+        {"x^2+3*sin(x)", {}},
+        {"2* -3", {}},
+        {"log10(x)", {}},
+        {"", {}},
+        // Faulty ones that no hint covers draw none either.
+        {"*x", {}},
+        {"foo(x)", {}},
+        {"2 + x", {kBlancos + "; write 2+x"}},
+        // A blank before a signed number is part of the number and stays.
+        {"2* -3 + x", {kBlancos + "; write 2* -3+x"}},
+        {"\tx +1", {kBlancos + "; write x+1"}},
+        {"2x", {kProducto + "; write 2*x"}},
+        {"2sin(x)", {kProducto + "; write 2*sin(x)"}},
+        {"2exp(x)", {kProducto + "; write 2*exp(x)"}},
+        {"x(x+1)", {kProducto + "; write x*(x+1)"}},
+        {"(x+1)(x-1)", {kProducto + "; write (x+1)*(x-1)"}},
+        {"2 x", {kBlancos + "; write 2*x"}},
+        {"3x^2 + 2x - 1", {kBlancos + "; write 3*x^2+2*x-1", kProducto + "; write 3*x^2+2*x-1"}},
+        {"pi*x", {kPi + "; write 3.141592653589793*x"}},
+        {"2pi", {kPi + "; write 2*3.141592653589793"}},
+        {"e^x", {kE + "; write exp(1)^x"}},
+        {"2e", {}},
+        {"ln(x)", {kLn + "; write log(x)"}},
+        {"LN(x)", {kLn + "; write log(x)"}},
+        {"2^-1", {kSigno + "; write 2^(-1)"}},
+        {"x*-sin(x)", {kSigno + "; write x*(-sin(x))"}},
+        {"x--(x+1)", {kSigno + "; write x-(-(x+1))"}},
+        // No repair that the check passes: the hint alone.
+        {"sin x", {kBlancos}},
+        // Unbalanced parentheses: a warning, sound or not.
+        {"sin(x", {"hint: the parentheses do not balance (1 opening, 0 closing); write sin(x)"}},
+        {"x)+1", {"hint: the parentheses do not balance (0 opening, 1 closing); write x+1"}},
+        {"2(x",
+         {kProducto + "; write 2*(x)",
+          "hint: the parentheses do not balance (1 opening, 0 closing); write 2*(x)"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(pistas(c.texto, std::strlen(c.texto)), c.pistas);
+    }
+}
+
+TEST(Pistas, NoneForATextTheModuleDoesNotRead) {
+    const std::string largo(FUNCION_MAX_TEXTO + 1, 'x');
+    EXPECT_TRUE(pistas(largo.data(), largo.size()).empty());
+    EXPECT_TRUE(pistas("2 \0x", 4).empty());
+}
+
+}  // namespace
