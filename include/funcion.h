@@ -181,6 +181,51 @@ FUNCION_API void function_syntax_check_with(const funcion_arbol *handle,
                                                              int position),
                                             void *context);
 
+/*
+ * Compiled programs, for a tree evaluated at many single points one after
+ * another (a root finder, an ODE solver, an optimiser): compiled once, a
+ * program gives each value for a fraction of function_calculate's cost.
+ * A program is apart from its tree and only read once made: any number of
+ * threads may run one program at once; only function_release needs it to
+ * itself.
+ */
+typedef struct funcion_programa funcion_programa;
+
+/*
+ * Compiles the tree once into a program and returns it; the caller owns it
+ * and releases it with function_release. The program keeps nothing of the
+ * tree: the tree may be changed or destroyed afterwards. Subtrees without
+ * x are computed here, once. Returns null for a null handle, for a tree on
+ * which function_syntax_check would report anything or that does not
+ * evaluate, and when memory runs out; it never ends the process.
+ */
+FUNCION_API funcion_programa *function_compile(const funcion_arbol *handle);
+
+/*
+ * The program's value at `x`: bit for bit what function_calculate(x, tree)
+ * returns for the tree compiled (a NaN where that is a NaN: which of two
+ * NaN operands an operation passes on is the processor's choice). The
+ * routines of function nodes are taken to depend on their argument alone:
+ * those without x were called once by function_compile. A routine may
+ * itself run programs. `program` must not be null.
+ */
+FUNCION_API double function_run(double x, const funcion_programa *program);
+
+/*
+ * The program's values at the n points of `xs`, into `ys`: ys[i] is, bit
+ * for bit, what function_run(xs[i], program) returns (a NaN where that is
+ * a NaN). `xs` and `ys` are the same array (in place) or do not overlap;
+ * with n = 0 neither is read nor written, and both may be null. Routines
+ * are called once per point, not in the order of the points. Allocates a
+ * fixed amount of memory per call, whatever n, and keeps nothing after it
+ * returns.
+ */
+FUNCION_API void function_run_many(const double *xs, double *ys, size_t n,
+                                   const funcion_programa *program);
+
+/* Releases the program; `program` is invalid afterwards. Null is ignored. */
+FUNCION_API void function_release(funcion_programa *program);
+
 #ifdef __cplusplus
 }
 #endif

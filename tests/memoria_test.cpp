@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "funcion.h"
 
@@ -72,6 +73,44 @@ TEST(Memoria, ParseGivesUpCleanlyAtEveryAllocation) {
         EXPECT_EQ(vivas, 0) << "a node was left allocated";
     }
     FAIL() << "the text never built";
+}
+
+// Compiling gives null and leaves nothing allocated wherever the memory
+// ends; running many points without memory for its blocks still gives
+// every value, one point at a time.
+TEST(Memoria, CompileGivesUpCleanlyAndRunManyCopes) {
+    arbol *raiz = function_create(kTexto);
+    std::vector<double> xs(300);
+    std::vector<double> esperado(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = -3.0 + 0.02 * static_cast<double>(i);
+        esperado[i] = function_calculate(xs[i], raiz);
+    }
+    const int antes = vivas;
+    for (int falla = 0; falla < 16; ++falla) {
+        SCOPED_TRACE(falla);
+        quedan = falla;
+        funcion_programa *programa = function_compile(raiz);
+        quedan = -1;
+        if (programa == nullptr) {
+            EXPECT_EQ(vivas, antes);
+            continue;
+        }
+        for (const int falla_muchos : {0, -1}) {
+            std::vector<double> ys(xs.size());
+            quedan = falla_muchos;
+            function_run_many(xs.data(), ys.data(), xs.size(), programa);
+            quedan = -1;
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                ASSERT_EQ(ys[i], esperado[i]) << xs[i];
+            }
+        }
+        function_release(programa);
+        EXPECT_EQ(vivas, antes);
+        function_destroy(raiz);
+        return;
+    }
+    FAIL() << "the tree never compiled";
 }
 
 TEST(MemoriaDeathTest, CreateEndsTheProcessWithItsStatus) {

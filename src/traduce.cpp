@@ -1,0 +1,219 @@
+// The tree into the program form: three walks over exactly the nodes that
+// the one-point walk evaluates. The first counts them and tells whether
+// they all evaluate, the second measures each subtree (the slots it needs,
+// its size, whether it is free of x), the third writes the operations,
+// the operand needing more slots first. Subtrees without x become
+// constants, computed by the one-point walk itself.
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "funcion_interno.h"
+
+namespace funcion_interno {
+
+namespace {
+
+// What the second and third walks keep of each node, in the order in which
+// the walk finishes them (left, right, node).
+struct MedidaNodo {
+    uint32_t tamano;   // nodes in its subtree
+    uint8_t necesita;  // slots its subtree needs (at most 255 recorded)
+    bool sin_x;        // whether x is absent from it
+};
+
+struct Medidas {
+    MedidaNodo *nodo;
+    int nodos;
+};
+
+// First walk: the nodes that evaluation visits, or -1 when one of them
+// does not evaluate (with `estricta`, also when the check would report
+// one), or -2 past `limite` nodes (none when zero), found before going
+// deeper.
+long cuenta(const arbol *nodo, bool estricta, long limite, long hechos) {
+    if (limite > 0 && hechos >= limite) {
+        return -2;
+    }
+    switch (forma_de(nodo)) {
+        case FORMA_NUMERO:
+        case FORMA_VARIABLE:
+            // The walk ignores a leaf's children; the check reports them.
+            return estricta && (nodo->izquierdo != nullptr || nodo->derecho != nullptr) ? -1 : 1;
+        case FORMA_UNARIA:
+        case FORMA_LLAMADA: {
+            const long d = cuenta(nodo->derecho, estricta, limite, hechos + 1);
+            return d < 0 ? d : d + 1;
+        }
+        case FORMA_BINARIA: {
+            if (fila_operador(nodo->operador) == nullptr) {
+                return -1;
+            }
+            const long i = cuenta(nodo->izquierdo, estricta, limite, hechos + 1);
+            if (i < 0) {
+                return i;
+            }
+            const long d = cuenta(nodo->derecho, estricta, limite, hechos + 1 + i);
+            return d < 0 ? d : i + d + 1;
+        }
+        case FORMA_INVALIDA:
+            break;
+    }
+    return -1;
+}
+
+struct Medida {
+    int indice;  // the node's place in the finishing order
+    int necesita;
+    bool sin_x;
+};
+
+// Second walk, over a tree that the first found sound.
+Medida mide(const arbol *nodo, Medidas &medidas) {
+    int necesita = 0;
+    bool sin_x = true;
+    uint32_t tamano = 1;
+    const Forma forma = forma_de(nodo);
+    if (forma == FORMA_NUMERO || forma == FORMA_VARIABLE) {
+        sin_x = forma == FORMA_NUMERO;
+    } else if (forma == FORMA_BINARIA) {
+        const Medida i = mide(nodo->izquierdo, medidas);
+        const Medida d = mide(nodo->derecho, medidas);
+        sin_x = i.sin_x && d.sin_x;
+        if (!sin_x) {
+            // The operand needing more slots goes first; its result holds
+            // one slot while the other is computed.
+            const int primero = i.necesita >= d.necesita ? i.necesita : d.necesita;
+            const int segundo = i.necesita >= d.necesita ? d.necesita : i.necesita;
+            necesita = primero;
+            if ((primero > 0 ? 1 : 0) + segundo > necesita) {
+                necesita = (primero > 0 ? 1 : 0) + segundo;
+            }
+            necesita = necesita > 1 ? necesita : 1;
+        }
+        tamano += medidas.nodo[i.indice].tamano + medidas.nodo[d.indice].tamano;
+    } else {  // FORMA_UNARIA or FORMA_LLAMADA
+        const Medida d = mide(nodo->derecho, medidas);
+        sin_x = d.sin_x;
+        // Unary plus takes no slot of its own: it passes its operand on.
+        const bool en_sitio = forma == FORMA_UNARIA && nodo->operador == '+';
+        necesita = sin_x ? 0 : (en_sitio ? d.necesita : (d.necesita > 1 ? d.necesita : 1));
+        tamano += medidas.nodo[d.indice].tamano;
+    }
+    const int indice = medidas.nodos++;
+    medidas.nodo[indice] = {tamano, static_cast<uint8_t>(necesita > 255 ? 255 : necesita), sin_x};
+    return {indice, necesita, sin_x};
+}
+
+Instruccion &emite(Programa &programa, Codigo codigo, uint8_t destino) {
+    Instruccion &instruccion = programa.instrucciones[programa.cuantas++];
+    instruccion.codigo = codigo;
+    instruccion.operacion = SUMA;
+    instruccion.destino = destino;
+    instruccion.a = {CONSTANTE, 0, 0.0};
+    instruccion.b = {CONSTANTE, 0, 0.0};
+    instruccion.rutina = nullptr;
+    return instruccion;
+}
+
+// Third walk: the operations that leave the subtree's value in slot
+// `libre` (or name x or a constant, which take no slot), using only slots
+// from `libre` on. `indice` is the node's place in the second walk's
+// order; its right child comes just before it, and its left child before
+// the right child's subtree.
+Operando traduce(const arbol *nodo, int indice, int libre, const Medidas &medidas,
+                 Programa &programa) {
+    if (medidas.nodo[indice].sin_x) {
+        return {CONSTANTE, 0, arbol_calcula(nodo, 0.0)};
+    }
+    const Forma forma = forma_de(nodo);
+    if (forma == FORMA_VARIABLE) {
+        return {DE_X, 0, 0.0};
+    }
+    const int derecho = indice - 1;
+    const auto ranura = static_cast<uint8_t>(libre);
+    if (libre + 1 > programa.ranuras) {
+        programa.ranuras = libre + 1;
+    }
+    if (forma == FORMA_LLAMADA) {
+        const Operando b = traduce(nodo->derecho, derecho, libre, medidas, programa);
+        const funcion_rutina rutina = nodo->rutina;
+        const Codigo codigo = rutina == &raiz_cuadrada ? RAIZ
+                              : rutina == &absoluto    ? ABSOLUTO
+                                                       : RUTINA;
+        Instruccion &instruccion = emite(programa, codigo, ranura);
+        instruccion.b = b;
+        instruccion.rutina = rutina;
+        return {DE_RANURA, ranura, 0.0};
+    }
+    if (forma == FORMA_UNARIA) {
+        const Operando b = traduce(nodo->derecho, derecho, libre, medidas, programa);
+        if (nodo->operador == '+') {
+            return b;  // unary plus leaves the value as it is
+        }
+        emite(programa, OPUESTO, ranura).b = b;
+        return {DE_RANURA, ranura, 0.0};
+    }
+    // FORMA_BINARIA: the first walk let no other shape through.
+    const int izquierdo = derecho - static_cast<int>(medidas.nodo[derecho].tamano);
+    Operando a{};
+    Operando b{};
+    if (medidas.nodo[izquierdo].necesita >= medidas.nodo[derecho].necesita) {
+        a = traduce(nodo->izquierdo, izquierdo, libre, medidas, programa);
+        b = traduce(nodo->derecho, derecho, libre + (a.origen == DE_RANURA ? 1 : 0), medidas,
+                    programa);
+    } else {
+        b = traduce(nodo->derecho, derecho, libre, medidas, programa);
+        a = traduce(nodo->izquierdo, izquierdo, libre + (b.origen == DE_RANURA ? 1 : 0), medidas,
+                    programa);
+    }
+    Instruccion &instruccion = emite(programa, BINARIA, ranura);
+    instruccion.operacion = static_cast<Operacion>(nodo->operador);
+    instruccion.a = a;
+    instruccion.b = b;
+    return {DE_RANURA, ranura, 0.0};
+}
+
+}  // namespace
+
+Traduccion traduce_arbol(const arbol *raiz, bool estricta, int max_nodos, Programa &programa) {
+    const long nodos = cuenta(raiz, estricta, max_nodos, 0);
+    if (nodos == -1) {
+        return NO_EVALUA;
+    }
+    if (nodos < 0 || nodos > INT32_MAX / 2) {
+        return DEMASIADO;
+    }
+    const auto n = static_cast<std::size_t>(nodos);
+    auto *memoria = new (std::nothrow) MedidaNodo[n];
+    auto *instrucciones = new (std::nothrow) Instruccion[n];
+    if (memoria == nullptr || instrucciones == nullptr) {
+        delete[] memoria;
+        delete[] instrucciones;
+        return SIN_MEMORIA;
+    }
+    Medidas medidas{memoria, 0};
+    const Medida medida = mide(raiz, medidas);
+    if (medida.necesita > kMaxRanuras) {
+        delete[] memoria;
+        delete[] instrucciones;
+        return DEMASIADO;
+    }
+    programa.instrucciones = instrucciones;
+    programa.cuantas = 0;
+    programa.ranuras = 0;
+    programa.resultado = traduce(raiz, medida.indice, 0, medidas, programa);
+    delete[] memoria;
+    if (programa.cuantas == 0) {
+        delete[] programa.instrucciones;
+        programa.instrucciones = nullptr;
+    }
+    return TRADUCIDO;
+}
+
+void programa_libera(Programa &programa) {
+    delete[] programa.instrucciones;
+    programa = Programa{};
+}
+
+}  // namespace funcion_interno
