@@ -3,6 +3,7 @@
 // window; faults and bad usage; the text plot on an 80x24 terminal.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,10 @@ std::string lee(const std::string &fichero) {
 // program (behind FUNCION_WRAPPER when that is set, e.g. valgrind),
 // capturing both outputs and the exit status.
 Salida corre(const std::string &orden) {
+    // The process id in the name: ctest -j runs tests side by side.
     static int contador = 0;
-    const std::string base = testing::TempDir() + "grafica_" + std::to_string(contador++);
+    const std::string base = testing::TempDir() + "grafica_" + std::to_string(getpid()) + "_" +
+                             std::to_string(contador++);
     const char *envoltura = std::getenv("FUNCION_WRAPPER");
     const std::string programa =
         (envoltura != nullptr ? std::string(envoltura) + " " : "") + "'" + GRAFICA + "'";
