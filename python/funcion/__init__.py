@@ -1,0 +1,28 @@
+"""Real functions of one variable, typed as text, evaluated exactly over NumPy arrays.
+
+A text such as "x^2+3*sin(x)" is read in a small closed language (numbers,
+x, + - * / ^, parentheses, sqrt abs log log10 exp sin cos tan sinh cosh
+tanh): it cannot run code, every fault is reported with its position, and
+its values are the C library's, bit for bit.
+
+    >>> import funcion, numpy as np
+    >>> f = funcion.compile("x^2+3*sin(x)")
+    >>> f(2.0)
+    6.727892280477045
+    >>> f(np.array([0.0, 1.0]))
+    array([0.        , 3.52441295])
+    >>> funcion.check("2x")
+    [Fault(message='Missing Operator', position=1)]
+
+compile(text) -> Funcion; raises FaultError for a faulty text.
+check(text) -> list of Fault; empty for a sound text.
+Funcion: call it on a scalar (a float comes back) or on anything
+    array-like (a float64 ndarray of the same shape comes back); out= and
+    threads= as its own help says. Immutable, shareable by threads,
+    picklable, usable with dask.array.map_blocks.
+"""
+from ._errores import Fault, FaultError
+from ._funcion import Funcion, check, compile
+
+__all__ = ["Fault", "FaultError", "Funcion", "check", "compile"]
+__version__ = "1.0.0"
