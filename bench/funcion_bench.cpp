@@ -1,7 +1,7 @@
-// Evaluation and build times of the module against native code and the
-// expression libraries found at build time: one point a call, many points
-// a call, and two threads. Every engine is first checked against native at
-// several x; a mismatch stops the run before any timing.
+// Evaluation and build times of the module (the walk of the tree, and the
+// compiled program) against native code and the expression libraries found
+// at build time: one point a call, many points a call, and two threads. Every engine is first
+// checked against native at several x; a mismatch stops the run before any timing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -73,6 +73,30 @@ struct Funcion : Motor {
         } else {
             function_calculate_many(xs, ys, n, raiz);
         }
+    }
+};
+
+// The module's compiled program: function_run a point, function_run_many
+// for an array; its build is function_create and function_compile.
+struct Programa : Motor {
+    arbol *raiz;
+    funcion_programa *programa;
+    explicit Programa(const char *texto)
+        : raiz(function_create(texto)), programa(function_compile(raiz)) {
+        if (programa == nullptr) {
+            std::fprintf(stderr, "function_compile gives null for %s\n", texto);
+            std::exit(1);
+        }
+    }
+    ~Programa() override {
+        function_release(programa);
+        function_destroy(raiz);
+    }
+    Programa(const Programa &) = delete;
+    Programa &operator=(const Programa &) = delete;
+    double evalua(double x) override { return function_run(x, programa); }
+    void evalua_muchos(const double *xs, double *ys, std::size_t n) override {
+        function_run_many(xs, ys, n, programa);
     }
 };
 
@@ -149,6 +173,7 @@ const Fabrica fabricas[] = {
     {"native", [](const Expresion &e) -> Motor * { return new Nativo(e); }},
     {"funcion", [](const Expresion &e) -> Motor * { return new Funcion(e.texto, false); }},
     {"funcion_1", [](const Expresion &e) -> Motor * { return new Funcion(e.texto, true); }},
+    {"funcion_run", [](const Expresion &e) -> Motor * { return new Programa(e.texto); }},
 #ifdef FUNCION_BENCH_MUPARSER
     {"muparser", [](const Expresion &e) -> Motor * { return new MuParser(e.texto); }},
 #endif

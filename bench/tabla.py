@@ -64,7 +64,7 @@ def machine_line(context):
 
 
 def table(kind, times, unit_div, unit):
-    engines = [e for e in ["native", "funcion", "funcion_1"] + PEERS if (kind, e, "e01") in times]
+    engines = [e for e in ["native", "funcion", "funcion_run", "funcion_1"] + PEERS if (kind, e, "e01") in times]
     exprs = sorted({x for (k, _, x) in times if k == kind})
     peers = [e for e in engines if e in PEERS]
     head = ["id"] + [f"{e} {unit}" for e in engines]
@@ -104,8 +104,11 @@ def main():
         for e in engines[1:]:
             total = sum(times[("eval", e, x)] - times[("eval", "native", x)] for x in exprs)
             print(f"- {e}: {total:.1f}")
+    if ("eval", "funcion_run", "e01") in times:
+        program_lines(times, exprs, engines)
     print(f"\nMany points, ns per point ({POINTS} points a call; funcion: "
-          "function_calculate_many, funcion_1: one function_calculate a point):\n")
+          "function_calculate_many, funcion_run: function_run_many, "
+          "funcion_1: one function_calculate a point):\n")
     text, _, _ = table("many", times, 1, "ns")
     print(text)
     ratio = geomean([times[("many", "funcion", x)] / times[("many", "native", x)]
@@ -123,9 +126,32 @@ def main():
             print(f"| {x} | {one / 1e6:.1f} | {two / 1e6:.1f} | {two / one:.2f} |")
         scaling = geomean([rates[(x, 2)] / rates[(x, 1)] for x in ids])
         print(f"| **geomean** | | | {scaling:.2f} |")
-    print("\nBuild and release, µs per expression:\n")
+    print("\nBuild and release, µs per expression (funcion_run: function_create, "
+          "function_compile, function_release and function_destroy):\n")
     text, _, _ = table("build", times, 1000, "µs")
     print(text)
+    if ("many", "funcion_run", "e01") in times:
+        ratio = geomean([times[("many", "funcion_run", x)] / times[("many", "funcion", x)]
+                         for x in exprs])
+        print(f"\nfunction_run_many / function_calculate_many, geomean: {ratio:.2f}")
+
+
+def program_lines(times, exprs, engines):
+    """The compiled program against the walk, native code and the peers."""
+    run = {x: times[("eval", "funcion_run", x)] for x in exprs}
+    walk = {x: times[("eval", "funcion", x)] for x in exprs}
+    native = {x: times[("eval", "native", x)] for x in exprs}
+    print("\nfunction_run against function_calculate (the walk), one call a point:\n")
+    print(f"- time, geomean of run/walk: {geomean([run[x] / walk[x] for x in exprs]):.2f}")
+    over_run = sum(run[x] - native[x] for x in exprs)
+    over_walk = sum(walk[x] - native[x] for x in exprs)
+    print(f"- cost above native, summed: {over_run:.1f} ns against {over_walk:.1f}: "
+          f"{over_run / over_walk:.2f}")
+    peers = [e for e in engines if e in PEERS]
+    for x in WITHOUT_POW:
+        best = min(peers, key=lambda e: times[("eval", e, x)])
+        print(f"- {x} (no ^): run {run[x]:.3g} ns, best peer {best} "
+              f"{times[('eval', best, x)]:.3g} ns: {run[x] / times[('eval', best, x)]:.2f}")
 
 
 if __name__ == "__main__":
