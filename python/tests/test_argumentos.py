@@ -1,0 +1,124 @@
+"""Arguments: what a call takes, out=, and a Funcion as an object."""
+import datetime
+
+import numpy as np
+import pytest
+
+import funcion
+from conftest import mismos_bits
+
+F = funcion.compile("x^2-3*x+sin(x)")
+
+
+@pytest.mark.parametrize("x", [
+    1j, np.complex64(1), np.array([1 + 2j]), "1", b"1", ["1.5"], None, object(), [object()],
+    [1j, 2], np.array(["2021-01-01"], dtype="datetime64[D]"), np.timedelta64(3, "s"),
+    datetime.date(2020, 1, 1), np.array([(1.0,)], dtype=[("a", "f8")]), {1.0: 2.0},
+], ids=repr)
+def test_what_is_not_a_real_number_raises_type_error(x):
+    with pytest.raises(TypeError):
+        F(x)
+
+
+def test_an_int_beyond_the_doubles_raises_overflow_error_as_math_does():
+    with pytest.raises(OverflowError):
+        F(10**400)
+
+
+@pytest.mark.parametrize("argumentos, claves, error", [
+    ((), {}, TypeError),
+    ((1.0, 2.0), {}, TypeError),
+    ((1.0,), {"x": 1.0}, TypeError),
+    ((1.0,), {"outs": None}, TypeError),
+    ((np.ones(3),), {"threads": 0}, ValueError),
+    ((np.ones(3),), {"threads": -2}, ValueError),
+    ((1.0,), {"threads": 0}, ValueError),
+    ((np.ones(3),), {"threads": 1.5}, TypeError),
+    ((np.ones(3),), {"threads": "2"}, TypeError),
+    ((np.ones(3),), {"threads": True}, TypeError),
+    ((np.ones(3),), {"threads": 2**70}, OverflowError),
+    ((np.ones(3),), {"out": [0.0, 0.0, 0.0]}, TypeError),
+    ((np.ones(3),), {"out": np.empty(3, np.float32)}, TypeError),
+    ((np.ones(3),), {"out": np.empty(3, np.int64)}, TypeError),
+    ((np.ones(3),), {"out": np.empty(4)}, ValueError),
+    ((np.ones(3),), {"out": np.empty((3, 1))}, ValueError),
+    ((np.ones((2, 3)),), {"out": np.empty((3, 2))}, ValueError),
+    ((1.0,), {"out": np.empty(1)}, ValueError),
+    ((np.ones(3),), {"out": np.broadcast_to(np.zeros(1), (3,))}, ValueError),
+], ids=repr)
+def test_bad_calls(argumentos, claves, error):
+    with pytest.raises(error):
+        F(*argumentos, **claves)
+
+
+def test_threads_may_be_any_integer_type():
+    mismos_bits(F(np.arange(5.0), threads=np.int8(3)), F(np.arange(5.0)))
+    assert F(2.0, threads=4) == F(2.0)
+
+
+def _con_out(xs, out):
+    """f(xs, out=out) compared with f(xs) taken first; what out held elsewhere stays."""
+    esperado = F(np.array(xs, dtype=np.float64, copy=True))
+    devuelto = F(xs, out=out)
+    assert devuelto is out
+    mismos_bits(out, esperado)
+
+
+def test_out_of_every_layout():
+    base = np.random.default_rng(2).uniform(-9, 9, (6, 8))
+    _con_out(base, np.empty((6, 8)))
+    _con_out(base, np.empty((6, 8), order="F"))
+    _con_out(np.asfortranarray(base), np.empty((6, 8)))
+    _con_out(base, np.empty((6, 8), dtype=">f8"))
+    _con_out(base.astype(np.int16), np.empty((6, 8)))
+    _con_out(np.array(2.5), np.empty(()))
+    _con_out(2.5, np.empty(()))
+    _con_out([[1, 2], [3, 4]], np.empty((2, 2)))
+    grande = np.full((12, 16), 7.0)
+    _con_out(base, grande[::2, ::2])
+    assert (grande[1::2] == 7.0).all() and (grande[:, 1::2] == 7.0).all()
+
+
+def test_out_may_be_the_input_or_overlap_it():
+    base = np.linspace(-3, 3, 100_000)
+    esperado = F(base)
+    xs = base.copy()
+    assert F(xs, out=xs) is xs
+    mismos_bits(xs, esperado)
+    for desde, hasta in ((slice(1, None), slice(None, -1)), (slice(None, -1), slice(1, None))):
+        memoria = base.copy()
+        _con_out(memoria[desde], memoria[hasta])
+    memoria = base.copy()
+    _con_out(memoria, memoria[::-1])
+    memoria = base.copy()
+    _con_out(memoria[::2], memoria[: memoria[::2].size])
+    # A float32 input converted first: out may still be the array it came from.
+    memoria = np.zeros(8)
+    _con_out(memoria.view(np.float32)[:8], memoria)
+
+
+def test_a_funcion_is_an_immutable_value():
+    f = funcion.compile("x^2+3*sin(x)")
+    assert repr(f) == "Funcion('x^2+3*sin(x)')"
+    assert f.text == "x^2+3*sin(x)" and funcion.compile(b"x").text == "x"
+    with pytest.raises(AttributeError):
+        f.text = "x"
+    with pytest.raises(AttributeError):
+        f.otro = 1
+    with pytest.raises(TypeError):
+        type("Derivada", (funcion.Funcion,), {})
+    with pytest.raises(TypeError):
+        funcion.Funcion.extra = 1
+    assert funcion.Funcion("x^2+3*sin(x)") == f and f != "x^2+3*sin(x)"
+    assert isinstance(f, funcion.Funcion) and type(f).__module__ == "funcion"
+
+
+def test_the_documentation_reads():
+    import pydoc
+    texto = pydoc.render_doc(funcion, renderer=pydoc.plaintext)
+    for nombre in ("compile(text, /)", "check(text, /)", "class Funcion", "class FaultError",
+                   "class Fault", "threads", "out"):
+        assert nombre in texto
+    for objeto in (funcion, funcion.compile, funcion.check, funcion.Funcion, funcion.Fault,
+                   funcion.FaultError, funcion.Funcion.text):
+        assert objeto.__doc__ and len(objeto.__doc__) > 40

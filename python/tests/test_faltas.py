@@ -1,0 +1,135 @@
+"""Faults: check and compile report what the C library's check reports, and
+FaultError prints what the console prints."""
+import pickle
+import random
+import subprocess
+
+import pytest
+
+import funcion
+from conftest import NOMBRES, textos_sanos
+
+# The README's table: a text, and the first fault the check reports.
+PRIMERAS = [
+    ("", "Bad Tree", 0),
+    ("()", "Bad Tree", 2),
+    ("2x", "Missing Operator", 1),
+    ("2sin(x)", "Missing Operator", 1),
+    ("2*-3", "Missing Second Operator", 1),
+    ("2^-1", "Missing Second Operator", 1),
+    ("*x", "Missing First Operator", 0),
+    ("foo(x)", "Unknow Function", 2),
+    ("sin", "Missing Argument", 0),
+    ("x+", "Missing Second Operator", 1),
+]
+
+
+@pytest.mark.parametrize("texto, mensaje, posicion", PRIMERAS)
+def test_the_first_fault_and_its_position(texto, mensaje, posicion):
+    faltas = funcion.check(texto)
+    assert faltas[0] == funcion.Fault(mensaje, posicion)
+    assert (faltas[0].message, faltas[0].position) == (mensaje, posicion)
+    with pytest.raises(funcion.FaultError) as error:
+        funcion.compile(texto)
+    assert error.value.faults == faltas
+    assert error.value.text == texto
+    assert isinstance(error.value, ValueError)
+
+
+def _textos_faltos():
+    """Sound texts with one edit: a character dropped, doubled or put in, a blank."""
+    azar = random.Random(7)
+    textos = []
+    for texto in textos_sanos(150, semilla=11, largo_maximo=80):
+        i = azar.randrange(len(texto) + 1)
+        textos.append(texto[:i] + azar.choice(["", " ", "x", "(", ")", "*", "^", "-", "2",
+                                               "@", "é", azar.choice(NOMBRES)])
+                      + texto[i + azar.randint(0, 1):])
+    return textos
+
+
+FALTOS = _textos_faltos()
+
+
+@pytest.mark.parametrize("texto", FALTOS, ids=range(len(FALTOS)))
+def test_every_fault_as_the_c_library_reports_it(biblioteca_c, texto):
+    esperadas = [funcion.Fault(m, p) for m, p in biblioteca_c.faltas(texto.encode())]
+    assert funcion.check(texto) == esperadas
+    assert funcion.check(texto.encode()) == esperadas
+    if esperadas:
+        with pytest.raises(funcion.FaultError) as error:
+            funcion.compile(texto)
+        assert error.value.faults == esperadas
+    else:
+        assert funcion.compile(texto).text == texto
+
+
+@pytest.mark.parametrize("texto", ["2 + x", "2x", "sin x", "x^2)", "é+x", "()", "sinx*cos x",
+                                   "+".join(["x"] * 511) + "(", b"\xff+x"], ids=repr)
+def test_the_report_is_the_consoles(consola, texto):
+    bytes_ = texto if isinstance(texto, bytes) else texto.encode()
+    salida = subprocess.run([consola], input=bytes_ + b"\n", capture_output=True, check=False)
+    faltas = funcion.check(texto)
+    if not faltas:
+        assert salida.returncode == 0
+        return
+    assert salida.returncode == 255
+    with pytest.raises(funcion.FaultError) as error:
+        funcion.compile(texto)
+    informe = salida.stdout.split(b"\n", 1)[1]  # after the prompt's line
+    pistas = salida.stderr.decode().splitlines()
+    assert error.value.hints == pistas
+    assert str(error.value).encode("utf-8", "surrogateescape") == (
+        informe + "".join(p + "\n" for p in pistas).encode()).rstrip(b"\n")
+
+
+def test_the_report_its_hints_and_positions_in_bytes():
+    with pytest.raises(funcion.FaultError) as error:
+        funcion.compile("é+2 + x")
+    e = error.value
+    # é is two bytes of UTF-8: the blank at character 3 is byte 4.
+    assert funcion.Fault("Unknow Function", 4) in e.faults
+    assert str(e).startswith("Error:Missing Operator\nf(x)=é+2 + x\n")
+    assert e.hints and all(p.startswith("hint: ") for p in e.hints)
+    assert str(e).endswith("\n" + "\n".join(e.hints))
+    lineas = str(e).split("\n")
+    assert len(lineas) == 3 * len(e.faults) + len(e.hints)
+
+
+def test_fault_error_pickles_whole():
+    with pytest.raises(funcion.FaultError) as error:
+        funcion.compile(b"2 + x")
+    copia = pickle.loads(pickle.dumps(error.value))
+    assert type(copia) is funcion.FaultError
+    assert (copia.text, copia.faults, copia.hints, str(copia)) == (
+        b"2 + x", error.value.faults, error.value.hints, str(error.value))
+
+
+@pytest.mark.parametrize("texto, mensaje", [
+    ("x" * 1024, "1024 bytes long; at most 1023"),
+    ("é" * 512, "1024 bytes long"),
+    ("x\0+1", "NUL byte at offset 1"),
+    (b"\0", "NUL byte at offset 0"),
+])
+@pytest.mark.parametrize("operacion", [funcion.compile, funcion.check, funcion.Funcion])
+def test_texts_the_module_does_not_read_raise_value_error(operacion, texto, mensaje):
+    with pytest.raises(ValueError, match=mensaje) as error:
+        operacion(texto)
+    assert not isinstance(error.value, funcion.FaultError)
+
+
+def test_the_longest_text_is_read():
+    assert funcion.compile("+".join(["x"] * 512))(1.0) == 512.0
+
+
+@pytest.mark.parametrize("texto", [None, 1, 2.0, bytearray(b"x"), memoryview(b"x"), ["x"]],
+                         ids=repr)
+@pytest.mark.parametrize("operacion", [funcion.compile, funcion.check, funcion.Funcion])
+def test_a_text_must_be_str_or_bytes(operacion, texto):
+    with pytest.raises(TypeError, match="str or bytes"):
+        operacion(texto)
+
+
+def test_a_str_that_utf8_cannot_hold_is_refused():
+    with pytest.raises(UnicodeEncodeError):
+        funcion.check("x+\ud800")
