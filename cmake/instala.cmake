@@ -51,4 +51,26 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# With the Python extension (FUNCION_PYTHON) the DEB is two packages:
+# funcion as without it, and python3-funcion with the package for this
+# Python. The extension holds the module itself, so neither needs the other,
+# and a C user is not made to install Python and NumPy, nor a Python user
+# the programs; python3-funcion's dependencies pin the Python minor version
+# whose ABI it was built for. The TGZ stays one tree.
+if(FUNCION_PYTHON AND funcion_python_depende)
+    set(CPACK_DEB_COMPONENT_INSTALL ON)
+    set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME funcion)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-funcion)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS ${funcion_python_depende})
+    # CPack puts one summary line on both: what each holds opens its text.
+    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+    set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION
+        "The library, its header and the programs.\n${CPACK_PACKAGE_DESCRIPTION}")
+    string(CONCAT CPACK_DEBIAN_PYTHON_DESCRIPTION
+           "The Python package funcion, for python3 and NumPy.\n"
+           "It compiles a function of x typed as text, reports its faults with their\n"
+           "positions, and evaluates it over NumPy arrays with the C library's exact\n"
+           "values, on threads and in dask.array.map_blocks.")
+endif()
 include(CPack)
