@@ -22,11 +22,17 @@ struct Ventana {
     double y1;
 };
 
+// The plot area that the curve is drawn on, in its smallest units (pixels,
+// braille dots): the sampler's resolution.
+struct Resolucion {
+    int ancho;
+    int alto;
+};
+
 struct PeticionMuestreo {
     double desde;  // the interval of x, desde < hasta
     double hasta;
-    int ancho;  // the plot area in pixels: the sampler's resolution
-    int alto;
+    Resolucion resolucion;
     bool y_fija;  // y window given (ymin < ymax), else chosen from the values
     double ymin;
     double ymax;

@@ -1,6 +1,5 @@
 #include "svg.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,8 +8,136 @@
 
 namespace {
 
-// The text with the five characters that XML reserves escaped; bytes that
-// XML does not allow (control characters) become a replacement character.
+constexpr const char *kReemplazo = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// About one tick every 80 pixels across and every 50 pixels down: room for
+// a label of several digits between two x ticks, and a few lines of text
+// between two y ticks.
+constexpr int kPixelesPorMarcaX = 80;
+constexpr int kPixelesPorMarcaY = 50;
+
+// Where the labels go, for the 12 px font: the baseline of the x values 16
+// px below the plot area (a 4 px gap above the digits); the y values end 6
+// px left of it, their baseline 4 px below the tick, so that the digits
+// centre on it; the title's baseline 22 px from the top, in the middle of
+// the top margin for its 15 px font.
+constexpr double kBajaEtiquetaX = 16;
+constexpr double kSeparaEtiquetaY = 6;
+constexpr double kBajaEtiquetaY = 4;
+constexpr int kBaseTitulo = 22;
+
+// The window mapped onto the plot area of the picture; a point's place in
+// the picture is the plot area's corner plus its place in the area.
+struct Lamina {
+    double x0;  // the plot area's top left corner
+    double y0;
+    double w;  // and its size
+    double h;
+    Escala escala;
+
+    Lamina(const Ventana &v, int ancho, int alto)
+        : x0(kSvgIzquierda),
+          y0(kSvgArriba),
+          w(resolucion_svg(ancho, alto).ancho),
+          h(resolucion_svg(ancho, alto).alto),
+          escala{v, w, h} {}
+
+    double px(double x) const { return x0 + escala.px(x); }
+    double py(double y) const { return y0 + escala.py(y); }
+};
+
+void escribe_cabecera(std::FILE *salida, const Lamina &l, const std::string &titulo, int ancho,
+                      int alto) {
+    std::fprintf(salida,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                 "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"12\">\n"
+                 "<title>f(x)=%s</title>\n"
+                 "<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n"
+                 "<defs><clipPath id=\"area\"><rect x=\"%g\" y=\"%g\" width=\"%g\" "
+                 "height=\"%g\"/></clipPath></defs>\n",
+                 ancho, alto, ancho, alto, titulo.c_str(), ancho, alto, l.x0, l.y0, l.w, l.h);
+}
+
+void linea_vertical(std::FILE *salida, const Lamina &l, double x) {
+    std::fprintf(salida, "<line x1=\"%.2f\" y1=\"%g\" x2=\"%.2f\" y2=\"%g\"/>\n", l.px(x), l.y0,
+                 l.px(x), l.y0 + l.h);
+}
+
+void linea_horizontal(std::FILE *salida, const Lamina &l, double y) {
+    std::fprintf(salida, "<line x1=\"%g\" y1=\"%.2f\" x2=\"%g\" y2=\"%.2f\"/>\n", l.x0, l.py(y),
+                 l.x0 + l.w, l.py(y));
+}
+
+// The grid at the ticks, then the axes themselves where the window holds
+// them, then the frame.
+void escribe_rejilla(std::FILE *salida, const Lamina &l, const std::vector<double> &marcas_x,
+                     const std::vector<double> &marcas_y) {
+    const Ventana &v = l.escala.ventana;
+    std::fputs("<g stroke=\"#e4e4e4\" stroke-width=\"1\">\n", salida);
+    for (const double x : marcas_x) {
+        linea_vertical(salida, l, x);
+    }
+    for (const double y : marcas_y) {
+        linea_horizontal(salida, l, y);
+    }
+    std::fputs("</g>\n<g stroke=\"#808080\" stroke-width=\"1\">\n", salida);
+    if (v.x0 < 0 && v.x1 > 0) {
+        linea_vertical(salida, l, 0);
+    }
+    if (v.y0 < 0 && v.y1 > 0) {
+        linea_horizontal(salida, l, 0);
+    }
+    std::fprintf(salida,
+                 "</g>\n<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"none\" "
+                 "stroke=\"#404040\"/>\n",
+                 l.x0, l.y0, l.w, l.h);
+}
+
+void escribe_etiquetas(std::FILE *salida, const Lamina &l, const std::vector<double> &marcas_x,
+                       double paso_x, const std::vector<double> &marcas_y, double paso_y,
+                       const std::string &titulo) {
+    std::fputs("<g fill=\"#303030\">\n", salida);
+    for (const double x : marcas_x) {
+        std::fprintf(salida, "<text x=\"%.2f\" y=\"%g\" text-anchor=\"middle\">%s</text>\n",
+                     l.px(x), l.y0 + l.h + kBajaEtiquetaX, etiqueta(x, paso_x).c_str());
+    }
+    for (const double y : marcas_y) {
+        std::fprintf(salida, "<text x=\"%g\" y=\"%.2f\" text-anchor=\"end\">%s</text>\n",
+                     l.x0 - kSeparaEtiquetaY, l.py(y) + kBajaEtiquetaY,
+                     etiqueta(y, paso_y).c_str());
+    }
+    std::fprintf(salida,
+                 "<text x=\"%g\" y=\"%d\" text-anchor=\"middle\" font-size=\"15\">f(x)=%s</text>\n"
+                 "</g>\n",
+                 l.x0 + l.w / 2, kBaseTitulo, titulo.c_str());
+}
+
+// Each run of the curve a path, clipped to the plot area. The runs are cut
+// to a band as tall again above and below it, so that a segment that
+// leaves the area keeps its slope up to the edge.
+void escribe_curva(std::FILE *salida, const Lamina &l, const Curva &curva) {
+    std::fputs(
+        "<g clip-path=\"url(#area)\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" "
+        "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n",
+        salida);
+    for (const std::vector<Punto> &completa : a_pixeles(curva, l.escala, l.h)) {
+        const std::vector<Punto> tirada = simplifica(completa);
+        std::fputs("<path d=\"", salida);
+        for (std::size_t i = 0; i < tirada.size(); ++i) {
+            std::fprintf(salida, "%s%.2f %.2f", i == 0 ? "M" : " L", l.x0 + tirada[i].x,
+                         l.y0 + tirada[i].y);
+        }
+        if (tirada.size() == 1) {
+            std::fputs(" h0", salida);  // a lone point: a round dot
+        }
+        std::fputs("\"/>\n", salida);
+    }
+    std::fputs("</g>\n", salida);
+}
+
+}  // namespace
+
 std::string escapa_xml(const char *texto) {
     std::string salida;
     for (const char *p = texto; *p != '\0'; ++p) {
@@ -33,7 +160,7 @@ std::string escapa_xml(const char *texto) {
                 break;
             default:
                 if (c < 0x20 && c != '\t') {
-                    salida += "\xEF\xBF\xBD";
+                    salida += kReemplazo;
                 } else if (c >= 0x80) {
                     // Kept only as part of a well-formed UTF-8 sequence.
                     int largo = c >= 0xF0 && c < 0xF5   ? 4
@@ -48,7 +175,7 @@ std::string escapa_xml(const char *texto) {
                         salida.append(p, static_cast<std::size_t>(largo));
                         p += largo - 1;
                     } else {
-                        salida += "\xEF\xBF\xBD";
+                        salida += kReemplazo;
                     }
                 } else {
                     salida += static_cast<char>(c);
@@ -58,119 +185,19 @@ std::string escapa_xml(const char *texto) {
     return salida;
 }
 
-// The points of a run that the picture needs: a point that lies within
-// 0.05 pixel of the segment between the points kept around it adds nothing
-// a renderer could show. Runs of dropped points are capped, so the cost
-// stays linear.
-std::vector<Punto> simplifica(const std::vector<Punto> &tirada) {
-    constexpr double kHolgura = 0.05;
-    constexpr std::size_t kMaxSaltados = 64;
-    if (tirada.size() < 3) {
-        return tirada;
-    }
-    std::vector<Punto> salida{tirada.front()};
-    std::size_t inicio = 0;
-    for (std::size_t fin = 2; fin < tirada.size(); ++fin) {
-        const Punto &a = tirada[inicio];
-        const Punto &b = tirada[fin];
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const double largo = std::hypot(dx, dy);
-        bool cabe = fin - inicio <= kMaxSaltados && largo > 0;
-        for (std::size_t k = inicio + 1; cabe && k < fin; ++k) {
-            const double distancia =
-                std::fabs((tirada[k].x - a.x) * dy - (tirada[k].y - a.y) * dx) / largo;
-            // Also within the segment's extent, so that no turn is cut off.
-            const double t =
-                ((tirada[k].x - a.x) * dx + (tirada[k].y - a.y) * dy) / (largo * largo);
-            cabe = distancia <= kHolgura && t >= 0 && t <= 1;
-        }
-        if (!cabe) {
-            inicio = fin - 1;
-            salida.push_back(tirada[inicio]);
-        }
-    }
-    salida.push_back(tirada.back());
-    return salida;
-}
-
-}  // namespace
-
 void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int ancho, int alto) {
-    const double x0 = kSvgIzquierda;
-    const double y0 = kSvgArriba;
-    const double w = ancho - kSvgIzquierda - kSvgDerecha;
-    const double h = alto - kSvgArriba - kSvgAbajo;
+    const Lamina l(curva.ventana, ancho, alto);
     const Ventana &v = curva.ventana;
-    const auto px = [&](double x) { return x0 + (x - v.x0) / (v.x1 - v.x0) * w; };
-    const auto py = [&](double y) { return y0 + (v.y1 - y) / (v.y1 - v.y0) * h; };
     const std::string titulo = escapa_xml(texto);
-
-    std::fprintf(salida,
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                 "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"12\">\n"
-                 "<title>f(x)=%s</title>\n"
-                 "<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n"
-                 "<defs><clipPath id=\"area\"><rect x=\"%g\" y=\"%g\" width=\"%g\" "
-                 "height=\"%g\"/></clipPath></defs>\n",
-                 ancho, alto, ancho, alto, titulo.c_str(), ancho, alto, x0, y0, w, h);
-
+    escribe_cabecera(salida, l, titulo, ancho, alto);
     double paso_x = 0;
     double paso_y = 0;
-    const std::vector<double> marcas_x = marcas(v.x0, v.x1, static_cast<int>(w / 80), paso_x);
-    const std::vector<double> marcas_y = marcas(v.y0, v.y1, static_cast<int>(h / 50), paso_y);
-    std::fputs("<g stroke=\"#e4e4e4\" stroke-width=\"1\">\n", salida);
-    for (const double x : marcas_x) {
-        std::fprintf(salida, "<line x1=\"%.2f\" y1=\"%g\" x2=\"%.2f\" y2=\"%g\"/>\n", px(x), y0,
-                     px(x), y0 + h);
-    }
-    for (const double y : marcas_y) {
-        std::fprintf(salida, "<line x1=\"%g\" y1=\"%.2f\" x2=\"%g\" y2=\"%.2f\"/>\n", x0, py(y),
-                     x0 + w, py(y));
-    }
-    std::fputs("</g>\n<g stroke=\"#808080\" stroke-width=\"1\">\n", salida);
-    // The axes themselves, where the window holds them.
-    if (v.x0 < 0 && v.x1 > 0) {
-        std::fprintf(salida, "<line x1=\"%.2f\" y1=\"%g\" x2=\"%.2f\" y2=\"%g\"/>\n", px(0), y0,
-                     px(0), y0 + h);
-    }
-    if (v.y0 < 0 && v.y1 > 0) {
-        std::fprintf(salida, "<line x1=\"%g\" y1=\"%.2f\" x2=\"%g\" y2=\"%.2f\"/>\n", x0, py(0),
-                     x0 + w, py(0));
-    }
-    std::fprintf(salida,
-                 "</g>\n<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"none\" "
-                 "stroke=\"#404040\"/>\n<g fill=\"#303030\">\n",
-                 x0, y0, w, h);
-    for (const double x : marcas_x) {
-        std::fprintf(salida, "<text x=\"%.2f\" y=\"%g\" text-anchor=\"middle\">%s</text>\n", px(x),
-                     y0 + h + 16, etiqueta(x, paso_x).c_str());
-    }
-    for (const double y : marcas_y) {
-        std::fprintf(salida, "<text x=\"%g\" y=\"%.2f\" text-anchor=\"end\">%s</text>\n", x0 - 6,
-                     py(y) + 4, etiqueta(y, paso_y).c_str());
-    }
-    std::fprintf(salida,
-                 "<text x=\"%g\" y=\"22\" text-anchor=\"middle\" font-size=\"15\">f(x)=%s</text>\n"
-                 "</g>\n",
-                 x0 + w / 2, titulo.c_str());
-
-    std::fputs(
-        "<g clip-path=\"url(#area)\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" "
-        "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n",
-        salida);
-    for (const std::vector<Punto> &completa : a_pixeles(curva, w, h, h)) {
-        const std::vector<Punto> tirada = simplifica(completa);
-        std::fputs("<path d=\"", salida);
-        for (std::size_t i = 0; i < tirada.size(); ++i) {
-            std::fprintf(salida, "%s%.2f %.2f", i == 0 ? "M" : " L", x0 + tirada[i].x,
-                         y0 + tirada[i].y);
-        }
-        if (tirada.size() == 1) {
-            std::fputs(" h0", salida);  // a lone point: a round dot
-        }
-        std::fputs("\"/>\n", salida);
-    }
-    std::fputs("</g>\n</svg>\n", salida);
+    const std::vector<double> marcas_x =
+        marcas(v.x0, v.x1, static_cast<int>(l.w / kPixelesPorMarcaX), paso_x);
+    const std::vector<double> marcas_y =
+        marcas(v.y0, v.y1, static_cast<int>(l.h / kPixelesPorMarcaY), paso_y);
+    escribe_rejilla(salida, l, marcas_x, marcas_y);
+    escribe_etiquetas(salida, l, marcas_x, paso_x, marcas_y, paso_y, titulo);
+    escribe_curva(salida, l, curva);
+    std::fputs("</svg>\n", salida);
 }

@@ -10,6 +10,30 @@
 
 namespace {
 
+// Around the canvas: the title line above it, the x axis line and the line
+// of x values below it; on its left the y values, right-aligned in 9
+// columns (a label such as "-1.5e+06" and a blank), and the y axis line.
+constexpr int kFilasFuera = 3;
+constexpr int kMargenY = 9;
+constexpr int kColumnasFuera = kMargenY + 1;
+
+// The least plot: a canvas of ten columns and three rows.
+constexpr int kMinColumnas = kColumnasFuera + 10;
+constexpr int kMinFilas = kFilasFuera + 3;
+
+// About one x tick every 12 columns (a label and a gap), one y tick every
+// 3 rows, and never fewer than 2 on an axis.
+constexpr int kColumnasPorMarcaX = 12;
+constexpr int kFilasPorMarcaY = 3;
+constexpr int kMinMarcas = 2;
+
+constexpr unsigned kBrailleVacio = 0x2800;  // the braille cell without dots
+constexpr unsigned kEjeY = 0x2502;          // │
+constexpr unsigned kEjeYMarca = 0x2524;     // ┤
+constexpr unsigned kEsquina = 0x2514;       // └
+constexpr unsigned kEjeX = 0x2500;          // ─
+constexpr unsigned kEjeXMarca = 0x252C;     // ┬
+
 // Dots of one braille cell: bit of the dot at column c (0, 1), row r (0-3).
 constexpr unsigned kPuntoBraille[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
 
@@ -55,115 +79,140 @@ struct Lienzo {
     }
 };
 
-}  // namespace
-
-Curva escribe_terminal(std::FILE *salida, const arbol *f, PeticionMuestreo peticion,
-                       const char *texto, int columnas, int filas) {
-    columnas = std::max(columnas, 20);
-    filas = std::max(filas, 6);
-    // Title, the x axis line and its values take three lines; the y values
-    // take the left margin.
-    const int filas_lienzo = filas - 3;
-    const int margen = 9;
-    const int columnas_lienzo = columnas - margen - 1;
-    const int ancho = columnas_lienzo * 2;
-    const int alto = filas_lienzo * 4;
-    peticion.ancho = ancho;
-    peticion.alto = alto;
-    Curva curva = muestrea(f, peticion);
-    const Ventana &v = curva.ventana;
-
-    Lienzo lienzo(columnas_lienzo, filas_lienzo);
-    // The axes, dotted, where the window holds them.
+// The axes, dotted, where the window holds them.
+void dibuja_ejes(Lienzo &lienzo, const Escala &puntos) {
+    const Ventana &v = puntos.ventana;
+    const int ancho = lienzo.columnas * 2;
+    const int alto = lienzo.filas * 4;
     if (v.y0 < 0 && v.y1 > 0) {
-        const int y = static_cast<int>(std::floor(v.y1 / (v.y1 - v.y0) * alto));
+        const int y = static_cast<int>(std::floor(puntos.py(0)));
         for (int x = 0; x < ancho; x += 2) {
             lienzo.punto(x, y);
         }
     }
     if (v.x0 < 0 && v.x1 > 0) {
-        const int x = static_cast<int>(std::floor(-v.x0 / (v.x1 - v.x0) * ancho));
+        const int x = static_cast<int>(std::floor(puntos.px(0)));
         for (int y = 0; y < alto; y += 2) {
             lienzo.punto(x, y);
         }
     }
-    for (const std::vector<Punto> &tirada : a_pixeles(curva, ancho, alto, 0)) {
+}
+
+// The curve's runs, cut to the canvas. A point on its bottom edge goes in
+// the last row of dots rather than below it.
+void dibuja_curva(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
+    const double fondo = puntos.alto - 0.5;
+    for (const std::vector<Punto> &tirada : a_pixeles(curva, puntos, 0)) {
         if (tirada.size() == 1) {
             lienzo.linea(tirada[0].x, tirada[0].y, tirada[0].x, tirada[0].y);
         }
         for (std::size_t i = 0; i + 1 < tirada.size(); ++i) {
-            lienzo.linea(tirada[i].x, std::min(tirada[i].y, alto - 0.5), tirada[i + 1].x,
-                         std::min(tirada[i + 1].y, alto - 0.5));
+            lienzo.linea(tirada[i].x, std::min(tirada[i].y, fondo), tirada[i + 1].x,
+                         std::min(tirada[i + 1].y, fondo));
         }
     }
+}
 
-    // The y values at the rows of round ticks.
-    double paso_y = 0;
-    std::vector<std::string> etiquetas_y(static_cast<std::size_t>(filas_lienzo));
-    for (const double y : marcas(v.y0, v.y1, std::max(filas_lienzo / 3, 2), paso_y)) {
-        const int fila = static_cast<int>(std::floor((v.y1 - y) / (v.y1 - v.y0) * filas_lienzo));
-        if (fila >= 0 && fila < filas_lienzo) {
-            etiquetas_y[static_cast<std::size_t>(fila)] = etiqueta(y, paso_y);
-        }
+// The title line, cut to the width with "..." where it is longer; bytes
+// that are not printable ASCII show as "?".
+std::string titulo(const char *texto, int columnas) {
+    std::string linea = std::string("f(x)=") + texto;
+    if (linea.size() > static_cast<std::size_t>(columnas)) {
+        linea.resize(static_cast<std::size_t>(columnas - 3));
+        linea += "...";
     }
-
-    std::string salida_texto;
-    std::string titulo = std::string("f(x)=") + texto;
-    if (titulo.size() > static_cast<std::size_t>(columnas)) {
-        titulo.resize(static_cast<std::size_t>(columnas - 3));
-        titulo += "...";
-    }
-    // Bytes that are not printable ASCII show as "?" in the title.
-    for (char &c : titulo) {
+    for (char &c : linea) {
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
             c = '?';
         }
     }
-    salida_texto += titulo + "\n";
-    for (int fila = 0; fila < filas_lienzo; ++fila) {
-        const std::string &e = etiquetas_y[static_cast<std::size_t>(fila)];
-        const std::string recortada = e.size() > margen ? e.substr(0, margen) : e;
-        salida_texto += std::string(margen - recortada.size(), ' ') + recortada;
-        utf8(salida_texto, e.empty() ? 0x2502 : 0x2524);  // │ or ┤
-        for (int c = 0; c < columnas_lienzo; ++c) {
-            const auto celda =
-                static_cast<std::size_t>(fila) * static_cast<std::size_t>(columnas_lienzo) +
-                static_cast<std::size_t>(c);
-            utf8(salida_texto, 0x2800 + lienzo.celdas[celda]);
-        }
-        salida_texto += "\n";
-    }
+    return linea + "\n";
+}
 
-    // The x axis with ticks, and their values centred under them where they fit.
+// The canvas rows, each after its y value (at the rows of round ticks) and
+// the y axis line.
+std::string filas_del_lienzo(const Lienzo &lienzo, const Escala &celdas) {
+    double paso_y = 0;
+    std::vector<std::string> etiquetas(static_cast<std::size_t>(lienzo.filas));
+    const Ventana &v = celdas.ventana;
+    for (const double y :
+         marcas(v.y0, v.y1, std::max(lienzo.filas / kFilasPorMarcaY, kMinMarcas), paso_y)) {
+        const int fila = static_cast<int>(std::floor(celdas.py(y)));
+        if (fila >= 0 && fila < lienzo.filas) {
+            etiquetas[static_cast<std::size_t>(fila)] = etiqueta(y, paso_y);
+        }
+    }
+    std::string texto;
+    for (int fila = 0; fila < lienzo.filas; ++fila) {
+        const std::string &e = etiquetas[static_cast<std::size_t>(fila)];
+        const std::string recortada = e.size() > kMargenY ? e.substr(0, kMargenY) : e;
+        texto += std::string(kMargenY - recortada.size(), ' ') + recortada;
+        utf8(texto, e.empty() ? kEjeY : kEjeYMarca);
+        for (int c = 0; c < lienzo.columnas; ++c) {
+            const auto celda =
+                static_cast<std::size_t>(fila) * static_cast<std::size_t>(lienzo.columnas) +
+                static_cast<std::size_t>(c);
+            utf8(texto, kBrailleVacio + lienzo.celdas[celda]);
+        }
+        texto += "\n";
+    }
+    return texto;
+}
+
+// The x axis line with its ticks, and their values centred under them
+// where they fit.
+std::string eje_x(const Escala &celdas, const Pantalla &p) {
     double paso_x = 0;
+    const Ventana &v = celdas.ventana;
     const std::vector<double> marcas_x =
-        marcas(v.x0, v.x1, std::max(columnas_lienzo / 12, 2), paso_x);
-    std::string valores(static_cast<std::size_t>(columnas), ' ');
-    std::vector<bool> es_marca(static_cast<std::size_t>(columnas_lienzo), false);
+        marcas(v.x0, v.x1, std::max(p.columnas_lienzo / kColumnasPorMarcaX, kMinMarcas), paso_x);
+    std::string valores(static_cast<std::size_t>(p.columnas), ' ');
+    std::vector<bool> es_marca(static_cast<std::size_t>(p.columnas_lienzo), false);
     int libre = 0;
     for (const double x : marcas_x) {
-        const int c =
-            std::min(static_cast<int>(std::floor((x - v.x0) / (v.x1 - v.x0) * columnas_lienzo)),
-                     columnas_lienzo - 1);
+        const int c = std::min(static_cast<int>(std::floor(celdas.px(x))), p.columnas_lienzo - 1);
         if (c < 0) {
             continue;
         }
         es_marca[static_cast<std::size_t>(c)] = true;
         const std::string e = etiqueta(x, paso_x);
-        const int centro = margen + 1 + c;
+        const int centro = kColumnasFuera + c;
         const int inicio = std::max(centro - static_cast<int>(e.size()) / 2, 0);
-        if (inicio >= libre && inicio + static_cast<int>(e.size()) <= columnas) {
+        if (inicio >= libre && inicio + static_cast<int>(e.size()) <= p.columnas) {
             valores.replace(static_cast<std::size_t>(inicio), e.size(), e);
             libre = inicio + static_cast<int>(e.size()) + 1;
         }
     }
-    salida_texto += std::string(margen, ' ');
-    utf8(salida_texto, 0x2514);  // └
-    for (int c = 0; c < columnas_lienzo; ++c) {
-        utf8(salida_texto, es_marca[static_cast<std::size_t>(c)] ? 0x252C : 0x2500);  // ┬ ─
+    std::string texto(kMargenY, ' ');
+    utf8(texto, kEsquina);
+    for (int c = 0; c < p.columnas_lienzo; ++c) {
+        utf8(texto, es_marca[static_cast<std::size_t>(c)] ? kEjeXMarca : kEjeX);
     }
     valores.erase(valores.find_last_not_of(' ') + 1);
-    salida_texto += "\n" + valores + "\n";
-    std::fputs(salida_texto.c_str(), salida);
-    return curva;
+    return texto + "\n" + valores + "\n";
+}
+
+}  // namespace
+
+Pantalla pantalla_terminal(int columnas, int filas) {
+    Pantalla p{};
+    p.columnas = std::max(columnas, kMinColumnas);
+    p.filas = std::max(filas, kMinFilas);
+    p.columnas_lienzo = p.columnas - kColumnasFuera;
+    p.filas_lienzo = p.filas - kFilasFuera;
+    return p;
+}
+
+void escribe_terminal(std::FILE *salida, const Curva &curva, const char *texto,
+                      const Pantalla &pantalla) {
+    const Resolucion r = pantalla.puntos();
+    const Escala puntos{curva.ventana, static_cast<double>(r.ancho), static_cast<double>(r.alto)};
+    const Escala celdas{curva.ventana, static_cast<double>(pantalla.columnas_lienzo),
+                        static_cast<double>(pantalla.filas_lienzo)};
+    Lienzo lienzo(pantalla.columnas_lienzo, pantalla.filas_lienzo);
+    dibuja_ejes(lienzo, puntos);
+    dibuja_curva(lienzo, curva, puntos);
+    const std::string todo = titulo(texto, pantalla.columnas) + filas_del_lienzo(lienzo, celdas) +
+                             eje_x(celdas, pantalla);
+    std::fputs(todo.c_str(), salida);
 }

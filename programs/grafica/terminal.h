@@ -5,13 +5,28 @@
 
 #include <cstdio>
 
-#include "funcion.h"
 #include "muestreo.h"
 
-// Samples `f` as `peticion` says, at the resolution of a plot that fills
-// columnas x filas characters, and writes the plot titled `texto`. Returns
-// the curve drawn.
-Curva escribe_terminal(std::FILE *salida, const arbol *f, PeticionMuestreo peticion,
-                       const char *texto, int columnas, int filas);
+// The layout of a text plot that fills a terminal area: the title line,
+// the braille canvas with the y values on its left, the x axis line and
+// the x values below it.
+struct Pantalla {
+    int columnas;  // the whole plot, in characters
+    int filas;
+    int columnas_lienzo;  // the canvas, in characters
+    int filas_lienzo;
+
+    // The canvas in braille dots: the resolution to sample at.
+    Resolucion puntos() const { return {columnas_lienzo * 2, filas_lienzo * 4}; }
+};
+
+// The layout for columnas x filas characters; a smaller area than the
+// plot needs is taken as that least size.
+Pantalla pantalla_terminal(int columnas, int filas);
+
+// Writes the text plot of `curva` (sampled at pantalla.puntos()) titled
+// "f(x)=" and `texto`.
+void escribe_terminal(std::FILE *salida, const Curva &curva, const char *texto,
+                      const Pantalla &pantalla);
 
 #endif

@@ -1,6 +1,7 @@
 // The curve's pieces in a picture's pixels: y grows downwards, and each
 // segment is cut where it leaves a band around the plot area, so that no
-// coordinate is huge and every drawn segment keeps its true slope.
+// coordinate is huge and every drawn segment keeps its true slope. Also the
+// thinning of the points that a picture need not draw.
 #ifndef FUNCION_TRAZO_H
 #define FUNCION_TRAZO_H
 
@@ -8,10 +9,28 @@
 
 #include "muestreo.h"
 
-// Runs of points in pixels, each drawn as one polyline: the plot area is
-// [0, ancho] x [0, alto], and the segments are cut to y in [-margen,
-// alto + margen].
-std::vector<std::vector<Punto>> a_pixeles(const Curva &curva, double ancho, double alto,
-                                          double margen);
+// The window mapped onto a plot area of ancho x alto units (pixels, dots,
+// characters): x0 to the left edge, x1 to the right one, y1 to the top, y0
+// to the bottom. Every writer places its points with these two formulas,
+// so the pictures and the text plot agree to the last bit.
+struct Escala {
+    Ventana ventana;
+    double ancho;
+    double alto;
+
+    double px(double x) const { return (x - ventana.x0) / (ventana.x1 - ventana.x0) * ancho; }
+    double py(double y) const { return (ventana.y1 - y) / (ventana.y1 - ventana.y0) * alto; }
+    Punto en(const Punto &p) const { return {px(p.x), py(p.y)}; }
+};
+
+// Runs of points of the curve in the units of `escala`, each drawn as one
+// polyline: the plot area is [0, ancho] x [0, alto], and the segments are
+// cut to y in [-margen, alto + margen].
+std::vector<std::vector<Punto>> a_pixeles(const Curva &curva, const Escala &escala, double margen);
+
+// The points of a run in pixels that a picture needs: a point within 0.05
+// pixel of the segment between the points kept around it adds nothing a
+// renderer could show. The ends are always kept.
+std::vector<Punto> simplifica(const std::vector<Punto> &tirada);
 
 #endif

@@ -1,0 +1,215 @@
+#include "opciones.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "funcion.h"
+
+#ifndef FUNCION_VERSION
+#define FUNCION_VERSION "unknown"
+#endif
+
+namespace {
+
+const char *const kUso =
+    "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--data] [-o FILE] [--size WxH] EXPR\n";
+
+const char *const kAyuda =
+    "Plots f(x) for the expression EXPR (the language of consola: x, numbers,\n"
+    "+ - * / ^, parentheses, sqrt abs log log10 exp sin cos tan sinh cosh tanh).\n"
+    "\n"
+    "  --from A, --to B     the interval of x (default -10 to 10)\n"
+    "  --ymin C --ymax D    the interval of y (default: chosen from the values)\n"
+    "  --data               write the sampled points instead of a picture:\n"
+    "                       '# view X0 X1 Y0 Y1', then 'x y' lines, an empty line\n"
+    "                       between pieces\n"
+    "  -o FILE              write to FILE (an SVG picture, or the data)\n"
+    "  --size WxH           picture size in pixels (default 800x500)\n"
+    "  --help, --version\n"
+    "\n"
+    "Without -o: a text plot when standard output is a terminal, an SVG\n"
+    "picture otherwise. Exit status: 0 plotted; 255 a fault in EXPR (reported\n"
+    "on standard error); 2 bad usage; 1 the output could not be written.\n";
+
+// The picture sizes that --size takes.
+constexpr int kMinAncho = 200;
+constexpr int kMinAlto = 150;
+constexpr int kMaxLado = 20000;
+
+// Bad usage: one line that names the problem, status 2.
+[[noreturn]] void mal_uso(const std::string &problema) {
+    std::fprintf(stderr, "grafica: %s (grafica --help tells the usage)\n", problema.c_str());
+    std::exit(2);
+}
+
+// The help or the version: printed, and the program ends.
+[[noreturn]] void informa(const std::string &texto) {
+    std::fputs(texto.c_str(), stdout);
+    std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+}
+
+double numero(const char *opcion, const std::string &texto) {
+    char *fin = nullptr;
+    errno = 0;
+    const double v = std::strtod(texto.c_str(), &fin);
+    if (fin == texto.c_str() || *fin != '\0' || !std::isfinite(v)) {
+        mal_uso(std::string(opcion) + " takes a finite number, not '" + texto + "'");
+    }
+    return v;
+}
+
+void tamano(const std::string &texto, int &ancho, int &alto) {
+    int w = 0;
+    int h = 0;
+    char resto = 0;
+    if (std::sscanf(texto.c_str(), "%dx%d%c", &w, &h, &resto) != 2 || w < kMinAncho ||
+        h < kMinAlto || w > kMaxLado || h > kMaxLado) {
+        mal_uso("--size takes WxH, 200x150 to 20000x20000, not '" + texto + "'");
+    }
+    ancho = w;
+    alto = h;
+}
+
+// The arguments, one at a time.
+class Argumentos {
+  public:
+    Argumentos(int argc, char **argv) : argc_(argc), argv_(argv) {}
+
+    bool quedan() const { return i_ + 1 < argc_; }
+    // The next argument, as given.
+    const char *siguiente() { return argv_[++i_]; }
+    const char *actual() const { return argv_[i_]; }
+
+  private:
+    int argc_;
+    char **argv_;
+    int i_ = 0;
+};
+
+// An argument as an option: its name and, after "=", its value. Only a
+// long option ("--name") takes "=".
+struct Opcion {
+    std::string nombre;
+    std::string valor;
+    bool con_igual = false;
+    bool larga = false;
+};
+
+Opcion separa(const char *argumento, bool solo_expresion) {
+    Opcion op;
+    op.nombre = argumento;
+    op.larga = !solo_expresion && op.nombre.size() > 2 && op.nombre.compare(0, 2, "--") == 0;
+    const std::size_t igual = op.nombre.find('=');
+    if (op.larga && igual != std::string::npos) {
+        op.valor = op.nombre.substr(igual + 1);
+        op.nombre.erase(igual);
+        op.con_igual = true;
+    }
+    return op;
+}
+
+// The value of an option: after its "=", or the next argument.
+std::string valor(const Opcion &op, Argumentos &args) {
+    if (op.con_igual) {
+        return op.valor;
+    }
+    if (!args.quedan()) {
+        mal_uso(op.nombre + " needs a value");
+    }
+    return args.siguiente();
+}
+
+// Reads the long option `op` (a value may follow in `args`) into `o`;
+// false when there is no such option.
+bool lee_larga(const Opcion &op, Argumentos &args, Opciones &o) {
+    if (op.nombre == "--version") {
+        informa(std::string("grafica (funcion) ") + FUNCION_VERSION + "\n");
+    } else if (op.nombre == "--from") {
+        o.desde = numero("--from", valor(op, args));
+    } else if (op.nombre == "--to") {
+        o.hasta = numero("--to", valor(op, args));
+    } else if (op.nombre == "--ymin") {
+        o.ymin = numero("--ymin", valor(op, args));
+        o.con_ymin = true;
+    } else if (op.nombre == "--ymax") {
+        o.ymax = numero("--ymax", valor(op, args));
+        o.con_ymax = true;
+    } else if (op.nombre == "--data" && !op.con_igual) {
+        o.datos = true;
+    } else if (op.nombre == "--size") {
+        tamano(valor(op, args), o.ancho, o.alto);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The output file of "-o FILE", "--output FILE" or "--output=FILE".
+const char *fichero(const Opcion &op, Argumentos &args) {
+    if (op.con_igual) {
+        return args.actual() + std::strlen("--output=");
+    }
+    if (!args.quedan()) {
+        mal_uso(op.nombre + " needs a file name");
+    }
+    return args.siguiente();
+}
+
+// The combinations that the options alone rule out.
+void comprueba(const Opciones &o) {
+    if (o.expresion == nullptr) {
+        mal_uso("no expression given");
+    }
+    if (!(o.desde < o.hasta)) {
+        mal_uso("the interval is empty: --from must be below --to");
+    }
+    if (!std::isfinite(o.hasta - o.desde)) {
+        mal_uso("the interval is too wide: --to minus --from is beyond the largest double");
+    }
+    if (o.con_ymin != o.con_ymax) {
+        mal_uso("--ymin and --ymax go together");
+    }
+    if (o.con_ymin && !(o.ymin < o.ymax)) {
+        mal_uso("--ymin must be below --ymax");
+    }
+    if (o.con_ymin && !std::isfinite(o.ymax - o.ymin)) {
+        mal_uso("the window is too tall: --ymax minus --ymin is beyond the largest double");
+    }
+    if (std::strlen(o.expresion) > FUNCION_MAX_TEXTO) {
+        mal_uso("the expression is longer than " + std::to_string(FUNCION_MAX_TEXTO) + " bytes");
+    }
+}
+
+}  // namespace
+
+Opciones lee_opciones(int argc, char **argv) {
+    Opciones o;
+    Argumentos args(argc, argv);
+    bool solo_expresion = false;
+    while (args.quedan()) {
+        const char *argumento = args.siguiente();
+        const Opcion op = separa(argumento, solo_expresion);
+        if (!solo_expresion && op.nombre == "--") {
+            solo_expresion = true;
+        } else if (!solo_expresion && (op.nombre == "--help" || op.nombre == "-h")) {
+            informa(std::string(kUso) + kAyuda);
+        } else if (op.larga && lee_larga(op, args, o)) {
+            continue;
+        } else if (!solo_expresion &&
+                   (op.nombre == "-o" || (op.larga && op.nombre == "--output"))) {
+            o.fichero = fichero(op, args);
+        } else if (op.larga) {
+            mal_uso("unknown option '" + std::string(argumento) + "'");
+        } else if (o.expresion != nullptr) {
+            mal_uso(std::string("one expression only, but also '") + argumento + "'");
+        } else {
+            o.expresion = argumento;
+        }
+    }
+    comprueba(o);
+    return o;
+}
