@@ -381,6 +381,21 @@ TEST(Grafica, BadUsageIsOneLineAndStatus2) {
     EXPECT_EQ(largo.estado, 2);
 }
 
+// The data has a density of its own: the picture's size does not change it.
+TEST(Grafica, DataDoesNotDependOnThePictureSize) {
+    for (const char *texto : {"tan(x)", "sin(1/x)", "sqrt(4-x*x)"}) {
+        SCOPED_TRACE(texto);
+        const Salida solo = corre(std::string("GRAFICA --data '") + texto + "'");
+        ASSERT_EQ(solo.estado, 0) << solo.err;
+        for (const char *tamano : {"200x150", "2000x1500", "800x500"}) {
+            const Salida s =
+                corre(std::string("GRAFICA --data --size ") + tamano + " '" + texto + "'");
+            EXPECT_EQ(s.estado, 0) << s.err;
+            EXPECT_TRUE(s.out == solo.out) << tamano;
+        }
+    }
+}
+
 TEST(Grafica, HelpVersionAndExpressionsThatLookLikeOptions) {
     const Salida ayuda = corre("GRAFICA --help");
     EXPECT_EQ(ayuda.estado, 0);

@@ -3,6 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "datos.h"
+
 namespace {
 
 // The terminal's size in characters, one line short for the prompt after;
@@ -24,7 +26,7 @@ Destino elige_destino(const Opciones &o) {
     Destino d{};
     if (o.datos) {
         d.formato = Formato::datos;
-        d.resolucion = resolucion_svg(o.ancho, o.alto);
+        d.resolucion = kResolucionDatos;
     } else if (o.fichero == nullptr && isatty(STDOUT_FILENO) != 0) {
         int columnas = 0;
         int filas = 0;
