@@ -364,6 +364,18 @@ TEST(Grafica, BadUsageIsOneLineAndStatus2) {
         "GRAFICA --ymin 2 --ymax 1 x",
         "GRAFICA --size 10x10 x",
         "GRAFICA --size big x",
+        "GRAFICA --size 199x150 x",
+        "GRAFICA --size 200x149 x",
+        "GRAFICA --size 20001x500 x",
+        "GRAFICA --size 800x20001 x",
+        "GRAFICA --size 800x500junk x",
+        "GRAFICA --size '800x500 ' x",
+        "GRAFICA --size 1e3x500 x",
+        "GRAFICA --size 800X500 x",
+        "GRAFICA --size 800x x",
+        "GRAFICA --size x500 x",
+        "GRAFICA --size 99999999999999999999x500 x",
+        "GRAFICA --size 800x4294967796 x",
         "GRAFICA x x^2",
         "GRAFICA -o",
         "GRAFICA --from -1e308 --to 1e308 x",
@@ -379,6 +391,29 @@ TEST(Grafica, BadUsageIsOneLineAndStatus2) {
     }
     const Salida largo = corre("GRAFICA " + std::string(1024, 'x'));
     EXPECT_EQ(largo.estado, 2);
+}
+
+// The sizes --size takes, both bounds included; each number may have
+// blanks and a sign before it, as the numbers of the other options.
+TEST(Grafica, PictureSizes) {
+    const struct {
+        const char *tamano;
+        const char *atributos;
+    } casos[] = {
+        {"200x150", "width=\"200\" height=\"150\""},
+        {"20000x20000", "width=\"20000\" height=\"20000\""},
+        {"640x0400", "width=\"640\" height=\"400\""},
+        {"' 640x 400'", "width=\"640\" height=\"400\""},
+        {"+640x+400", "width=\"640\" height=\"400\""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tamano);
+        const Salida s = corre(std::string("GRAFICA --size ") + c.tamano + " 'sin(x)'");
+        ASSERT_EQ(s.estado, 0) << s.err;
+        EXPECT_NE(
+            s.out.find(std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" ") + c.atributos),
+            std::string::npos);
+    }
 }
 
 // The data has a density of its own: the picture's size does not change it.

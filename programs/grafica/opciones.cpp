@@ -62,12 +62,26 @@ double numero(const char *opcion, const std::string &texto) {
     return v;
 }
 
+// One side of WxH at p, a decimal integer (after blanks and a sign, as
+// strtol reads it) from minimo to kMaxLado; p is left after it.
+bool lado(const char *&p, int minimo, int &valor) {
+    char *fin = nullptr;
+    errno = 0;
+    const long v = std::strtol(p, &fin, 10);
+    const bool bien = fin != p && errno != ERANGE && v >= minimo && v <= kMaxLado;
+    p = fin;
+    if (bien) {
+        valor = static_cast<int>(v);
+    }
+    return bien;
+}
+
 void tamano(const std::string &texto, int &ancho, int &alto) {
+    const char *p = texto.c_str();
     int w = 0;
     int h = 0;
-    char resto = 0;
-    if (std::sscanf(texto.c_str(), "%dx%d%c", &w, &h, &resto) != 2 || w < kMinAncho ||
-        h < kMinAlto || w > kMaxLado || h > kMaxLado) {
+    const bool bien = lado(p, kMinAncho, w) && *p++ == 'x' && lado(p, kMinAlto, h) && *p == '\0';
+    if (!bien) {
         mal_uso("--size takes WxH, 200x150 to 20000x20000, not '" + texto + "'");
     }
     ancho = w;
