@@ -431,6 +431,24 @@ TEST(Grafica, DataDoesNotDependOnThePictureSize) {
     }
 }
 
+// The title is the expression as typed: a sound one holds blanks and tabs
+// (before a number) at most; any other byte is a fault, so nothing is drawn.
+TEST(Grafica, TitleIsTheSoundExpression) {
+    const Salida s = corre("GRAFICA \"$(printf 'x+\\t1+ 2')\"");
+    ASSERT_EQ(s.estado, 0) << s.err;
+    EXPECT_NE(s.out.find("<title>f(x)=x+\t1+ 2</title>"), std::string::npos);
+    const Salida t = corre(
+        "script -qec \"stty rows 24 cols 80; GRAFICA \\\"\\$(printf 'x+\\\\t1')\\\"\" /dev/null");
+    ASSERT_EQ(t.estado, 0) << t.err;
+    EXPECT_EQ(t.out.rfind("f(x)=x+?1", 0), 0u) << t.out.substr(0, 20);
+    for (const char *texto : {"x\\303\\251", "x<1", "\\377"}) {
+        SCOPED_TRACE(texto);
+        const Salida f = corre(std::string("GRAFICA \"$(printf '") + texto + "')\"");
+        EXPECT_EQ(f.estado, 255);
+        EXPECT_EQ(f.out, "");
+    }
+}
+
 TEST(Grafica, HelpVersionAndExpressionsThatLookLikeOptions) {
     const Salida ayuda = corre("GRAFICA --help");
     EXPECT_EQ(ayuda.estado, 0);

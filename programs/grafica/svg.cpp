@@ -26,6 +26,38 @@ constexpr double kSeparaEtiquetaY = 6;
 constexpr double kBajaEtiquetaY = 4;
 constexpr int kBaseTitulo = 22;
 
+// The length of the well-formed UTF-8 sequence at p (the rows of the
+// Unicode table of well-formed byte sequences), 0 when none begins there.
+int largo_utf8(const unsigned char *p) {
+    const unsigned c = p[0];
+    int largo = 0;
+    unsigned min = 0x80;  // the range of the second byte
+    unsigned max = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        largo = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        largo = 3;
+        min = c == 0xE0 ? 0xA0 : 0x80;  // no overlong form
+        max = c == 0xED ? 0x9F : 0xBF;  // no surrogate
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        largo = 4;
+        min = c == 0xF0 ? 0x90 : 0x80;  // no overlong form
+        max = c == 0xF4 ? 0x8F : 0xBF;  // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (p[1] < min || p[1] > max) {
+        return 0;
+    }
+    // The terminating zero fails this test, so nothing past it is read.
+    for (int i = 2; i < largo; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return largo;
+}
+
 // The window mapped onto the plot area of the picture; a point's place in
 // the picture is the plot area's corner plus its place in the area.
 struct Lamina {
@@ -161,24 +193,19 @@ std::string escapa_xml(const char *texto) {
             default:
                 if (c < 0x20 && c != '\t') {
                     salida += kReemplazo;
-                } else if (c >= 0x80) {
-                    // Kept only as part of a well-formed UTF-8 sequence.
-                    int largo = c >= 0xF0 && c < 0xF5   ? 4
-                                : c >= 0xE0             ? 3
-                                : c >= 0xC2 && c < 0xE0 ? 2
-                                                        : 0;
-                    bool bien = largo > 0;
-                    for (int i = 1; bien && i < largo; ++i) {
-                        bien = (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80;
-                    }
-                    if (bien) {
-                        salida.append(p, static_cast<std::size_t>(largo));
-                        p += largo - 1;
-                    } else {
-                        salida += kReemplazo;
-                    }
-                } else {
+                } else if (c < 0x80) {
                     salida += static_cast<char>(c);
+                } else {
+                    const int largo = largo_utf8(reinterpret_cast<const unsigned char *>(p));
+                    const bool no_caracter =  // U+FFFE and U+FFFF: no characters of XML
+                        largo == 3 && c == 0xEF && static_cast<unsigned char>(p[1]) == 0xBF &&
+                        static_cast<unsigned char>(p[2]) >= 0xBE;
+                    if (largo == 0 || no_caracter) {
+                        salida += kReemplazo;  // a single byte of an ill-formed sequence
+                    } else {
+                        salida.append(p, static_cast<std::size_t>(largo));
+                    }
+                    p += largo > 0 ? largo - 1 : 0;
                 }
         }
     }

@@ -30,8 +30,9 @@ constexpr Resolucion resolucion_svg(int ancho, int alto) {
 // alto)) titled "f(x)=" and `texto`.
 void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int ancho, int alto);
 
-// The text with the five characters that XML reserves escaped; bytes that
-// XML does not allow (control characters) become a replacement character.
+// The text as XML character data: the five characters that XML reserves
+// escaped; well-formed UTF-8 kept; each byte of an ill-formed sequence, and
+// each control character but the tab, replaced by U+FFFD.
 std::string escapa_xml(const char *texto);
 
 #endif
