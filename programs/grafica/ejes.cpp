@@ -10,11 +10,14 @@ std::vector<double> marcas(double desde, double hasta, int objetivo, double &pas
     const double relativo = bruto / potencia;
     const double redondo = relativo < 1.5 ? 1 : relativo < 3.5 ? 2 : relativo < 7.5 ? 5 : 10;
     paso = redondo * potencia;
+    // k * paso may miss an end that is a multiple of paso by a rounding
+    // residue (3 * 0.1 is above 0.3): within this of an end is at it.
+    const double holgura = paso * 1e-9;
     std::vector<double> valores;
-    for (double k = std::ceil(desde / paso); k * paso <= hasta + paso * 1e-9; k += 1) {
-        const double v = k * paso;
+    for (double k = std::ceil((desde - holgura) / paso); k * paso <= hasta + holgura; k += 1) {
+        const double v = std::clamp(k * paso, desde, hasta);
         // -0 and a rounding residue print as 0.
-        valores.push_back(std::fabs(v) < paso * 1e-9 ? 0.0 : v);
+        valores.push_back(std::fabs(v) < holgura ? 0.0 : v);
         if (valores.size() > 1000) {
             break;
         }
