@@ -322,6 +322,30 @@ TEST(Grafica, ExtremeIntervalsAndValues) {
     }
 }
 
+// An interval one double wide cannot be split: where an end is undefined,
+// or the chord cannot be judged (its probes fall on its ends), the
+// sampling stops there at once, with no point repeated.
+TEST(Grafica, IntervalsOneDoubleWideAreNotSplit) {
+    const char *const ordenes[] = {
+        "GRAFICA --data --from 0 --to 5e-324 'log10(x)'",
+        "GRAFICA --data --from 1 --to 1.0000000000000002 'log(x-1)'",
+        "GRAFICA --data --from 1 --to 1.0000000000000002 '(x-1)*1e300'",
+    };
+    for (const char *orden : ordenes) {
+        SCOPED_TRACE(orden);
+        const Salida s = corre("timeout 5 " + std::string(orden));
+        ASSERT_EQ(s.estado, 0) << s.err;
+        std::size_t puntos = 0;
+        for (const auto &trozo : analiza(s.out).trozos) {
+            puntos += trozo.size();
+            for (std::size_t i = 0; i + 1 < trozo.size(); ++i) {
+                EXPECT_LT(trozo[i].first, trozo[i + 1].first);
+            }
+        }
+        EXPECT_LE(puntos, 2u);
+    }
+}
+
 TEST(Grafica, DefinedNowhereIsAnEmptyPlot) {
     const Salida datos = corre("GRAFICA --data 'sqrt(-1-x*x)'");
     EXPECT_EQ(datos.estado, 0);

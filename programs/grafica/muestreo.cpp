@@ -102,6 +102,15 @@ std::vector<double> rejilla_inicial(double desde, double hasta, int ancho_px) {
     return xs;
 }
 
+// Whether the interval from a to b is as narrow as the sampling goes:
+// below ancho_minimo, or with its midpoint on an end (no double lies
+// between its ends, where the interval is a few doubles wide), so that a
+// split would only repeat it.
+bool indivisible(const Punto &a, const Punto &b, double ancho_minimo) {
+    const double medio = a.x + (b.x - a.x) / 2;
+    return b.x - a.x <= ancho_minimo || !(a.x < medio && medio < b.x);
+}
+
 // The probes of one pass, appended to `sondas`: three inside an interval
 // with both ends defined, the midpoint of one with a single end defined.
 // An interval that needs none is settled here.
@@ -123,7 +132,7 @@ void sondas_de_pasada(const std::vector<Punto> &puntos, std::vector<Estado> &est
             sondas.push_back(a.x + h / 4);
             sondas.push_back(a.x + h / 2);
             sondas.push_back(a.x + 3 * h / 4);
-        } else if (b.x - a.x <= ancho_minimo) {
+        } else if (indivisible(a, b, ancho_minimo)) {
             estados[i] = CORTE;  // a domain end, found to far below a pixel
         } else {
             sondas.push_back(a.x + (b.x - a.x) / 2);
@@ -188,7 +197,7 @@ void aplica_pasada(std::vector<Punto> &puntos, std::vector<Estado> &estados,
             medio = {sondas[k], valores[k]};
             k += 1;
         }
-        if (parte && b.x - a.x <= ancho_minimo) {
+        if (parte && indivisible(a, b, ancho_minimo)) {
             // A pole or a jump lies inside, and the curve breaks there.
             nuevos_estados.push_back(CORTE);
         } else if (parte) {
