@@ -24,5 +24,8 @@ Funcion: call it on a scalar (a float comes back) or on anything
 from ._errores import Fault, FaultError
 from ._funcion import Funcion, check, compile
 
+# Named where users find them, in help, reprs and pickles.
+Fault.__module__ = FaultError.__module__ = __name__
+
 __all__ = ["Fault", "FaultError", "Funcion", "check", "compile"]
 __version__ = "1.0.0"

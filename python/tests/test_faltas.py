@@ -133,3 +133,9 @@ def test_a_text_must_be_str_or_bytes(operacion, texto):
 def test_a_str_that_utf8_cannot_hold_is_refused():
     with pytest.raises(UnicodeEncodeError):
         funcion.check("x+\ud800")
+
+
+def test_the_public_names_live_in_funcion():
+    for clase in (funcion.Fault, funcion.FaultError, funcion.Funcion):
+        assert clase.__module__ == "funcion"
+    assert pickle.loads(pickle.dumps(funcion.Fault("Bad Tree", 0))) == ("Bad Tree", 0)
