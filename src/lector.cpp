@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -119,6 +120,7 @@ bool empieza_por(Lector &lector, std::string_view nombre) {
     return coincide;
 }
 
+#ifndef __EMSCRIPTEN__
 // The value of a decimal text that std::from_chars found out of range: its
 // order of magnitude decides between infinity and zero.
 double fuera_de_rango(const char *inicio, const char *fin) {
@@ -152,6 +154,7 @@ double fuera_de_rango(const char *inicio, const char *fin) {
     }
     return orden + exponente > 0 ? HUGE_VAL : 0.0;
 }
+#endif
 
 // Scans a number at `p`: blanks and tabs, a sign, digits with an optional
 // point, and an exponent only when a digit follows. Returns how many
@@ -200,11 +203,22 @@ std::size_t escanea_numero(const char *p, double &valor) {
         }
         v = static_cast<double>(entero);
     } else {
+#ifdef __EMSCRIPTEN__
+        // Emscripten's C++ library reads no floating-point from_chars; its C
+        // library's strtod rounds correctly as well, gives infinity and zero
+        // out of range, and knows no locale but C's.
+        char numero[FUNCION_MAX_TEXTO + 1];
+        const auto largo = static_cast<std::size_t>(q - inicio);
+        std::memcpy(numero, inicio, largo);
+        numero[largo] = '\0';
+        v = std::strtod(numero, nullptr);
+#else
         // from_chars reads the C locale's form whatever locale the program set.
         const auto resultado = std::from_chars(inicio, q, v, std::chars_format::general);
         if (resultado.ec == std::errc::result_out_of_range) {
             v = fuera_de_rango(inicio, q);
         }
+#endif
     }
     // The sign goes on the value, so " -0" is negative zero.
     valor = negativo ? -v : v;

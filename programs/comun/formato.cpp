@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 std::size_t formatea_numero(double valor, char *texto) {
@@ -19,10 +20,16 @@ std::size_t formatea_numero(double valor, char *texto) {
         std::memcpy(texto, especial, largo + 1);
         return largo;
     }
+#ifdef __EMSCRIPTEN__
+    // Emscripten's C++ library has no floating-point to_chars; its C
+    // library's %.14f is exact and rounds ties to even as well, in any locale.
+    std::size_t largo = static_cast<std::size_t>(std::snprintf(texto, FORMATO_MAX, "%.14f", valor));
+#else
     const auto fin =
         std::to_chars(texto, texto + FORMATO_MAX - 1, valor, std::chars_format::fixed, 14).ptr;
     *fin = '\0';
     std::size_t largo = static_cast<std::size_t>(fin - texto);
+#endif
     // Negative zero, and a negative value that rounds to all zeros, print unsigned.
     if (texto[0] == '-' && std::strspn(texto + 1, "0.") == largo - 1) {
         std::memmove(texto, texto + 1, largo);
