@@ -1,0 +1,254 @@
+// The page's way into the module and the programs' pieces, compiled to
+// WebAssembly: the check with consola's report and hints, the values that
+// consola prints, and grafica's sampler and SVG writer. JavaScript passes
+// texts in UTF-8 and reads back terminated strings and arrays of doubles
+// in the module's memory; each result stays valid until the next call of
+// the same function.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "formato.h"
+#include "funcion.h"
+#include "informe.h"
+#include "muestreo.h"
+#include "pistas.h"
+#include "svg.h"
+#include "trazo.h"
+
+namespace {
+
+// What a FILE* writer wrote, as a string: the programs' writers take a
+// FILE*, and a memory stream gives them one.
+class Memoria {
+public:
+    Memoria() : flujo_(open_memstream(&datos_, &largo_)) {}
+    ~Memoria() {
+        if (flujo_ != nullptr) {
+            std::fclose(flujo_);
+        }
+        std::free(datos_);
+    }
+    Memoria(const Memoria &) = delete;
+    Memoria &operator=(const Memoria &) = delete;
+
+    std::FILE *flujo() const { return flujo_; }
+
+    std::string texto() {
+        std::fflush(flujo_);
+        return std::string(datos_ == nullptr ? "" : datos_, largo_);
+    }
+
+private:
+    char *datos_ = nullptr;
+    std::size_t largo_ = 0;
+    std::FILE *flujo_;
+};
+
+// The text last checked, and its tree when it is sound.
+struct Estado {
+    std::string texto;
+    arbol *sano = nullptr;
+    std::string revision;  // the last check's result, as JSON
+    std::string svg;       // the last plot
+    std::vector<double> puntos;  // the last curve's points, x and y in turn, by piece
+    std::vector<int> trozos;     // the number of points in each piece
+    double marco[12] = {};       // the last plot's window and plot area, see web_marco
+};
+
+Estado estado;
+
+struct Falta {
+    std::string mensaje;
+    int posicion;
+};
+
+void anota(void *contexto, const char *mensaje, int posicion) {
+    static_cast<std::vector<Falta> *>(contexto)->push_back({mensaje, posicion});
+}
+
+// The bytes of `texto` as the body of a JSON string. Bytes from 0x80 up
+// pass as they are: the text came in as UTF-8.
+void json_texto(std::string &salida, const std::string &texto) {
+    salida += '"';
+    for (const char c : texto) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            salida += '\\';
+            salida += c;
+        } else if (u < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", u);
+            salida += escape;
+        } else {
+            salida += c;
+        }
+    }
+    salida += '"';
+}
+
+void escribe_numero(std::FILE *salida, double valor) {
+    char texto[FORMATO_MAX];
+    const std::size_t largo = formatea_numero(valor, texto);
+    std::fwrite(texto, 1, largo, salida);
+}
+
+// What consola prints after its prompt line for a text it has read: every
+// fault's report, or the echo and the values at x = 0 to 4.
+std::string dialogo(const std::string &texto, const arbol *f, const std::vector<Falta> &faltas) {
+    Memoria memoria;
+    std::FILE *salida = memoria.flujo();
+    if (!faltas.empty()) {
+        for (const Falta &falta : faltas) {
+            escribe_informe(salida, falta.mensaje.c_str(), texto.c_str(), falta.posicion);
+        }
+        return memoria.texto();
+    }
+    std::fprintf(salida, "f(x)=%s\n", texto.c_str());
+    for (int i = 0; i <= 4; ++i) {
+        std::fputs("x=", salida);
+        escribe_numero(salida, i);
+        std::fputs("\nf(x)=", salida);
+        escribe_numero(salida, function_calculate(i, f));
+        std::fputs("\n", salida);
+    }
+    return memoria.texto();
+}
+
+void suelta_arbol() {
+    function_destroy(estado.sano);
+    estado.sano = nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Checks the `largo` bytes at `texto`, read as consola reads its line (the
+// text ends at a NUL byte), and keeps the tree when it is sound. Returns
+// JSON: {"sano", "informe" (consola's output after its prompt line),
+// "faltas" ([position, message] each), "pistas", "aviso" (why nothing was
+// read, for a text longer than the module takes)}.
+EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo) {
+    suelta_arbol();
+    std::string leido(texto, static_cast<std::size_t>(largo));
+    leido.resize(std::strlen(leido.c_str()));
+    estado.texto = leido;
+
+    std::string &json = estado.revision;
+    json = "{";
+    if (leido.size() > FUNCION_MAX_TEXTO) {
+        // consola reads nothing of such a line: no report, no values.
+        json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
+        json_texto(json, "the text is longer than " + std::to_string(FUNCION_MAX_TEXTO) +
+                             " bytes, the most an expression has");
+        json += "}";
+        return json.c_str();
+    }
+    arbol *f = function_parse(leido.data(), leido.size(), nullptr);
+    std::vector<Falta> faltas;
+    if (f == nullptr) {
+        json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
+        json_texto(json, "out of memory");
+        json += "}";
+        return json.c_str();
+    }
+    function_syntax_check_with(f, anota, &faltas);
+    json += faltas.empty() ? "\"sano\":true" : "\"sano\":false";
+    json += ",\"informe\":";
+    json_texto(json, dialogo(leido, f, faltas));
+    json += ",\"faltas\":[";
+    for (std::size_t i = 0; i < faltas.size(); ++i) {
+        json += (i > 0 ? ",[" : "[") + std::to_string(faltas[i].posicion) + ",";
+        json_texto(json, faltas[i].mensaje);
+        json += "]";
+    }
+    json += "],\"pistas\":[";
+    const std::vector<std::string> lista = pistas(leido.data(), leido.size());
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        if (i > 0) {
+            json += ",";
+        }
+        json_texto(json, lista[i]);
+    }
+    json += "],\"aviso\":\"\"}";
+    if (faltas.empty()) {
+        estado.sano = f;
+    } else {
+        function_destroy(f);
+    }
+    return json.c_str();
+}
+
+// Samples the sound text last checked over [desde, hasta] for a picture of
+// ancho x alto pixels and returns grafica's SVG of it, each path of the
+// curve marked with the class "piece"; the empty string when the last text
+// was not sound or the interval is empty.
+EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int ancho, int alto) {
+    estado.svg.clear();
+    estado.puntos.clear();
+    estado.trozos.clear();
+    if (estado.sano == nullptr || !(desde < hasta) || ancho <= kSvgIzquierda + kSvgDerecha ||
+        alto <= kSvgArriba + kSvgAbajo) {
+        return estado.svg.c_str();
+    }
+    PeticionMuestreo peticion{};
+    peticion.desde = desde;
+    peticion.hasta = hasta;
+    peticion.resolucion = resolucion_svg(ancho, alto);
+    const Curva curva = muestrea(estado.sano, peticion);
+
+    Memoria memoria;
+    escribe_svg(memoria.flujo(), curva, estado.texto.c_str(), ancho, alto);
+    const std::string svg = memoria.texto();
+    // The writer's only paths are the curve's.
+    const std::string camino = "<path ";
+    std::size_t hecho = 0;
+    for (std::size_t p = svg.find(camino); p != std::string::npos; p = svg.find(camino, hecho)) {
+        estado.svg.append(svg, hecho, p - hecho);
+        estado.svg += "<path class=\"piece\" ";
+        hecho = p + camino.size();
+    }
+    estado.svg.append(svg, hecho, std::string::npos);
+
+    for (const std::vector<Punto> &trozo : curva.trozos) {
+        estado.trozos.push_back(static_cast<int>(trozo.size()));
+        for (const Punto &punto : trozo) {
+            estado.puntos.push_back(punto.x);
+            estado.puntos.push_back(punto.y);
+        }
+    }
+    const Ventana &v = curva.ventana;
+    const Resolucion area = resolucion_svg(ancho, alto);
+    const double marco[12] = {v.x0,
+                              v.x1,
+                              v.y0,
+                              v.y1,
+                              kSvgIzquierda,
+                              kSvgArriba,
+                              static_cast<double>(area.ancho),
+                              static_cast<double>(area.alto),
+                              static_cast<double>(curva.trozos.size()),
+                              static_cast<double>(curva.evaluaciones),
+                              curva.agotada ? 1.0 : 0.0,
+                              0.0};
+    std::memcpy(estado.marco, marco, sizeof marco);
+    return estado.svg.c_str();
+}
+
+// The last plot's window (x0, x1, y0, y1), its plot area in the picture
+// (left, top, width, height), its number of pieces, the evaluations spent,
+// and 1 when the budget ran out before the curve was followed everywhere.
+EMSCRIPTEN_KEEPALIVE const double *web_marco() { return estado.marco; }
+
+// The last curve's points, x and y in turn, piece after piece.
+EMSCRIPTEN_KEEPALIVE const double *web_puntos() { return estado.puntos.data(); }
+EMSCRIPTEN_KEEPALIVE int web_numero_puntos() { return static_cast<int>(estado.puntos.size() / 2); }
+
+// The number of points of each piece, in order.
+EMSCRIPTEN_KEEPALIVE const int *web_trozos() { return estado.trozos.data(); }
+}
