@@ -9,7 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "funcion_interno.h"
+#include "lector.h"
+#include "reglas.h"
 
 namespace funcion_interno {
 

@@ -1,7 +1,7 @@
 // Evaluation at one point: a recursive walk of the public tree. It only
 // reads the tree, and x is each thread's own, so any number of threads may
 // evaluate one tree, or several, at once.
-#include "funcion_interno.h"
+#include "reglas.h"
 
 namespace funcion_interno {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "funcion_interno.h"
+#include "programa.h"
 
 namespace funcion_interno {
 

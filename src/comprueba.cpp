@@ -2,7 +2,7 @@
 // to the caller's reporter, in a fixed order, and changes nothing. The
 // reporter travels down the walk, so checks may run on any number of
 // threads, of one tree or of several.
-#include "funcion_interno.h"
+#include "reglas.h"
 
 namespace {
 

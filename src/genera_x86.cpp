@@ -10,7 +10,7 @@
 // executable and no longer writable. Elsewhere, with the generator off, or
 // where the system refuses executable memory, there is no machine code and
 // the interpreter serves.
-#include "funcion_interno.h"
+#include "programa.h"
 
 #if defined(__x86_64__) && defined(__unix__) && !defined(FUNCION_SIN_GENERADOR)
 #define FUNCION_GENERADOR 1

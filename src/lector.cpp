@@ -3,6 +3,8 @@
 // call, into the current token of the caller's Lector. Builds on different
 // threads never meet. It never reports: an unrecognised character is a
 // function token without a routine, for the check to report.
+#include "lector.h"
+
 #include <math.h>
 
 #include <charconv>
@@ -15,7 +17,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "funcion_interno.h"
+#include "reglas.h"
 
 namespace funcion_interno {
 

@@ -3,10 +3,10 @@
 // generator made some, by an interpreter otherwise; at many points by the
 // block loops. A program is only read once made, so any number of threads
 // may run it at once.
+#include "programa.h"
+
 #include <cstdlib>
 #include <new>
-
-#include "funcion_interno.h"
 
 struct funcion_programa {
     funcion_interno::Programa programa;

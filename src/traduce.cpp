@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <new>
 
-#include "funcion_interno.h"
+#include "programa.h"
 
 namespace funcion_interno {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "funcion_interno.h"
+#include "programa.h"
 #include "valores.h"
 
 namespace {

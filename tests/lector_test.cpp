@@ -1,4 +1,6 @@
 // The token reader: what each text reads as, token by token, with positions.
+#include "lector.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "dibujo.h"
-#include "funcion_interno.h"
 #include "locale_coma.h"
 
 namespace {

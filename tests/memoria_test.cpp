@@ -86,9 +86,10 @@ TEST(Memoria, CompileGivesUpCleanlyAndRunManyCopes) {
         xs[i] = -3.0 + 0.02 * static_cast<double>(i);
         esperado[i] = function_calculate(xs[i], raiz);
     }
-    const int antes = vivas;
     for (int falla = 0; falla < 16; ++falla) {
         SCOPED_TRACE(falla);
+        // After the trace, which allocates too.
+        const int antes = vivas;
         quedan = falla;
         funcion_programa *programa = function_compile(raiz);
         quedan = -1;

@@ -1,0 +1,111 @@
+// The program form of a tree: what the many-point evaluation and the
+// compiled programs run, its translation from the tree, and its runners
+// (the block loops, the one-point interpreter, the machine code).
+#ifndef FUNCION_PROGRAMA_H
+#define FUNCION_PROGRAMA_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "reglas.h"
+
+namespace funcion_interno {
+
+// The tree translated into a short list of operations on slots, operands
+// ordered so that the subtree needing more slots goes first (Sethi-Ullman)
+// and subtrees without x computed once by the one-point walk. Each
+// operation's destination is the first slot free at that point of the
+// walk, and its operands lie in that slot, the next one, x or a constant;
+// slots below the destination hold values still to be used. The block
+// loops of the many-point evaluation, the compiled program's one-point
+// interpreter and its machine code generator all run this form.
+
+enum Origen : uint8_t {
+    DE_X,       // the variable x
+    DE_RANURA,  // a slot of intermediate values
+    CONSTANTE,  // one value for every point
+};
+
+struct Operando {
+    Origen origen;
+    uint8_t ranura;    // DE_RANURA: which slot
+    double constante;  // CONSTANTE: the value
+};
+
+enum Codigo : uint8_t {
+    BINARIA,   // the operation `operacion` of a and b
+    OPUESTO,   // unary minus of b
+    RAIZ,      // the module's square root of b (the instruction itself)
+    ABSOLUTO,  // the module's absolute value of b (the sign bit cleared)
+    RUTINA     // any other routine of b, called
+};
+
+struct Instruccion {
+    Codigo codigo;
+    Operacion operacion;  // BINARIA: which
+    uint8_t destino;      // the slot written
+    Operando a;           // left operand of a binary operation
+    Operando b;           // right operand, or the one operand of a unary one
+    funcion_rutina rutina;
+};
+
+// A tree of n leaves needs at most log2(n) + 1 slots, so no tree that fits
+// in memory needs more than this.
+constexpr int kMaxRanuras = 64;
+
+struct Programa {
+    Instruccion *instrucciones = nullptr;  // owned; null when there are none
+    int cuantas = 0;
+    int ranuras = 0;     // slots used
+    Operando resultado;  // the value: a slot (the last operation's), x or a constant
+};
+
+enum Traduccion : uint8_t {
+    TRADUCIDO,    // the program is ready
+    NO_EVALUA,    // a shape that does not evaluate (or that the check reports, when strict)
+    DEMASIADO,    // more nodes than the caller's limit
+    SIN_MEMORIA,  // memory ran out
+};
+
+// Translates the tree under `raiz` into `programa` (empty beforehand).
+// With `estricta`, a node that the check would report makes NO_EVALUA
+// too (the children of a leaf, which the walk ignores). With `max_nodos`
+// above zero, a tree of more nodes is not read past that many: DEMASIADO.
+// On any outcome but TRADUCIDO the program holds nothing. Recursion goes
+// as deep as the tree, with frames of the walk's size.
+Traduccion traduce_arbol(const arbol *raiz, bool estricta, int max_nodos, Programa &programa);
+
+// Releases what the program holds; it is empty afterwards.
+void programa_libera(Programa &programa);
+
+// Points per block of the many-point loops: large enough to amortise the
+// dispatch of each operation, small enough for the live blocks to stay in
+// the first-level cache.
+constexpr int kBloque = 256;
+struct alignas(64) Bloque {
+    double v[kBloque];
+};
+
+// The many-point block loops: the program at the n points of `xs` into
+// `ys` (the same array, or apart), with `programa.ranuras` scratch blocks.
+void programa_ejecuta_bloques(const Programa &programa, Bloque *bloques, const double *xs,
+                              double *ys, std::size_t n);
+
+// The same program at one point, by an interpreter.
+double programa_interpreta(const Programa &programa, double x);
+
+// The machine code of a program: a function of x that returns what the
+// program computes, in pages of its own, executable and no longer writable.
+// Null where the processor has no generator, the build has it off, or the
+// system refuses executable memory; then the interpreter serves.
+struct CodigoMaquina {
+    double (*funcion)(double);
+    void *paginas;
+    std::size_t largo;
+};
+CodigoMaquina genera_codigo(const Programa &programa);
+void libera_codigo(CodigoMaquina &codigo);
+
+}  // namespace funcion_interno
+
+#endif

@@ -1,0 +1,162 @@
+// The rules of evaluation, each written once: the one way out on an
+// internal fault, the operator table, what each operation computes, which
+// shapes of node evaluate, the one-point walk and the module's own
+// routines. The walk, the check, the translation into programs and the
+// programs' runners all follow them. Only the module's files and the tests
+// of its internal parts include this header.
+//
+// No state is shared between threads: an evaluation keeps x in a variable
+// of its thread, and a check passes its reporter down the walk.
+#ifndef FUNCION_REGLAS_H
+#define FUNCION_REGLAS_H
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#include "funcion.h"
+
+namespace funcion_interno {
+
+// ------------------------------------------------------- the way out
+
+// The one way out on an internal fault (a text too long, a shape that does
+// not evaluate, no memory): flush what was written, status 255.
+[[noreturn]] void termina();
+
+// ------------------------------------------------ operators and operations
+
+// The binary operations of the language, each named by its operator
+// character: a node's `operador` is its operation.
+enum Operacion : char { SUMA = '+', RESTA = '-', PRODUCTO = '*', COCIENTE = '/', POTENCIA = '^' };
+
+// One row per operation: its binding level, lower binding tighter. The
+// parentheses are operator tokens too, but never nodes: they have no row.
+struct FilaOperador {
+    Operacion operacion;
+    int32_t prioridad;
+};
+
+constexpr FilaOperador tabla_operadores[] = {
+    // clang-format off
+    {POTENCIA, 1},
+    {PRODUCTO, 2},
+    {COCIENTE, 2},
+    {SUMA, 4},
+    {RESTA, 4},
+    // clang-format on
+};
+
+// The row of an operator character, or null for any other character.
+inline const FilaOperador *fila_operador(char caracter) {
+    for (const FilaOperador &fila : tabla_operadores) {
+        if (fila.operacion == caracter) {
+            return &fila;
+        }
+    }
+    return nullptr;
+}
+
+// "+" and "-" may stand without a left operand: unary plus and minus.
+inline bool admite_unario(char operador) { return operador == '+' || operador == '-'; }
+
+// What each operation computes: written here once, for the one-point walk
+// and for the many-point block loops alike.
+template <Operacion operacion>
+inline double opera(double l, double r) {
+    if constexpr (operacion == SUMA) {
+        return l + r;
+    } else if constexpr (operacion == RESTA) {
+        return l - r;
+    } else if constexpr (operacion == PRODUCTO) {
+        return l * r;
+    } else if constexpr (operacion == COCIENTE) {
+        return l / r;
+    } else {
+        return std::pow(l, r);
+    }
+}
+
+// Unary minus; unary plus leaves its operand as it is.
+inline double opuesto(double v) { return -v; }
+
+// Calls `f` with the operation of an operator character as a compile-time
+// constant (std::integral_constant<Operacion, ...>), so that a caller's
+// loop is compiled once per operation. A character that is no operation
+// (no build makes one an operator node) ends the process.
+template <typename F>
+inline decltype(auto) con_operacion(char operador, F &&f) {
+    switch (operador) {
+        case SUMA:
+            return f(std::integral_constant<Operacion, SUMA>{});
+        case RESTA:
+            return f(std::integral_constant<Operacion, RESTA>{});
+        case PRODUCTO:
+            return f(std::integral_constant<Operacion, PRODUCTO>{});
+        case COCIENTE:
+            return f(std::integral_constant<Operacion, COCIENTE>{});
+        case POTENCIA:
+            return f(std::integral_constant<Operacion, POTENCIA>{});
+        default:
+            termina();
+    }
+}
+
+// ------------------------------------------------------ evaluable shapes
+
+// The shapes of node that evaluate, and the one that does not. Both
+// evaluations classify nodes here; the check reports every node that is
+// not of an evaluable shape (and more: the children of leaves). A binary
+// node evaluates when its character is an operation too (con_operacion).
+enum Forma : uint8_t {
+    FORMA_NUMERO,    // its constant; children, if a faulty text gave it any, are not evaluated
+    FORMA_VARIABLE,  // x; children likewise
+    FORMA_UNARIA,    // "+" or "-" with its right operand alone
+    FORMA_BINARIA,   // an operator with both operands
+    FORMA_LLAMADA,   // a routine with its argument and nothing on its left
+    FORMA_INVALIDA,  // anything else: evaluation ends the process
+};
+
+inline Forma forma_de(const arbol *nodo) {
+    switch (nodo->tipo) {
+        case NUMERO:
+            return FORMA_NUMERO;
+        case VARIABLE:
+            return FORMA_VARIABLE;
+        case OPERADOR:
+            if (nodo->derecho == nullptr) {
+                return FORMA_INVALIDA;
+            }
+            if (nodo->izquierdo == nullptr) {
+                return admite_unario(nodo->operador) ? FORMA_UNARIA : FORMA_INVALIDA;
+            }
+            return FORMA_BINARIA;
+        case FUNCION:
+            return nodo->izquierdo == nullptr && nodo->derecho != nullptr && nodo->rutina != nullptr
+                       ? FORMA_LLAMADA
+                       : FORMA_INVALIDA;
+        default:  // VACIO, or a kind no build makes
+            return FORMA_INVALIDA;
+    }
+}
+
+// A number or the variable: its value needs no walk.
+inline bool es_hoja(const arbol *nodo) { return nodo->tipo == NUMERO || nodo->tipo == VARIABLE; }
+
+// ------------------------------------------------------------ evaluation
+
+// The value of the subtree at `x` by the one-point walk. A shape that does
+// not evaluate ends the process through termina(). The thread's previous x
+// comes back afterwards, so a routine may evaluate a tree too.
+double arbol_calcula(const arbol *nodo, double x);
+
+// The module's own square root and absolute value routines (the name table
+// holds these two; the other nine are the C library's). The many-point
+// evaluation recognises them by address and computes them in vector form,
+// which gives the same bits.
+double raiz_cuadrada(double v);
+double absoluto(double v);
+
+}  // namespace funcion_interno
+
+#endif
