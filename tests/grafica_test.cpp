@@ -356,8 +356,8 @@ TEST(Grafica, DefinedNowhereIsAnEmptyPlot) {
     EXPECT_EQ(svg.out.find("<path"), std::string::npos);
 }
 
-// A faulty expression: consola's reports on standard error, nothing on
-// standard output, status 255.
+// A faulty expression: consola's reports on standard error, then the hints
+// for common mistakes, nothing on standard output, status 255.
 TEST(Grafica, FaultsAreReportedAsConsolaDoes) {
     const Salida s = corre("GRAFICA -o /dev/null '2 + x'");
     EXPECT_EQ(s.estado, 255);
@@ -368,7 +368,13 @@ TEST(Grafica, FaultsAreReportedAsConsolaDoes) {
               "Error:Missing Argument\nf(x)=2 + x\n        ^\n"
               "Error:Unknow Function\nf(x)=2 + x\n      ^\n"
               "Error:Missing Operator\nf(x)=2 + x\n      ^\n"
-              "Error:Missing Argument\nf(x)=2 + x\n      ^\n");
+              "Error:Missing Argument\nf(x)=2 + x\n      ^\n"
+              "hint: blanks are not part of the language; write 2+x\n");
+    // A sound text whose parentheses do not balance is plotted, with a warning.
+    const Salida abierto = corre("GRAFICA -o /dev/null 'sin(x'");
+    EXPECT_EQ(abierto.estado, 0);
+    EXPECT_EQ(abierto.err,
+              "hint: the parentheses do not balance (1 opening, 0 closing); write sin(x)\n");
     const Salida vacio = corre("GRAFICA --data ''");
     EXPECT_EQ(vacio.estado, 255);
     EXPECT_EQ(vacio.out, "");

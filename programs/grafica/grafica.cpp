@@ -1,11 +1,12 @@
 // grafica: plots a function of x. Reads the options and the expression
 // from its arguments, reports the expression's faults as consola does (on
-// standard error, status 255), samples the curve at the resolution of the
-// output, and writes it: an SVG picture, a text plot for a terminal, or the
+// standard error, with the hints for common mistakes; status 255), samples the curve at the
+// resolution of the output, and writes it: an SVG picture, a text plot for a terminal, or the
 // points as data.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "datos.h"
 #include "funcion.h"
@@ -13,27 +14,35 @@
 #include "muestreo.h"
 #include "opciones.h"
 #include "peticion.h"
+#include "pistas.h"
 #include "svg.h"
 #include "terminal.h"
 
 namespace {
 
-// The expression's text, for the reporter.
-const char *texto_expresion = nullptr;
-int faltas = 0;
+// What the reporter needs: the text it echoes, and how many faults it met.
+struct Revision {
+    const char *texto;
+    int faltas;
+};
 
-void reporta(const char *mensaje, int posicion) {
-    escribe_informe(stderr, mensaje, texto_expresion, posicion);
-    ++faltas;
+void reporta(void *contexto, const char *mensaje, int posicion) {
+    auto &revision = *static_cast<Revision *>(contexto);
+    escribe_informe(stderr, mensaje, revision.texto, posicion);
+    ++revision.faltas;
 }
 
 // The tree of a sound expression; nullptr, with the faults reported, for
-// a faulty one.
+// a faulty one. The hints for common mistakes follow the reports (and a
+// sound text whose parentheses do not balance gets its warning).
 arbol *arbol_sano(const char *texto) {
-    texto_expresion = texto;
     arbol *f = function_create(texto);
-    function_syntax_check(f, reporta);
-    if (faltas > 0) {
+    Revision revision{texto, 0};
+    function_syntax_check_with(f, reporta, &revision);
+    for (const std::string &pista : pistas(texto, std::strlen(texto))) {
+        std::fprintf(stderr, "%s\n", pista.c_str());
+    }
+    if (revision.faltas > 0) {
         function_destroy(f);
         return nullptr;
     }
