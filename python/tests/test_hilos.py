@@ -74,8 +74,8 @@ INTERRUMPIDO = r"""
 import sys, numpy as np, funcion
 f = funcion.compile("+".join(["sin(x)*exp(cos(x))/cosh(x)"] * 30))
 xs = np.linspace(-1, 1, 20_000_000)
-print("start", flush=True)
 try:
+    print("start", flush=True)
     f(xs, out=xs, threads=int(sys.argv[1]))
     print("finished", flush=True)
 except KeyboardInterrupt:
