@@ -1,0 +1,325 @@
+// The page in Debian's Chromium: typing, consola's report byte for byte,
+// the plot's pieces at known breaks, zoom, pan and hover, the address, the
+// keyboard, a phone's width, file://, and no request to any other host.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import {
+  abreNavegador, abrePagina, carpetaCapturas, carpetaPagina, escribe, piezas, salidaConsola, sirve,
+} from './navegador.mjs';
+
+let servidor;
+let navegador;
+
+before(async () => {
+  servidor = await sirve();
+  navegador = await abreNavegador();
+  fs.mkdirSync(carpetaCapturas, { recursive: true });
+});
+
+after(async () => {
+  // Every request went to the page's own server, or to the data the
+  // page made itself.
+  const ajenas = navegador.peticiones.filter((u) => !u.startsWith(servidor.origen + '/') &&
+    !u.startsWith('file://') && !u.startsWith('data:') && !u.startsWith('blob:'));
+  await navegador.cierra();
+  await servidor.cierra();
+  assert.deepEqual(ajenas, [], 'requests to other hosts');
+});
+
+const abre = (hash = '', vista) => abrePagina(navegador.contexto, `${servidor.origen}/index.html${hash}`, vista);
+
+// 1 and then "+1" up to `largo` bytes.
+function sumaDeUnos(largo) {
+  let t = '1';
+  while (t.length < largo) t += '+1';
+  return t;
+}
+
+// The line that consola reads of its input: up to the first end of line,
+// without one carriage return before it.
+function lineaLeida(entrada) {
+  let linea = entrada.split('\n')[0];
+  if (linea.endsWith('\r')) linea = linea.slice(0, -1);
+  return linea;
+}
+
+describe('the report', () => {
+  test('equals consola after its prompt line, byte for byte', async () => {
+    const largo1023 = sumaDeUnos(1023);
+    // The inputs of consola's end-to-end table, then texts of its own.
+    const entradas = [
+      'x^2\n', '2x\n', 'x^2+3*x-1\n', '\n', '', '()\n', '-x\n', 'x-1e-20\n', 'x-6e-15\n',
+      'x*2^(-15)\n', '1/x\n', 'log(x)\n', 'sqrt(x-2)\n', '-(0/x)+x-x\n', '2 + x\n', 'Sinh(x)\n',
+      '*x\n', 'x^2\r\n', 'x\r\r\n', 'x^2', 'x\n2x\n', 'x\0+1\n', `${largo1023}\n`, `${largo1023}\r\n`,
+      `${largo1023}+\n`, `${largo1023}+`, `${largo1023}+1\n`,
+      'sin(x\n', 'sen(x)*SENH(x)\n', '2^-1\n', 'sinx\n', 'x²+ü\n', '1e400*x\n', '1e-400+x\n',
+      '0.1+x/3\n', '123456789012345678901234567890*x\n', 'tan(x)\n', 'exp(x)-cosh(x)\n', '\t-3*x\n',
+    ];
+    const pagina = await abre();
+    const sinRetorno = [];
+    for (const entrada of entradas) {
+      const texto = lineaLeida(entrada);
+      const informe = await escribe(pagina, texto);
+      const valor = await pagina.inputValue('#expr');
+      if (valor !== texto) {
+        // A one-line input holds no carriage return: the page reports the
+        // text it holds, as consola does for that text.
+        assert.match(texto, /\r/, `the input changed ${JSON.stringify(texto)}`);
+        sinRetorno.push(texto);
+        assert.equal(informe, salidaConsola(`${valor}\n`), JSON.stringify(valor));
+        continue;
+      }
+      assert.equal(informe, salidaConsola(entrada), JSON.stringify(entrada));
+    }
+    assert.deepEqual(sinRetorno, ['x\r']);
+    assert.deepEqual(pagina.errores, []);
+    await pagina.close();
+  });
+
+  test('typing: every keystroke checks, reports and plots', async () => {
+    const pagina = await abre('#f=&from=-10&to=10');
+    const campo = pagina.locator('#expr');
+    await campo.click();
+    const pasos = [];
+    for (const tecla of '2x') {
+      await pagina.keyboard.type(tecla);
+      pasos.push(await pagina.evaluate(() => ({
+        informe: document.getElementById('report').textContent,
+        invalido: document.getElementById('expr').getAttribute('aria-invalid'),
+        marcas: [...document.querySelectorAll('#marcas .falta')].map((m) => m.textContent),
+        pistas: document.getElementById('pistas').textContent,
+        trozos: document.querySelectorAll('#plot .piece').length,
+      })));
+    }
+    // "2": sound, a constant line; "2x": a fault under the x, with its hint.
+    assert.equal(pasos[0].invalido, 'false');
+    assert.equal(pasos[0].trozos, 1);
+    assert.equal(pasos[0].informe, salidaConsola('2\n'));
+    assert.equal(pasos[1].invalido, 'true');
+    assert.equal(pasos[1].informe, salidaConsola('2x\n'));
+    assert.deepEqual(pasos[1].marcas, ['x']);
+    assert.match(pasos[1].pistas, /write 2\*x/);
+    assert.equal(pasos[1].trozos, 0);
+
+    // Repaired with the keyboard: a * before the x.
+    await pagina.keyboard.press('ArrowLeft');
+    await pagina.keyboard.type('*');
+    assert.equal(await pagina.inputValue('#expr'), '2*x');
+    assert.equal(await pagina.locator('#report').textContent(), salidaConsola('2*x\n'));
+    assert.equal(await pagina.locator('#marcas .falta').count(), 0);
+    assert.equal(await pagina.locator('#plot .piece').count(), 1);
+    assert.match(await pagina.evaluate(() => location.hash), /^#f=2\*x&from=-10&to=10$/);
+
+    // The end of an empty text is marked; the plot says why it is missing.
+    await campo.fill('');
+    assert.equal(await pagina.locator('#marcas .falta').count(), 1);
+    assert.match(await pagina.locator('#plot').textContent(), /faults/);
+    assert.deepEqual(pagina.errores, []);
+    await pagina.close();
+  });
+
+  test('the live regions and the labels', async () => {
+    const pagina = await abre();
+    for (const id of ['expr', 'from', 'to']) {
+      assert.equal(await pagina.locator(`label[for="${id}"]`).count(), 1, id);
+    }
+    assert.equal(await pagina.locator('#report').getAttribute('aria-live'), 'polite');
+    assert.equal(await pagina.locator('#pistas').getAttribute('aria-live'), 'polite');
+    for (const boton of await pagina.locator('button').all()) {
+      assert.ok((await boton.getAttribute('aria-label')) || (await boton.textContent()).trim());
+    }
+    await pagina.close();
+  });
+});
+
+// Where the picture puts x, from the plot area of grafica's SVG.
+function enPixeles(area, desde, hasta, x) {
+  return area[0] + ((x - desde) / (hasta - desde)) * area[2];
+}
+
+describe('the plot', () => {
+  test('breaks at poles and gaps, and reaches domain ends', async () => {
+    const pagina = await abre();
+    const casos = [
+      // expression, interval, breaks inside it, number of pieces
+      { f: 'tan(x)', desde: -5, hasta: 5, cortes: [-3 * Math.PI / 2, -Math.PI / 2, Math.PI / 2, 3 * Math.PI / 2], trozos: 5 },
+      { f: '1/x', desde: -10, hasta: 10, cortes: [0], trozos: 2 },
+      { f: '1/(x-1)', desde: -3, hasta: 3.7, cortes: [1], trozos: 2 },
+      { f: 'abs(x)/x', desde: -2, hasta: 2, cortes: [0], trozos: 2 },
+      { f: 'sqrt(4-x*x)', desde: -10, hasta: 10, cortes: [], trozos: 1, extremos: [-2, 2] },
+      { f: 'log(x)', desde: -1, hasta: 5, cortes: [], trozos: 1, extremos: [0, 5] },
+      { f: 'sqrt(x^2-1)', desde: -3, hasta: 3, cortes: [], trozos: 2, extremos: [-3, -1, 1, 3] },
+    ];
+    for (const c of casos) {
+      await pagina.fill('#from', String(c.desde));
+      await pagina.fill('#to', String(c.hasta));
+      await escribe(pagina, c.f);
+      const { viewBox, area, trozos } = await piezas(pagina);
+      assert.match(viewBox, /^0 0 \d+ \d+$/, c.f);
+      assert.equal(trozos.length, c.trozos, `${c.f}: pieces`);
+      for (const corte of c.cortes) {
+        const px = enPixeles(area, c.desde, c.hasta, corte);
+        for (const t of trozos) {
+          const xs = t.puntos.map(([x]) => x);
+          assert.ok(!(Math.min(...xs) < px - 0.01 && Math.max(...xs) > px + 0.01),
+            `${c.f}: a piece crosses x = ${corte}`);
+        }
+      }
+      if (c.extremos) {
+        // Each end of each piece within a pixel of where f's domain ends.
+        const fines = trozos.flatMap((t) => [t.puntos[0][0], t.puntos[t.puntos.length - 1][0]]);
+        const esperados = c.extremos.map((x) => enPixeles(area, c.desde, c.hasta, x));
+        assert.equal(fines.length, esperados.length, c.f);
+        fines.forEach((x, i) => assert.ok(Math.abs(x - esperados[i]) < 1, `${c.f}: end ${x} for ${esperados[i]}`));
+      }
+    }
+    // log runs off the bottom of the plot area toward 0.
+    await escribe(pagina, 'log(x)');
+    const { area, trozos } = await piezas(pagina);
+    assert.ok(trozos[0].puntos[0][1] > area[1] + area[3], 'log(x) runs off the bottom');
+    await pagina.close();
+  });
+
+  test('the wheel zooms x around the pointer, dragging pans and samples again', async () => {
+    const pagina = await abre('#f=sin(x)&from=-10&to=10');
+    const svg = pagina.locator('#plot svg');
+    const caja = await svg.boundingBox();
+    const { area } = await piezas(pagina);
+    const escala = caja.width / Number((await svg.getAttribute('viewBox')).split(' ')[2]);
+    // The pointer over x = 5.
+    const px = caja.x + enPixeles(area, -10, 10, 5) * escala;
+    await pagina.mouse.move(px, caja.y + caja.height / 2);
+    await pagina.mouse.wheel(0, -300);
+    await pagina.waitForFunction(() => document.getElementById('from').value !== '-10');
+    const desde = Number(await pagina.inputValue('#from'));
+    const hasta = Number(await pagina.inputValue('#to'));
+    assert.ok(hasta - desde < 20, 'zoomed in');
+    // x = 5 stays under the pointer: its share of the interval is kept.
+    assert.ok(Math.abs((5 - desde) / (hasta - desde) - 0.75) < 1e-3, `${desde} ${hasta}`);
+    assert.equal(await pagina.evaluate(() => location.hash), `#f=sin(x)&from=${desde}&to=${hasta}`);
+
+    const antes = (await piezas(pagina)).trozos[0].puntos;
+    await pagina.mouse.move(px, caja.y + caja.height / 2);
+    await pagina.mouse.down();
+    await pagina.mouse.move(px - 100 * escala, caja.y + caja.height / 2, { steps: 5 });
+    await pagina.mouse.up();
+    await pagina.waitForFunction((d) => document.getElementById('from').value !== d, String(desde));
+    const desde2 = Number(await pagina.inputValue('#from'));
+    const hasta2 = Number(await pagina.inputValue('#to'));
+    const ancho = hasta - desde;
+    // 100 units of the picture to the left: the interval moves right by
+    // 100 / plot width of itself.
+    const esperado = (100 / area[2]) * ancho;
+    assert.ok(Math.abs(desde2 - desde - esperado) < ancho * 1e-5, `${desde2 - desde} for ${esperado}`);
+    assert.ok(Math.abs(hasta2 - desde2 - ancho) < ancho * 1e-5);
+    assert.notDeepEqual((await piezas(pagina)).trozos[0].puntos, antes, 'sampled again');
+
+    // The keyboard on the plot: right arrow pans, - zooms out.
+    await pagina.focus('#plot');
+    await pagina.keyboard.press('ArrowRight');
+    assert.ok(Number(await pagina.inputValue('#from')) > desde2);
+    await pagina.keyboard.press('-');
+    assert.ok(Number(await pagina.inputValue('#to')) - Number(await pagina.inputValue('#from')) > ancho * 1.5);
+    assert.deepEqual(pagina.errores, []);
+    await pagina.close();
+  });
+
+  test('hovering shows the nearest sampled point', async () => {
+    const pagina = await abre('#f=x^2&from=-2&to=2');
+    const svg = pagina.locator('#plot svg');
+    const caja = await svg.boundingBox();
+    const { area, trozos } = await piezas(pagina);
+    const escala = caja.width / Number((await svg.getAttribute('viewBox')).split(' ')[2]);
+    // Over the curve at x = 1 (pixel column of x = 1, row of y = 1 on the path).
+    const [qx, qy] = trozos[0].puntos.reduce((m, p) => (Math.abs(p[0] - enPixeles(area, -2, 2, 1)) < Math.abs(m[0] - enPixeles(area, -2, 2, 1)) ? p : m));
+    await pagina.mouse.move(caja.x + qx * escala, caja.y + qy * escala);
+    const lectura = await pagina.locator('#lectura').textContent();
+    const [, x, y] = lectura.match(/^x = (\S+), f\(x\) = (\S+)$/);
+    // The samples of a smooth curve lie some pixels apart: x within 8 of them.
+    assert.ok(Math.abs(Number(x) - 1) < 0.05, lectura);
+    assert.ok(Math.abs(Number(y) - Number(x) ** 2) < 1e-8, lectura);
+    assert.equal(await pagina.locator('#plot .marca').count(), 1);
+    await pagina.close();
+  });
+
+  test('the address reproduces a plot', async () => {
+    const hash = `#f=${encodeURIComponent('tan(x)/(x-1)')}&from=-4&to=2.5`;
+    const porDireccion = await abre(hash);
+    const escrita = await abre('');
+    await escrita.fill('#from', '-4');
+    await escrita.fill('#to', '2.5');
+    await escrita.fill('#expr', 'tan(x)/(x-1)');
+    assert.equal(await escrita.evaluate(() => location.hash), hash);
+    assert.equal(await porDireccion.inputValue('#expr'), 'tan(x)/(x-1)');
+    assert.equal(await porDireccion.inputValue('#from'), '-4');
+    assert.equal(await porDireccion.inputValue('#to'), '2.5');
+    const svg = (p) => p.evaluate(() => document.querySelector('#plot svg').outerHTML);
+    assert.equal(await svg(porDireccion), await svg(escrita));
+    // A changed address is followed.
+    await porDireccion.evaluate(() => { location.hash = '#f=x&from=0&to=1'; });
+    await porDireccion.waitForFunction(() => document.getElementById('expr').value === 'x');
+    assert.equal(await porDireccion.inputValue('#to'), '1');
+    await porDireccion.close();
+    await escrita.close();
+  });
+
+  test('the SVG saved is grafica\'s', async () => {
+    const pagina = await abre('#f=sqrt(x)&from=-1&to=4');
+    const [descarga] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#guardar')]);
+    const texto = fs.readFileSync(await descarga.path(), 'utf8');
+    assert.match(texto, /^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg /);
+    assert.match(texto, /<title>f\(x\)=sqrt\(x\)<\/title>/);
+    assert.equal((texto.match(/class="piece"/g) || []).length, 1);
+    await pagina.close();
+  });
+});
+
+describe('everyone', () => {
+  test('the keyboard reaches every control in order', async () => {
+    const pagina = await abre();
+    await pagina.focus('#expr');
+    const orden = ['expr'];
+    for (let i = 0; i < 7; ++i) {
+      await pagina.keyboard.press('Tab');
+      orden.push(await pagina.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(orden, ['expr', 'from', 'to', 'plot', 'acerca', 'aleja', 'restablece', 'guardar']);
+    await pagina.close();
+  });
+
+  test('a phone 360 px wide', async () => {
+    const pagina = await abre(`#f=${encodeURIComponent('tan(x)')}&from=-5&to=5`, { width: 360, height: 740 });
+    const medidas = await pagina.evaluate(() => ({
+      documento: document.documentElement.scrollWidth,
+      plot: document.querySelector('#plot svg').getBoundingClientRect().right,
+      campos: ['expr', 'from', 'to', 'guardar'].map((id) => document.getElementById(id).getBoundingClientRect().right),
+    }));
+    assert.ok(medidas.documento <= 360, `the page is ${medidas.documento} px wide`);
+    assert.ok(medidas.plot <= 360);
+    for (const derecha of medidas.campos) assert.ok(derecha <= 360);
+    assert.equal((await piezas(pagina)).trozos.length, 5);
+    await pagina.screenshot({ path: path.join(carpetaCapturas, 'telefono.png'), fullPage: true });
+    await pagina.close();
+  });
+
+  test('a desktop, and a screenshot of each state', async () => {
+    const sano = await abre(`#f=${encodeURIComponent('tan(x)')}&from=-5&to=5`);
+    await sano.screenshot({ path: path.join(carpetaCapturas, 'escritorio.png'), fullPage: true });
+    await escribe(sano, '2 + sinx');
+    await sano.screenshot({ path: path.join(carpetaCapturas, 'faltas.png'), fullPage: true });
+    assert.deepEqual(sano.errores, []);
+    await sano.close();
+  });
+
+  test('opened from file://, with no server', async () => {
+    const direccion = pathToFileURL(path.join(carpetaPagina, 'index.html')).href + '#f=x%5E2&from=0&to=4';
+    const pagina = await abrePagina(navegador.contexto, direccion);
+    assert.equal(await pagina.locator('#report').textContent(), salidaConsola('x^2\n'));
+    assert.equal(await pagina.locator('#plot .piece').count(), 1);
+    await pagina.close();
+  });
+});
