@@ -2,7 +2,6 @@
 // evaluation, for any n, in place, off any alignment, for every class of
 // double; faults end the process; deep trees on a small stack.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "funcion.h"
+#include "profundos.h"
 #include "valores.h"
 
 namespace {
@@ -153,26 +153,6 @@ TEST(MuchosDeathTest, FaultyTreesEndTheProcess) {
     }
 }
 
-// The deepest trees that a text of the longest length makes.
-std::vector<std::string> textos_profundos() {
-    const auto repite = [](const std::string &pieza, std::size_t veces) {
-        std::string texto;
-        for (std::size_t i = 0; i < veces; ++i) {
-            texto += pieza;
-        }
-        return texto;
-    };
-    return {
-        repite("(", 511) + "x" + repite(")", 511),
-        repite("x+", 511) + "x",
-        repite("x^", 511) + "x",
-        repite("-(", 340) + "x" + repite(")", 340),
-        repite("sin(", 204) + "x" + repite(")", 204),
-        repite("x-(", 255) + "x" + repite(")", 255),
-        repite("(x+1)*(", 126) + "x" + repite(")", 126),
-    };
-}
-
 struct Hilo {
     std::vector<std::string> textos;
     int distintos = 0;
@@ -196,27 +176,13 @@ void *evalua_profundos(void *argumento) {
     return nullptr;
 }
 
-// The sanitizers' builds make every frame several times larger: there the
-// test checks the values on a larger stack.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::size_t kPila = 1024 * 1024;
-#else
-constexpr std::size_t kPila = 64 * 1024;
-#endif
-
 TEST(Muchos, DeepestTreesOnA64KiBStack) {
     Hilo hilo;
     hilo.textos = textos_profundos();
     for (const std::string &texto : hilo.textos) {
         ASSERT_LE(texto.size(), std::size_t{FUNCION_MAX_TEXTO});
     }
-    pthread_attr_t atributos;
-    pthread_attr_init(&atributos);
-    ASSERT_EQ(pthread_attr_setstacksize(&atributos, kPila), 0);
-    pthread_t id;
-    ASSERT_EQ(pthread_create(&id, &atributos, evalua_profundos, &hilo), 0);
-    pthread_join(id, nullptr);
-    pthread_attr_destroy(&atributos);
+    ASSERT_TRUE(en_pila_pequena(evalua_profundos, &hilo));
     EXPECT_EQ(hilo.distintos, 0);
 }
 

@@ -3,7 +3,6 @@
 // every tree that does not evaluate; the deepest trees on a small stack; a
 // program apart from its tree; routines that run programs themselves.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <atomic>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "funcion.h"
+#include "profundos.h"
 #include "valores.h"
 
 namespace {
@@ -320,28 +320,6 @@ TEST(Programa, LargeHandMadeTree) {
     function_release(programa);
 }
 
-// The deepest trees that a text of the longest length makes.
-std::vector<std::string> textos_profundos() {
-    const auto repite = [](const std::string &pieza, std::size_t veces) {
-        std::string texto;
-        for (std::size_t i = 0; i < veces; ++i) {
-            texto += pieza;
-        }
-        return texto;
-    };
-    return {
-        repite("(", 511) + "x" + repite(")", 511),
-        repite("x+", 511) + "x",
-        repite("x^", 511) + "x",
-        repite("-(", 340) + "x" + repite(")", 340),
-        repite("sin(", 204) + "x" + repite(")", 204),
-        repite("x-(", 255) + "x" + repite(")", 255),
-        repite("(x+1)*(", 126) + "x" + repite(")", 126),
-        repite("1+(", 255) + "x" + repite(")", 255),
-        repite("2*", 340) + "x",
-    };
-}
-
 struct Hilo {
     std::vector<std::string> textos;
     int distintos = 0;
@@ -374,27 +352,13 @@ void *compila_profundos(void *argumento) {
     return nullptr;
 }
 
-// The sanitizers' builds make every frame several times larger: there the
-// test checks the values on a larger stack.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::size_t kPila = 1024 * 1024;
-#else
-constexpr std::size_t kPila = 64 * 1024;
-#endif
-
 TEST(Programa, DeepestTreesOnA64KiBStack) {
     Hilo hilo;
     hilo.textos = textos_profundos();
     for (const std::string &texto : hilo.textos) {
         ASSERT_LE(texto.size(), std::size_t{FUNCION_MAX_TEXTO});
     }
-    pthread_attr_t atributos;
-    pthread_attr_init(&atributos);
-    ASSERT_EQ(pthread_attr_setstacksize(&atributos, kPila), 0);
-    pthread_t id;
-    ASSERT_EQ(pthread_create(&id, &atributos, compila_profundos, &hilo), 0);
-    pthread_join(id, nullptr);
-    pthread_attr_destroy(&atributos);
+    ASSERT_TRUE(en_pila_pequena(compila_profundos, &hilo));
     EXPECT_EQ(hilo.nulos, 0);
     EXPECT_EQ(hilo.distintos, 0);
 }
