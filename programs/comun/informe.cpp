@@ -11,3 +11,9 @@ void escribe_informe(std::FILE *salida, const char *mensaje, const char *texto, 
     }
     std::fputs("^\n", salida);
 }
+
+void informa(void *informe, const char *mensaje, int posicion) {
+    auto &destino = *static_cast<Informe *>(informe);
+    escribe_informe(destino.salida, mensaje, destino.texto, posicion);
+    ++destino.faltas;
+}

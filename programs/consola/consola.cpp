@@ -109,19 +109,6 @@ void lee_linea(char (&texto)[FUNCION_MAX_TEXTO + 1]) {
     texto[largo] = '\0';
 }
 
-// What the reporter needs: the text it echoes, and where it notes a fault.
-struct Revision {
-    const char *texto;
-    bool con_faltas;
-};
-
-// The reporter: three lines, the last with a caret under the fault.
-void error(void *contexto, const char *message, int position) {
-    auto &revision = *static_cast<Revision *>(contexto);
-    escribe_informe(stdout, message, revision.texto, position);
-    revision.con_faltas = true;
-}
-
 // The hints for the text's common mistakes, on standard error after what
 // standard output holds so far.
 void escribe_pistas(const char *texto) {
@@ -143,10 +130,11 @@ int main(int argc, char **argv) {
     escribe("\n");
 
     arbol *funcion = function_create(texto);
-    Revision revision{texto, false};
-    function_syntax_check_with(funcion, error, &revision);
+    // The reports: three lines each, the last with a caret under the fault.
+    Informe informe{stdout, texto, 0};
+    function_syntax_check_with(funcion, informa, &informe);
     escribe_pistas(texto);
-    if (revision.con_faltas) {
+    if (informe.faltas > 0) {
         function_destroy(funcion);
         std::fflush(stdout);
         std::exit(255);

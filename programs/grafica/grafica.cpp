@@ -20,29 +20,17 @@
 
 namespace {
 
-// What the reporter needs: the text it echoes, and how many faults it met.
-struct Revision {
-    const char *texto;
-    int faltas;
-};
-
-void reporta(void *contexto, const char *mensaje, int posicion) {
-    auto &revision = *static_cast<Revision *>(contexto);
-    escribe_informe(stderr, mensaje, revision.texto, posicion);
-    ++revision.faltas;
-}
-
 // The tree of a sound expression; nullptr, with the faults reported, for
 // a faulty one. The hints for common mistakes follow the reports (and a
 // sound text whose parentheses do not balance gets its warning).
 arbol *arbol_sano(const char *texto) {
     arbol *f = function_create(texto);
-    Revision revision{texto, 0};
-    function_syntax_check_with(f, reporta, &revision);
+    Informe informe{stderr, texto, 0};
+    function_syntax_check_with(f, informa, &informe);
     for (const std::string &pista : pistas(texto, std::strlen(texto))) {
         std::fprintf(stderr, "%s\n", pista.c_str());
     }
-    if (revision.faltas > 0) {
+    if (informe.faltas > 0) {
         function_destroy(f);
         return nullptr;
     }
