@@ -1,8 +1,8 @@
 // Each common mistake is a repair of the text: a hint is given when its
 // repair changes the text, and a repaired text is offered when the module
 // finds it sound (all the repairs together, else the hint's own). The
-// scans here only look for the mistakes; the module itself reads and checks
-// every text that is offered.
+// scans here only look for the mistakes; the module itself reads the names
+// and checks every text that is offered.
 #include "pistas.h"
 
 #include <string_view>
@@ -43,19 +43,22 @@ bool es_sano(const std::string &texto) {
 bool es_digito(char c) { return c >= '0' && c <= '9'; }
 bool es_letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The language's function names, longer before their prefixes.
-constexpr std::string_view kNombres[] = {
-    "sqrt", "Sqrt", "SQRT", "abs",  "Abs",  "ABS",  "log10", "Log10", "LOG10", "log",
-    "Log",  "LOG",  "exp",  "Exp",  "EXP",  "sinh", "SinH",  "SINH",  "senh",  "SenH",
-    "SENH", "cosh", "CosH", "COSH", "tanh", "TanH", "TANH",  "sin",   "Sin",   "SIN",
-    "sen",  "Sen",  "SEN",  "cos",  "Cos",  "COS",  "tan",   "Tan",   "TAN",
-};
-
-// The length of the function name at `i`, or 0.
+// The length of the function name that the module reads at `i`, or 0: the
+// longest run of letters and digits there that reads as one routine alone.
+// Asking the module keeps the language's names in its table only.
 std::size_t nombre_en(const std::string &texto, std::size_t i) {
-    for (const std::string_view nombre : kNombres) {
-        if (texto.compare(i, nombre.size(), nombre) == 0) {
-            return nombre.size();
+    std::size_t fin = i;
+    while (fin < texto.size() && (es_letra(texto[fin]) || es_digito(texto[fin]))) {
+        ++fin;
+    }
+    for (std::size_t largo = fin - i; largo > 0; --largo) {
+        funcion_arbol *pieza = function_parse(texto.data() + i, largo, nullptr);
+        const bool nombre = pieza != nullptr && pieza->tipo == FUNCION_NODO_FUNCION &&
+                            pieza->rutina != nullptr && pieza->izquierdo == nullptr &&
+                            pieza->derecho == nullptr;
+        function_destroy(pieza);
+        if (nombre) {
+            return largo;
         }
     }
     return 0;
