@@ -25,7 +25,7 @@ namespace {
 // What a FILE* writer wrote, as a string: the programs' writers take a
 // FILE*, and a memory stream gives them one.
 class Memoria {
-public:
+  public:
     Memoria() : flujo_(open_memstream(&datos_, &largo_)) {}
     ~Memoria() {
         if (flujo_ != nullptr) {
@@ -43,7 +43,7 @@ public:
         return std::string(datos_ == nullptr ? "" : datos_, largo_);
     }
 
-private:
+  private:
     char *datos_ = nullptr;
     std::size_t largo_ = 0;
     std::FILE *flujo_;
@@ -53,8 +53,8 @@ private:
 struct Estado {
     std::string texto;
     arbol *sano = nullptr;
-    std::string revision;  // the last check's result, as JSON
-    std::string svg;       // the last plot
+    std::string revision;        // the last check's result, as JSON
+    std::string svg;             // the last plot
     std::vector<double> puntos;  // the last curve's points, x and y in turn, by piece
     std::vector<int> trozos;     // the number of points in each piece
     double marco[12] = {};       // the last plot's window and plot area, see web_marco
