@@ -149,8 +149,9 @@
     } else if (Math.abs(desde) > MAX_ABS || Math.abs(hasta) > MAX_ABS) {
       aviso = 'from and to must lie within ±1e15';
     }
-    campoDesde.setAttribute('aria-invalid', aviso && !Number.isFinite(desde) ? 'true' : 'false');
-    campoHasta.setAttribute('aria-invalid', aviso ? 'true' : 'false');
+    const fuera = (v) => !Number.isFinite(v) || Math.abs(v) > MAX_ABS;
+    campoDesde.setAttribute('aria-invalid', aviso && fuera(desde) ? 'true' : 'false');
+    campoHasta.setAttribute('aria-invalid', aviso && (fuera(hasta) || !fuera(desde)) ? 'true' : 'false');
     $('aviso-intervalo').textContent = aviso;
     return aviso ? null : { desde, hasta };
   }
