@@ -42,10 +42,20 @@ void *operator new(std::size_t tamano) {
     return p;
 }
 
+// The replaced news take their memory from malloc, so free is the right
+// release; GCC, which knows the operators' usual pairing, cannot see that
+// in every build.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void *p) noexcept {
     vivas -= p != nullptr ? 1 : 0;
     std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void operator delete(void *p, std::size_t) noexcept { operator delete(p); }
 
