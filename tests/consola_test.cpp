@@ -1,6 +1,10 @@
 // The console program end to end: standard input in, standard output byte
 // for byte and the exit status out.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -199,6 +203,64 @@ TEST(Consola, ExplainsOnStandardError) {
         EXPECT_EQ(e.error, c.error);
         EXPECT_EQ(e.estado, c.estado);
     }
+}
+
+// Read from `fd` until `largo` bytes came or `segundos` passed without any.
+std::string lee_hasta(int fd, std::size_t largo, int segundos) {
+    std::string leido;
+    char trozo[256];
+    while (leido.size() < largo) {
+        pollfd espera{fd, POLLIN, 0};
+        if (::poll(&espera, 1, segundos * 1000) <= 0) {
+            break;
+        }
+        const ssize_t n = ::read(fd, trozo, sizeof trozo);
+        if (n <= 0) {
+            break;
+        }
+        leido.append(trozo, static_cast<std::size_t>(n));
+    }
+    return leido;
+}
+
+// A program that drives consola through pipes waits for the prompt before
+// it writes the expression: the prompt must arrive on its own.
+TEST(Consola, PromptArrivesOnAPipeBeforeAnyInput) {
+    int entrada[2];
+    int salida[2];
+    ASSERT_EQ(::pipe(entrada), 0);
+    ASSERT_EQ(::pipe(salida), 0);
+    std::vector<std::string> palabras = orden({});
+    std::vector<char *> argv;
+    for (std::string &p : palabras) {
+        argv.push_back(p.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::dup2(entrada[0], 0);
+        ::dup2(salida[1], 1);
+        ::close(entrada[0]);
+        ::close(entrada[1]);
+        ::close(salida[0]);
+        ::close(salida[1]);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(entrada[0]);
+    ::close(salida[1]);
+    // Slow wrappers (valgrind) take a while to start.
+    EXPECT_EQ(lee_hasta(salida[0], prompt.size() - 1, 60), "Introduce f(x): ");
+    auto *anterior = ::signal(SIGPIPE, SIG_IGN);
+    EXPECT_EQ(::write(entrada[1], "x\n", 2), 2);
+    ::signal(SIGPIPE, anterior);
+    ::close(entrada[1]);
+    const std::string resto = lee_hasta(salida[0], 1 << 20, 60);
+    ::close(salida[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    EXPECT_EQ(resto.substr(0, 8), "\nf(x)=x\n");
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
 }
 
 // A run whose output could not be written does not report success; a

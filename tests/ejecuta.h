@@ -74,6 +74,21 @@ inline const char *envoltura() {
     return valor != nullptr && *valor != '\0' ? valor : nullptr;
 }
 
+// The command line that runs consola with `argumentos`: the wrapper's
+// words, if any, then the program.
+inline std::vector<std::string> orden(const std::vector<std::string> &argumentos) {
+    std::vector<std::string> palabras;
+    if (const char *env = envoltura()) {
+        std::istringstream partes(env);
+        for (std::string palabra; partes >> palabra;) {
+            palabras.push_back(palabra);
+        }
+    }
+    palabras.push_back(CONSOLA);
+    palabras.insert(palabras.end(), argumentos.begin(), argumentos.end());
+    return palabras;
+}
+
 // `salida`: a file for stdout (e.g. /dev/full); empty captures stdout.
 inline Ejecucion ejecuta(const Entrada &entrada, const std::string &salida = "") {
     static int contador = 0;
@@ -88,15 +103,7 @@ inline Ejecucion ejecuta(const Entrada &entrada, const std::string &salida = "")
         origen = fichero_entrada;
     }
 
-    std::vector<std::string> palabras;
-    if (const char *env = envoltura()) {
-        std::istringstream partes(env);
-        for (std::string palabra; partes >> palabra;) {
-            palabras.push_back(palabra);
-        }
-    }
-    palabras.push_back(CONSOLA);
-    palabras.insert(palabras.end(), entrada.argumentos.begin(), entrada.argumentos.end());
+    std::vector<std::string> palabras = orden(entrada.argumentos);
     std::vector<char *> argv;
     for (std::string &p : palabras) {
         argv.push_back(p.data());

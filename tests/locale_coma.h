@@ -25,7 +25,7 @@ inline std::string pon_locale_con_coma() {
 #define FUNCION_LOCALE_CON_COMA(guardado)                                                         \
     const std::string guardado = pon_locale_con_coma();                                           \
     if (guardado.empty()) {                                                                       \
-        if (std::getenv("FUNCION_REQUIRE_LOCALE") != nullptr) {                                     \
+        if (std::getenv("FUNCION_REQUIRE_LOCALE") != nullptr) {                                   \
             FAIL() << "locale de_DE.UTF-8 is missing (LOCPATH=" << std::getenv("LOCPATH") << ")"; \
         }                                                                                         \
         GTEST_SKIP() << "locale de_DE.UTF-8 is missing: install the locales package";             \
