@@ -61,10 +61,12 @@ Salida corre(const std::string &orden) {
 struct Datos {
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     std::vector<std::vector<std::pair<double, double>>> trozos;
+    std::vector<std::pair<double, double>> huecos;    // "# hole X Y"
+    std::vector<std::pair<double, double>> aislados;  // "# point X Y"
 };
 
-// Parses the --data format: the view line, "x y" lines, an empty line
-// between pieces.
+// Parses the --data format: the view line, "# hole X Y" and "# point X Y"
+// lines, "x y" lines, an empty line between pieces.
 Datos analiza(const std::string &texto) {
     Datos d;
     std::istringstream lineas(texto);
@@ -80,6 +82,14 @@ Datos analiza(const std::string &texto) {
         }
         double x = 0;
         double y = 0;
+        if (std::sscanf(linea.c_str(), "# hole %lf %lf", &x, &y) == 2) {
+            d.huecos.emplace_back(x, y);
+            continue;
+        }
+        if (std::sscanf(linea.c_str(), "# point %lf %lf", &x, &y) == 2) {
+            d.aislados.emplace_back(x, y);
+            continue;
+        }
         EXPECT_EQ(std::sscanf(linea.c_str(), "%lf %lf", &x, &y), 2) << linea;
         d.trozos.back().emplace_back(x, y);
     }
@@ -280,6 +290,101 @@ TEST(Grafica, JumpsAndRemovablePointsPartThePieces) {
         SCOPED_TRACE(texto);
         EXPECT_EQ(datos({texto, {}}).trozos.size(), 2u);
     }
+}
+
+// Next to poles each branch bends inside the window and runs off it; the
+// window still holds the whole of a steep curve without poles, the ends of
+// a domain, and a band around a flat curve.
+TEST(Grafica, WindowsShowTheShapeOfEachBranch) {
+    const struct {
+        const char *texto;
+        double desde, hasta;
+        double bajo_min, bajo_max, alto_min, alto_max;  // where y0 and y1 may fall
+    } casos[] = {
+        {"tan(x)", -5, 5, -20, -10, 10, 20},
+        {"1/x", -5, 5, -10, -5, 5, 10},
+        {"1/x^2", -10, 10, -1, 0, 5, 20},
+        {"x+1/x", -10, 10, -20, -10, 10, 20},
+        {"exp(x)", -10, 10, -2000, 0, std::exp(10.0), 1.1 * std::exp(10.0)},
+        {"sqrt(4-x*x)", -10, 10, -0.2, 0, 2, 2.2},
+        {"(4.1-x*x)^0.25", -10, 10, -0.1, 0, 1.4, 1.6},
+        {"5", -10, 10, 4, 4, 6, 6},
+        {"-1e6", -10, 10, -1.1e6, -1.1e6, -0.9e6, -0.9e6},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const Datos d = datos({c.texto, {}, c.desde, c.hasta});
+        EXPECT_GE(d.y0, c.bajo_min);
+        EXPECT_LE(d.y0, c.bajo_max);
+        EXPECT_GE(d.y1, c.alto_min);
+        EXPECT_LE(d.y1, c.alto_max);
+    }
+}
+
+// A point where f is undefined between two sides that meet is a hole, at
+// the value the sides come to; so is an end of the interval that the curve
+// comes to there. Poles, jumps, endless oscillation and domain ends are not.
+TEST(Grafica, RemovablePointsAreHoles) {
+    const struct {
+        const char *texto;
+        double desde, hasta;
+        int huecos;  // 0 or 1, at (x, y)
+        double x, y;
+    } casos[] = {
+        {"(x*x-1)/(x-1)", -10, 10, 1, 1, 2},
+        {"sin(x)/x", -10, 10, 1, 0, 1},
+        {"x/x", -10, 10, 1, 0, 1},
+        {"x*sin(1/x)", -10, 10, 1, 0, 0},
+        {"sin(x)/x", 0, 3, 1, 0, 1},
+        {"(x*x-4)/(x-2)", -1, 2, 1, 2, 4},
+        {"1/x", -10, 10, 0, 0, 0},
+        {"sin(1/x)", -1, 1, 0, 0, 0},
+        {"1/(1+exp(1/x))", -10, 10, 0, 0, 0},
+        {"log(x)", -10, 10, 0, 0, 0},
+        {"sqrt(4-x*x)", -10, 10, 0, 0, 0},
+        {"tan(x)", -10, 10, 0, 0, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const Datos d = datos({c.texto, {}, c.desde, c.hasta});
+        ASSERT_EQ(d.huecos.size(), static_cast<std::size_t>(c.huecos));
+        if (c.huecos == 1) {
+            EXPECT_EQ(d.huecos[0].first, c.x);
+            EXPECT_NEAR(d.huecos[0].second, c.y, 1e-6);
+        }
+        EXPECT_TRUE(d.aislados.empty());
+    }
+}
+
+// Where f is defined only at isolated points, each is a point of the
+// module's, in no piece; in the picture each is a dot.
+TEST(Grafica, IsolatedPointsAreDots) {
+    const Datos raiz = datos({"sqrt(-x*x)", {}});
+    EXPECT_TRUE(raiz.trozos.empty());
+    ASSERT_EQ(raiz.aislados.size(), 1u);
+    EXPECT_EQ(raiz.aislados[0].first, 0);
+    EXPECT_EQ(raiz.aislados[0].second, 0);
+    const Datos potencia = datos({"(-2)^x", {}, -3, 3});
+    EXPECT_TRUE(potencia.trozos.empty());
+    ASSERT_EQ(potencia.aislados.size(), 7u);
+    arbol *f = function_create("(-2)^x");
+    for (std::size_t i = 0; i < potencia.aislados.size(); ++i) {
+        EXPECT_EQ(potencia.aislados[i].first, static_cast<double>(i) - 3);
+        EXPECT_TRUE(
+            igual(function_calculate(potencia.aislados[i].first, f), potencia.aislados[i].second));
+    }
+    function_destroy(f);
+    // A curve and, apart from it, one point: sqrt(x*x*(x-2)) is defined at
+    // 0 and from 2 on.
+    const Datos mixta = datos({"sqrt(x*x*(x-2))", {}, -1, 4});
+    ASSERT_EQ(mixta.aislados.size(), 1u);
+    EXPECT_EQ(mixta.aislados[0].first, 0);
+    ASSERT_EQ(mixta.trozos.size(), 1u);
+    EXPECT_NEAR(mixta.trozos[0].front().first, 2, 1e-9);
+    const Salida svg = corre("GRAFICA 'sqrt(-x*x)'");
+    EXPECT_NE(svg.out.find("<circle cx=\"422.00\" cy=\"250.00\""), std::string::npos);
+    const Salida hueco = corre("GRAFICA --from -3 --to 3 '(x*x-1)/(x-1)'");
+    EXPECT_NE(hueco.out.find("fill=\"white\""), std::string::npos);
 }
 
 TEST(Grafica, GivenWindowAndInterval) {

@@ -19,6 +19,38 @@ constexpr double kTolerancia = 0.2;
 // of doubles.
 constexpr double kAnchoMinimo = 0x1p-40;
 
+// The y window: values beyond the bulk (the middle 90 %) by more than
+// kLejos times its height are the few samples next to a pole, where the
+// curve runs off to arbitrary size. On such a side the window leaves out
+// kFraccionPolo of the samples for each pole (each run of such values
+// along x), so that every branch shows its bend and still runs off the
+// window, however many poles share the interval; a curve whose extremes
+// are nearer, however steep (exp(x)), is shown whole. Nor does it reach
+// beyond the bulk by more than kPolo times its height: next to a pole of
+// higher order (1/x^2) the values rise so fast that the bend is lower.
+constexpr double kLejos = 2;
+constexpr double kFraccionPolo = 0.01;
+constexpr double kPolo = 1;
+// The part of the window that pads the values above and below.
+constexpr double kMargen = 0.05;
+// A window taller than the largest double could not be scaled to pixels:
+// values beyond a quarter of it run off the window.
+constexpr double kLimite = std::numeric_limits<double>::max() / 4;
+// The heights of a logarithmic axis that a window may reach: powers of ten
+// that are finite doubles above 0.
+constexpr double kMinDecada = -323;
+constexpr double kMaxDecada = 308;
+
+// A removable point or a domain end is confirmed by the curve's values
+// at these distances from it, relative to the interval (far below a pixel,
+// far above the narrowest interval), which must all lie within
+// kToleranciaHueco pixel of the values beside it.
+constexpr double kDistanciasHueco[2] = {0x1p-35, 0x1p-30};
+constexpr double kToleranciaHueco = 0.5;
+// The most removable points confirmed in one plot: each costs four
+// evaluations, counted against the budget.
+constexpr std::size_t kMaxHuecos = 1000;
+
 enum Estado : uint8_t {
     PENDIENTE,  // to be probed
     HECHO,      // the chord is faithful, or nothing is drawn there
@@ -27,13 +59,44 @@ enum Estado : uint8_t {
 
 bool finito(double v) { return std::isfinite(v); }
 
+// The sampler's point: x, the module's value y, and its height h on the
+// y axis (y itself, or its logarithm), which all the judging is done on.
+struct Muestra {
+    double x;
+    double y;
+    double h;
+};
+
+// The runs, along x, of the values that pass `lejos`.
+template <typename Lejos>
+std::size_t tiradas_lejanas(const std::vector<double> &en_orden, Lejos lejos) {
+    std::size_t tiradas = 0;
+    bool dentro = false;
+    for (const double y : en_orden) {
+        const bool es = finito(y) && lejos(y);
+        tiradas += es && !dentro ? 1 : 0;
+        dentro = finito(y) ? es : dentro;
+    }
+    return tiradas;
+}
+
 }  // namespace
 
-void ventana_y(const std::vector<double> &valores, double &y0, double &y1) {
+double altura(double y, bool log_y) {
+    if (!log_y) {
+        return y;
+    }
+    return y > 0 ? std::log10(y) : std::numeric_limits<double>::quiet_NaN();
+}
+
+void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &otros, double &y0,
+               double &y1) {
     std::vector<double> v;
-    for (const double y : valores) {
-        if (finito(y)) {
-            v.push_back(y);
+    for (const std::vector<double> *valores : {&en_orden, &otros}) {
+        for (const double y : *valores) {
+            if (finito(y)) {
+                v.push_back(std::clamp(y, -kLimite, kLimite));
+            }
         }
     }
     if (v.empty()) {
@@ -41,33 +104,44 @@ void ventana_y(const std::vector<double> &valores, double &y0, double &y1) {
         y1 = 1;
         return;
     }
-    // A window taller than the largest double could not be scaled to pixels:
-    // values beyond a quarter of it run off the window.
-    constexpr double kLimite = std::numeric_limits<double>::max() / 4;
-    for (double &y : v) {
-        y = std::clamp(y, -kLimite, kLimite);
-    }
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
-    const double q05 = v[(n - 1) * 5 / 100];
-    const double q95 = v[(n - 1) - (n - 1) * 5 / 100];
+    const std::size_t k05 = (n - 1) * 5 / 100;
+    const double q05 = v[k05];
+    const double q95 = v[n - 1 - k05];
     double bajo = v.front();
     double alto = v.back();
-    // The extremes count unless they lie far beyond the bulk: the values
-    // next to a pole are a few samples of arbitrary size.
     const double bulto = q95 - q05;
     if (bulto > 0) {
-        bajo = std::max(bajo, q05 - 2 * bulto);
-        alto = std::min(alto, q95 + 2 * bulto);
+        const double lejos_abajo = q05 - kLejos * bulto;
+        const double lejos_arriba = q95 + kLejos * bulto;
+        // The sample at fraction `parte` from an end, within the bulk.
+        const auto cuantil = [&](std::size_t polos) {
+            const double parte = std::min(
+                kFraccionPolo * static_cast<double>(std::max<std::size_t>(polos, 1)), 0.05);
+            return static_cast<std::size_t>(static_cast<double>(n - 1) * parte);
+        };
+        if (bajo < lejos_abajo) {
+            const std::size_t polos =
+                tiradas_lejanas(en_orden, [&](double y) { return y < lejos_abajo; });
+            bajo = std::max(v[cuantil(polos)], q05 - kPolo * bulto);
+        }
+        if (alto > lejos_arriba) {
+            const std::size_t polos =
+                tiradas_lejanas(en_orden, [&](double y) { return y > lejos_arriba; });
+            alto = std::min(v[n - 1 - cuantil(polos)], q95 + kPolo * bulto);
+        }
     }
     if (!(alto - bajo > 1e-12 * std::max(1.0, std::fabs(alto)))) {
+        // A flat curve: a band around it, ten per cent of its value or one
+        // unit high each way.
         const double centro = (alto + bajo) / 2;
         const double medio = std::max(1.0, std::fabs(centro) * 0.1);
         y0 = centro - medio;
         y1 = centro + medio;
         return;
     }
-    const double margen = 0.05 * (alto - bajo);
+    const double margen = kMargen * (alto - bajo);
     y0 = bajo - margen;
     y1 = alto + margen;
 }
@@ -106,25 +180,60 @@ std::vector<double> rejilla_inicial(double desde, double hasta, int ancho_px) {
 // below ancho_minimo, or with its midpoint on an end (no double lies
 // between its ends, where the interval is a few doubles wide), so that a
 // split would only repeat it.
-bool indivisible(const Punto &a, const Punto &b, double ancho_minimo) {
+bool indivisible(const Muestra &a, const Muestra &b, double ancho_minimo) {
     const double medio = a.x + (b.x - a.x) / 2;
     return b.x - a.x <= ancho_minimo || !(a.x < medio && medio < b.x);
 }
 
+// The heights of the window: its y range on the axis, and the pixels that
+// one unit of height takes.
+struct Alturas {
+    double h0;
+    double h1;
+    double pixeles;
+};
+
+// The sampling of one plot: f, the axis, and what has been spent.
+struct Muestreo {
+    const arbol *f;
+    bool log_y;
+    double ancho_minimo;
+    int alto_px;
+    Curva &curva;
+
+    // Evaluates f at xs into muestras, counting the evaluations.
+    void evalua(const std::vector<double> &xs, std::vector<Muestra> &muestras) const {
+        std::vector<double> ys(xs.size());
+        function_calculate_many(xs.data(), ys.data(), xs.size(), f);
+        curva.evaluaciones += xs.size();
+        muestras.resize(xs.size());
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            muestras[i] = {xs[i], ys[i], altura(ys[i], log_y)};
+        }
+    }
+
+    Alturas alturas() const {
+        const Ventana &v = curva.ventana;
+        const double h0 = altura(v.y0, log_y);
+        const double h1 = altura(v.y1, log_y);
+        return {h0, h1, alto_px / (h1 - h0)};
+    }
+};
+
 // The probes of one pass, appended to `sondas`: three inside an interval
 // with both ends defined, the midpoint of one with a single end defined.
 // An interval that needs none is settled here.
-void sondas_de_pasada(const std::vector<Punto> &puntos, std::vector<Estado> &estados,
+void sondas_de_pasada(const std::vector<Muestra> &puntos, std::vector<Estado> &estados,
                       double ancho_minimo, std::vector<double> &sondas) {
     sondas.clear();
     for (std::size_t i = 0; i + 1 < puntos.size(); ++i) {
         if (estados[i] != PENDIENTE) {
             continue;
         }
-        const Punto &a = puntos[i];
-        const Punto &b = puntos[i + 1];
-        const bool fa = finito(a.y);
-        const bool fb = finito(b.y);
+        const Muestra &a = puntos[i];
+        const Muestra &b = puntos[i + 1];
+        const bool fa = finito(a.h);
+        const bool fb = finito(b.h);
         if (!fa && !fb) {
             estados[i] = HECHO;  // nothing to draw between two undefined points
         } else if (fa && fb) {
@@ -141,27 +250,26 @@ void sondas_de_pasada(const std::vector<Punto> &puntos, std::vector<Estado> &est
 }
 
 // Whether the chord from a to b (both defined) stands for the curve, given
-// its values q at the quarter points: within kTolerancia pixel of them
+// its heights q at the quarter points: within kTolerancia pixel of them
 // inside the window. Out of the window the chord is not drawn; it need only
 // not hide a pole or the curve coming back in.
-bool cuerda_fiel(const Punto &a, const Punto &b, const double q[3], const Ventana &ventana,
-                 double pixeles_por_y) {
-    const double alto_ventana = ventana.y1 - ventana.y0;
-    const double bajo = std::min(a.y, b.y);
-    const double alto = std::max(a.y, b.y);
-    const bool encima = bajo > ventana.y1;
-    const bool debajo = alto < ventana.y0;
+bool cuerda_fiel(const Muestra &a, const Muestra &b, const double q[3], const Alturas &v) {
+    const double alto_ventana = v.h1 - v.h0;
+    const double bajo = std::min(a.h, b.h);
+    const double alto = std::max(a.h, b.h);
+    const bool encima = bajo > v.h1;
+    const bool debajo = alto < v.h0;
     bool parte = false;
     for (int j = 0; j < 3; ++j) {
         if (!finito(q[j])) {
             parte = true;
         } else if (encima || debajo) {
-            const bool fuera = encima ? q[j] > ventana.y1 : q[j] < ventana.y0;
+            const bool fuera = encima ? q[j] > v.h1 : q[j] < v.h0;
             parte = parte || !fuera || q[j] < bajo - alto_ventana || q[j] > alto + alto_ventana;
         } else {
             const double t = (j + 1) / 4.0;
-            const double cuerda = a.y + (b.y - a.y) * t;
-            parte = parte || std::fabs(q[j] - cuerda) * pixeles_por_y > kTolerancia;
+            const double cuerda = a.h + (b.h - a.h) * t;
+            parte = parte || std::fabs(q[j] - cuerda) * v.pixeles > kTolerancia;
         }
     }
     return !parte;
@@ -170,31 +278,30 @@ bool cuerda_fiel(const Punto &a, const Punto &b, const double q[3], const Ventan
 // Applies the values of one pass's probes: each probed interval is kept,
 // split at its midpoint, or, as narrow as it gets and still not faithful,
 // marked as a break.
-void aplica_pasada(std::vector<Punto> &puntos, std::vector<Estado> &estados,
-                   const std::vector<double> &sondas, const std::vector<double> &valores,
-                   const Ventana &ventana, double pixeles_por_y, double ancho_minimo) {
-    std::vector<Punto> nuevos;
+void aplica_pasada(std::vector<Muestra> &puntos, std::vector<Estado> &estados,
+                   const std::vector<Muestra> &sondas, const Alturas &v, double ancho_minimo) {
+    std::vector<Muestra> nuevos;
     std::vector<Estado> nuevos_estados;
     nuevos.reserve(puntos.size() + sondas.size());
     nuevos_estados.reserve(puntos.size() + sondas.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i + 1 < puntos.size(); ++i) {
-        const Punto &a = puntos[i];
-        const Punto &b = puntos[i + 1];
+        const Muestra &a = puntos[i];
+        const Muestra &b = puntos[i + 1];
         nuevos.push_back(a);
         if (estados[i] != PENDIENTE) {
             nuevos_estados.push_back(estados[i]);
             continue;
         }
-        Punto medio{};
+        Muestra medio{};
         bool parte = true;
-        if (finito(a.y) && finito(b.y)) {
-            const double q[3] = {valores[k], valores[k + 1], valores[k + 2]};
-            medio = {sondas[k + 1], valores[k + 1]};
+        if (finito(a.h) && finito(b.h)) {
+            const double q[3] = {sondas[k].h, sondas[k + 1].h, sondas[k + 2].h};
+            medio = sondas[k + 1];
             k += 3;
-            parte = !cuerda_fiel(a, b, q, ventana, pixeles_por_y);
+            parte = !cuerda_fiel(a, b, q, v);
         } else {
-            medio = {sondas[k], valores[k]};
+            medio = sondas[k];
             k += 1;
         }
         if (parte && indivisible(a, b, ancho_minimo)) {
@@ -215,110 +322,226 @@ void aplica_pasada(std::vector<Punto> &puntos, std::vector<Estado> &estados,
 
 // Probes and splits, pass after pass, every interval still PENDIENTE until
 // each is HECHO or CORTE or the budget is spent.
-void refina(const arbol *f, std::vector<Punto> &puntos, std::vector<Estado> &estados,
-            const Ventana &ventana, int alto_px, double ancho_minimo, Curva &curva) {
-    const double pixeles_por_y = alto_px / (ventana.y1 - ventana.y0);
+void refina(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Estado> &estados) {
+    const Alturas v = m.alturas();
     std::vector<double> sondas;
-    std::vector<double> valores;
+    std::vector<Muestra> valores;
     for (;;) {
-        sondas_de_pasada(puntos, estados, ancho_minimo, sondas);
+        sondas_de_pasada(puntos, estados, m.ancho_minimo, sondas);
         if (sondas.empty()) {
             break;
         }
-        if (curva.evaluaciones + sondas.size() > kMaxEvaluaciones) {
+        if (m.curva.evaluaciones + sondas.size() > kMaxEvaluaciones) {
             // What is left stays as it is: each chord drawn as sampled.
             std::replace(estados.begin(), estados.end(), PENDIENTE, HECHO);
-            curva.agotada = true;
+            m.curva.agotada = true;
             break;
         }
-        valores.resize(sondas.size());
-        function_calculate_many(sondas.data(), valores.data(), sondas.size(), f);
-        curva.evaluaciones += sondas.size();
-        aplica_pasada(puntos, estados, sondas, valores, ventana, pixeles_por_y, ancho_minimo);
+        m.evalua(sondas, valores);
+        aplica_pasada(puntos, estados, valores, v, m.ancho_minimo);
     }
 }
 
-// The values at the ends of the pieces that the refinement found (domain
-// ends, the sides of poles), appended to `ys`.
-void extremos_de_trozos(const std::vector<Punto> &puntos, const std::vector<Estado> &estados,
-                        std::vector<double> &ys) {
+// The heights at the ends of the pieces that the refinement found (domain
+// ends, the sides of poles), appended to `hs`.
+void extremos_de_trozos(const std::vector<Muestra> &puntos, const std::vector<Estado> &estados,
+                        std::vector<double> &hs) {
     for (std::size_t i = 0; i + 1 < puntos.size(); ++i) {
-        const bool fin = finito(puntos[i].y) && (estados[i] == CORTE || !finito(puntos[i + 1].y));
+        const bool fin = finito(puntos[i].h) && (estados[i] == CORTE || !finito(puntos[i + 1].h));
         const bool inicio =
-            finito(puntos[i + 1].y) && (estados[i] == CORTE || !finito(puntos[i].y));
+            finito(puntos[i + 1].h) && (estados[i] == CORTE || !finito(puntos[i].h));
         if (fin) {
-            ys.push_back(puntos[i].y);
+            hs.push_back(puntos[i].h);
         }
         if (inicio) {
-            ys.push_back(puntos[i + 1].y);
+            hs.push_back(puntos[i + 1].h);
         }
     }
 }
 
-// The pieces: a point that is not finite, or a break, parts them.
-std::vector<std::vector<Punto>> trozos_de(const std::vector<Punto> &puntos,
-                                          const std::vector<Estado> &estados) {
-    std::vector<std::vector<Punto>> trozos;
+// The y window from the heights of the start (in order along x) and of the
+// ends of the pieces.
+void elige_ventana(const Muestreo &m, const std::vector<double> &en_orden,
+                   const std::vector<double> &otros) {
+    Ventana &v = m.curva.ventana;
+    double h0 = 0;
+    double h1 = 0;
+    ventana_y(en_orden, otros, h0, h1);
+    if (m.log_y) {
+        h0 = std::clamp(h0, kMinDecada, kMaxDecada - 1);
+        h1 = std::clamp(h1, h0 + 1e-9, kMaxDecada);
+        v.y0 = std::pow(10.0, h0);
+        v.y1 = std::pow(10.0, h1);
+    } else {
+        v.y0 = h0;
+        v.y1 = h1;
+    }
+}
+
+// Whether the point i stands alone: undefined on each side of it (or the
+// interval's end there), the sides found to the narrowest interval.
+bool aislado(const std::vector<Muestra> &puntos, const std::vector<Estado> &estados,
+             std::size_t i) {
+    const bool izquierda = i == 0 || (estados[i - 1] == CORTE && !finito(puntos[i - 1].h));
+    const bool derecha =
+        i + 1 == puntos.size() || (estados[i] == CORTE && !finito(puntos[i + 1].h));
+    return finito(puntos[i].h) && izquierda && derecha;
+}
+
+// A place where f is undefined between defined points found to the
+// narrowest interval, or at an end of the interval next to one: a
+// removable point if the curve comes to the same value from each side.
+struct Candidato {
+    double x;
+    const Muestra *izquierda;  // nullptr at the interval's start
+    const Muestra *derecha;    // nullptr at its end
+};
+
+std::vector<Candidato> candidatos_a_hueco(const std::vector<Muestra> &puntos,
+                                          const std::vector<Estado> &estados, double ancho_minimo) {
+    std::vector<Candidato> candidatos;
+    for (std::size_t i = 0; i < puntos.size() && candidatos.size() < kMaxHuecos; ++i) {
+        if (finito(puntos[i].h)) {
+            continue;
+        }
+        std::size_t j = i;  // the undefined run is i to j
+        while (j + 1 < puntos.size() && !finito(puntos[j + 1].h)) {
+            ++j;
+        }
+        const bool izquierda = i > 0 && estados[i - 1] == CORTE;
+        const bool derecha = j + 1 < puntos.size() && estados[j] == CORTE;
+        const double desde = izquierda ? puntos[i - 1].x : puntos[i].x;
+        const double hasta = derecha ? puntos[j + 1].x : puntos[j].x;
+        const bool estrecho = hasta - desde <= 4 * ancho_minimo;
+        const bool en_extremo = (i == 0 && derecha) || (j + 1 == puntos.size() && izquierda);
+        if (estrecho && ((izquierda && derecha) || en_extremo)) {
+            candidatos.push_back({i == j ? puntos[i].x : desde + (hasta - desde) / 2,
+                                  izquierda ? &puntos[i - 1] : nullptr,
+                                  derecha ? &puntos[j + 1] : nullptr});
+        }
+        i = j;
+    }
+    return candidatos;
+}
+
+// The removable points among the candidates: the values beside each, and
+// at kDistanciasHueco from it on each defined side, all within
+// kToleranciaHueco pixel of one another.
+void confirma_huecos(const Muestreo &m, const std::vector<Candidato> &candidatos, double rango) {
+    const std::size_t por_candidato = 2 * std::size(kDistanciasHueco);
+    std::size_t cuantos = candidatos.size();
+    if (m.curva.evaluaciones + cuantos * por_candidato > kMaxEvaluaciones) {
+        cuantos =
+            (kMaxEvaluaciones - std::min(m.curva.evaluaciones, kMaxEvaluaciones)) / por_candidato;
+    }
+    std::vector<double> xs;
+    for (std::size_t c = 0; c < cuantos; ++c) {
+        for (const double d : kDistanciasHueco) {
+            xs.push_back(candidatos[c].x - d * rango);
+            xs.push_back(candidatos[c].x + d * rango);
+        }
+    }
+    std::vector<Muestra> sondas;
+    m.evalua(xs, sondas);
+    const Alturas v = m.alturas();
+    const Ventana &ventana = m.curva.ventana;
+    for (std::size_t c = 0; c < cuantos; ++c) {
+        const Candidato &cand = candidatos[c];
+        std::vector<const Muestra *> lado;
+        for (std::size_t k = 0; k < por_candidato; ++k) {
+            const Muestra &p = sondas[c * por_candidato + k];
+            const Muestra *cerca = k % 2 == 0 ? cand.izquierda : cand.derecha;
+            if (cerca != nullptr && p.x >= ventana.x0 && p.x <= ventana.x1) {
+                lado.push_back(&p);
+            }
+        }
+        Punto hueco{cand.x, 0};
+        for (const Muestra *p : {cand.izquierda, cand.derecha}) {
+            if (p != nullptr) {
+                lado.push_back(p);
+                hueco.y += p->y / 2;
+            }
+        }
+        if (cand.izquierda == nullptr || cand.derecha == nullptr) {
+            hueco.y *= 2;  // one side only
+        }
+        double bajo = HUGE_VAL;
+        double alto = -HUGE_VAL;
+        for (const Muestra *p : lado) {
+            bajo = std::min(bajo, finito(p->h) ? p->h : -HUGE_VAL);
+            alto = std::max(alto, finito(p->h) ? p->h : HUGE_VAL);
+        }
+        if ((alto - bajo) * v.pixeles <= kToleranciaHueco) {
+            m.curva.huecos.push_back(hueco);
+        }
+    }
+}
+
+// The pieces: a point that is not finite, or a break, parts them. A point
+// that stands alone goes to the isolated points instead.
+void trozos_de(const std::vector<Muestra> &puntos, const std::vector<Estado> &estados,
+               Curva &curva) {
     std::vector<Punto> trozo;
+    const auto cierra = [&] {
+        if (!trozo.empty()) {
+            curva.trozos.push_back(trozo);
+        }
+        trozo.clear();
+    };
     for (std::size_t i = 0; i < puntos.size(); ++i) {
         const bool corte_antes = i > 0 && estados[i - 1] == CORTE;
-        if (!finito(puntos[i].y) || corte_antes) {
-            if (!trozo.empty()) {
-                trozos.push_back(trozo);
-            }
-            trozo.clear();
+        if (!finito(puntos[i].h) || corte_antes) {
+            cierra();
         }
-        if (finito(puntos[i].y)) {
-            trozo.push_back(puntos[i]);
+        if (aislado(puntos, estados, i)) {
+            curva.aislados.push_back({puntos[i].x, puntos[i].y});
+        } else if (finito(puntos[i].h)) {
+            trozo.push_back({puntos[i].x, puntos[i].y});
         }
     }
-    if (!trozo.empty()) {
-        trozos.push_back(trozo);
-    }
-    return trozos;
+    cierra();
 }
 
 }  // namespace
 
 Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
     Curva curva{};
-    const double ancho_minimo = (peticion.hasta - peticion.desde) * kAnchoMinimo;
-    const int alto_px = peticion.resolucion.alto;
+    const double rango = peticion.hasta - peticion.desde;
+    const Muestreo m{f, peticion.log_y, rango * kAnchoMinimo, peticion.resolucion.alto, curva};
 
-    const std::vector<double> xs =
-        rejilla_inicial(peticion.desde, peticion.hasta, peticion.resolucion.ancho);
-    std::vector<double> ys(xs.size());
-    function_calculate_many(xs.data(), ys.data(), xs.size(), f);
-    curva.evaluaciones = xs.size();
-    std::vector<Punto> puntos(xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        puntos[i] = {xs[i], ys[i]};
+    std::vector<Muestra> puntos;
+    m.evalua(rejilla_inicial(peticion.desde, peticion.hasta, peticion.resolucion.ancho), puntos);
+    std::vector<double> hs(puntos.size());
+    for (std::size_t i = 0; i < puntos.size(); ++i) {
+        hs[i] = puntos[i].h;
     }
 
     Ventana &ventana = curva.ventana;
     ventana.x0 = peticion.desde;
     ventana.x1 = peticion.hasta;
+    ventana.log_y = peticion.log_y;
     if (peticion.y_fija) {
         ventana.y0 = peticion.ymin;
         ventana.y1 = peticion.ymax;
     } else {
-        ventana_y(ys, ventana.y0, ventana.y1);
+        elige_ventana(m, hs, {});
     }
     std::vector<Estado> estados(puntos.size() - 1, PENDIENTE);
-    refina(f, puntos, estados, ventana, alto_px, ancho_minimo, curva);
+    refina(m, puntos, estados);
     if (!peticion.y_fija && !curva.agotada) {
         // The ends of the pieces join the values the window is chosen from:
         // a curve that comes down to 0 at a domain end shows it. If the
         // window changes, the chords are judged again at its scale.
-        extremos_de_trozos(puntos, estados, ys);
-        Ventana nueva = ventana;
-        ventana_y(ys, nueva.y0, nueva.y1);
-        if (nueva.y0 != ventana.y0 || nueva.y1 != ventana.y1) {
-            ventana = nueva;
+        std::vector<double> extremos;
+        extremos_de_trozos(puntos, estados, extremos);
+        const Ventana antes = ventana;
+        elige_ventana(m, hs, extremos);
+        if (ventana.y0 != antes.y0 || ventana.y1 != antes.y1) {
             std::replace(estados.begin(), estados.end(), HECHO, PENDIENTE);
-            refina(f, puntos, estados, ventana, alto_px, ancho_minimo, curva);
+            refina(m, puntos, estados);
         }
     }
-    curva.trozos = trozos_de(puntos, estados);
+    confirma_huecos(m, candidatos_a_hueco(puntos, estados, m.ancho_minimo), rango);
+    trozos_de(puntos, estados, curva);
     return curva;
 }

@@ -14,13 +14,19 @@ struct Punto {
     double y;
 };
 
-// The plotted window: x from x0 to x1, y from y0 (bottom) to y1 (top).
+// The plotted window: x from x0 to x1, y from y0 (bottom) to y1 (top), on
+// a logarithmic y axis with log_y (then 0 < y0).
 struct Ventana {
     double x0;
     double x1;
     double y0;
     double y1;
+    bool log_y = false;
 };
+
+// The height of y on the y axis: y itself, or on a logarithmic axis its
+// base-10 logarithm, NaN for y <= 0 (a break, like an undefined point).
+double altura(double y, bool log_y);
 
 // The plot area that the curve is drawn on, in its smallest units (pixels,
 // braille dots): the sampler's resolution.
@@ -36,6 +42,7 @@ struct PeticionMuestreo {
     bool y_fija;  // y window given (ymin < ymax), else chosen from the values
     double ymin;
     double ymax;
+    bool log_y;  // a logarithmic y axis (then 0 < ymin with y_fija)
 };
 
 struct Curva {
@@ -43,6 +50,13 @@ struct Curva {
     // Each piece a polyline of finite points in increasing x; no segment of
     // a piece crosses a pole, a jump or a point where f is not finite.
     std::vector<std::vector<Punto>> trozos;
+    // The removable points: where f is undefined but the curve comes to the
+    // same value from each side (or from the one side inside the
+    // interval, at its end); y is that value, as the points beside it give.
+    std::vector<Punto> huecos;
+    // The points where f is defined alone, undefined on each side of them:
+    // the module's values, drawn as dots, in no piece.
+    std::vector<Punto> aislados;
     std::size_t evaluaciones;  // evaluations of f spent
     bool agotada;              // the evaluation budget ran out before the refinement ended
 };
@@ -53,8 +67,10 @@ constexpr std::size_t kMaxEvaluaciones = 100000;
 // Samples the sound tree `f` (one that drew no report).
 Curva muestrea(const arbol *f, const PeticionMuestreo &peticion);
 
-// The y window for a set of values: the bulk of the finite ones, padded,
-// not blown up by a few huge values near poles. [-1, 1] when none is finite.
-void ventana_y(const std::vector<double> &valores, double &y0, double &y1);
+// The y window, in heights, for the heights of the start (in order along x)
+// and a few others: the bulk of the finite ones, padded, not blown up by a
+// few huge values near poles. [-1, 1] when none is finite.
+void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &otros, double &y0,
+               double &y1);
 
 #endif

@@ -26,6 +26,10 @@ constexpr double kSeparaEtiquetaY = 6;
 constexpr double kBajaEtiquetaY = 4;
 constexpr int kBaseTitulo = 22;
 
+// The radius of the circle of a hole or an isolated point: wide enough
+// around the 1.5 px line to read as a ring, as in a textbook.
+constexpr double kRadioMarca = 3.5;
+
 // The length of the well-formed UTF-8 sequence at p (the rows of the
 // Unicode table of well-formed byte sequences), 0 when none begins there.
 int largo_utf8(const unsigned char *p) {
@@ -165,6 +169,18 @@ void escribe_curva(std::FILE *salida, const Lamina &l, const Curva &curva) {
         }
         std::fputs("\"/>\n", salida);
     }
+    std::fputs("</g>\n", salida);
+    // Over the curve, the isolated points as dots and the removable points
+    // as open circles, the curve's gap inside them.
+    const auto circulos = [&](const std::vector<Punto> &puntos, const char *relleno) {
+        for (const Punto &p : marcas_en(puntos, l.escala, kRadioMarca)) {
+            std::fprintf(salida, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%g\" fill=\"%s\"/>\n",
+                         l.x0 + p.x, l.y0 + p.y, kRadioMarca, relleno);
+        }
+    };
+    std::fputs("<g clip-path=\"url(#area)\" stroke=\"#1f5fbf\" stroke-width=\"1.5\">\n", salida);
+    circulos(curva.aislados, "#1f5fbf");
+    circulos(curva.huecos, "white");
     std::fputs("</g>\n", salida);
 }
 

@@ -57,13 +57,15 @@ struct Lienzo {
 
     Lienzo(int c, int f) : columnas(c), filas(f), celdas(static_cast<std::size_t>(c * f), 0) {}
 
-    void punto(int x, int y) {
+    // Sets the dot at (x, y), or clears it with encendido false.
+    void punto(int x, int y, bool encendido = true) {
         if (x < 0 || y < 0 || x >= columnas * 2 || y >= filas * 4) {
             return;
         }
         const auto celda = static_cast<std::size_t>(y / 4) * static_cast<std::size_t>(columnas) +
                            static_cast<std::size_t>(x / 2);
-        celdas[celda] |= kPuntoBraille[x % 2][y % 4];
+        const unsigned bit = kPuntoBraille[x % 2][y % 4];
+        celdas[celda] = encendido ? celdas[celda] | bit : celdas[celda] & ~bit;
     }
 
     // A segment between two points in dots, one dot per step along the
@@ -109,6 +111,27 @@ void dibuja_curva(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
         for (std::size_t i = 0; i + 1 < tirada.size(); ++i) {
             lienzo.linea(tirada[i].x, std::min(tirada[i].y, fondo), tirada[i + 1].x,
                          std::min(tirada[i + 1].y, fondo));
+        }
+    }
+}
+
+// An isolated point as a block of 2 x 2 dots; a hole as a ring of dots
+// around an empty one, the curve's dots there cleared.
+void dibuja_marcas(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
+    for (const Punto &p : marcas_en(curva.aislados, puntos, 0)) {
+        const int x = static_cast<int>(std::floor(p.x));
+        const int y = static_cast<int>(std::floor(std::min(p.y, puntos.alto - 0.5)));
+        for (int d = 0; d < 4; ++d) {
+            lienzo.punto(x + d % 2, y + d / 2);
+        }
+    }
+    for (const Punto &p : marcas_en(curva.huecos, puntos, 0)) {
+        const int x = static_cast<int>(std::floor(p.x));
+        const int y = static_cast<int>(std::floor(std::min(p.y, puntos.alto - 0.5)));
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                lienzo.punto(x + dx, y + dy, dx != 0 || dy != 0);
+            }
         }
     }
 }
@@ -212,6 +235,7 @@ void escribe_terminal(std::FILE *salida, const Curva &curva, const char *texto,
     Lienzo lienzo(pantalla.columnas_lienzo, pantalla.filas_lienzo);
     dibuja_ejes(lienzo, puntos);
     dibuja_curva(lienzo, curva, puntos);
+    dibuja_marcas(lienzo, curva, puntos);
     const std::string todo = titulo(texto, pantalla.columnas) + filas_del_lienzo(lienzo, celdas) +
                              eje_x(celdas, pantalla);
     std::fputs(todo.c_str(), salida);

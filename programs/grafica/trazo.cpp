@@ -110,3 +110,17 @@ std::vector<Punto> simplifica(const std::vector<Punto> &tirada) {
     salida.push_back(tirada.back());
     return salida;
 }
+
+std::vector<Punto> marcas_en(const std::vector<Punto> &puntos, const Escala &escala,
+                             double margen) {
+    std::vector<Punto> dentro;
+    for (const Punto &p : puntos) {
+        const Punto q = escala.en(p);
+        // NaN (no height on a logarithmic axis) fails these too.
+        if (q.x >= -margen && q.x <= escala.ancho + margen && q.y >= -margen &&
+            q.y <= escala.alto + margen) {
+            dentro.push_back(q);
+        }
+    }
+    return dentro;
+}

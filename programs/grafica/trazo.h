@@ -19,7 +19,12 @@ struct Escala {
     double alto;
 
     double px(double x) const { return (x - ventana.x0) / (ventana.x1 - ventana.x0) * ancho; }
-    double py(double y) const { return (ventana.y1 - y) / (ventana.y1 - ventana.y0) * alto; }
+    // On a logarithmic axis, y by its height; y <= 0 has none (NaN).
+    double py(double y) const {
+        const double h0 = altura(ventana.y0, ventana.log_y);
+        const double h1 = altura(ventana.y1, ventana.log_y);
+        return (h1 - altura(y, ventana.log_y)) / (h1 - h0) * alto;
+    }
     Punto en(const Punto &p) const { return {px(p.x), py(p.y)}; }
 };
 
@@ -32,5 +37,9 @@ std::vector<std::vector<Punto>> a_pixeles(const Curva &curva, const Escala &esca
 // pixel of the segment between the points kept around it adds nothing a
 // renderer could show. The ends are always kept.
 std::vector<Punto> simplifica(const std::vector<Punto> &tirada);
+
+// The points (holes, isolated points) in the units of `escala` that lie in
+// the plot area or within margen of it.
+std::vector<Punto> marcas_en(const std::vector<Punto> &puntos, const Escala &escala, double margen);
 
 #endif
