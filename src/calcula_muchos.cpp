@@ -36,8 +36,10 @@ constexpr std::size_t kMinPuntos = 4;
 // Inlined into each vector width's copy of the block loops below.
 #if defined(__GNUC__)
 #define FUNCION_EN_LINEA inline __attribute__((always_inline))
+#define FUNCION_SIEMPRE_EN_LINEA_LAMBDA __attribute__((always_inline))
 #else
 #define FUNCION_EN_LINEA inline
+#define FUNCION_SIEMPRE_EN_LINEA_LAMBDA
 #endif
 
 template <typename Op>
@@ -86,7 +88,7 @@ FUNCION_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques, const d
         const double *pb = bloque(in.b);
         switch (in.codigo) {
             case BINARIA:
-                con_operacion(in.operacion, [&](auto o) {
+                con_operacion(in.operacion, [&](auto o) FUNCION_SIEMPRE_EN_LINEA_LAMBDA {
                     constexpr Operacion operacion = decltype(o)::value;
                     binaria([](double l, double r) { return opera<operacion>(l, r); }, in.a, pa,
                             in.b, pb, d, m);

@@ -84,8 +84,15 @@ inline double opuesto(double v) { return -v; }
 // constant (std::integral_constant<Operacion, ...>), so that a caller's
 // loop is compiled once per operation. A character that is no operation
 // (no build makes one an operator node) ends the process.
+// Always inlined, with the caller's `f`: the block loops are compiled once
+// per vector width, and a call out of them would run in the narrowest.
+#if defined(__GNUC__)
+#define FUNCION_SIEMPRE_EN_LINEA inline __attribute__((always_inline))
+#else
+#define FUNCION_SIEMPRE_EN_LINEA inline
+#endif
 template <typename F>
-inline decltype(auto) con_operacion(char operador, F &&f) {
+FUNCION_SIEMPRE_EN_LINEA decltype(auto) con_operacion(char operador, F &&f) {
     switch (operador) {
         case SUMA:
             return f(std::integral_constant<Operacion, SUMA>{});
