@@ -13,30 +13,21 @@ namespace {
 
 // ------------------------------------------------------------ the check
 
-struct Falta {
-    std::string mensaje;
-    int posicion;
-};
+void cuenta(void *faltas, const char *, int) { ++*static_cast<int *>(faltas); }
 
-void anota(void *contexto, const char *mensaje, int posicion) {
-    static_cast<std::vector<Falta> *>(contexto)->push_back({mensaje, posicion});
-}
-
-// The faults of `texto`; false when the module does not read it at all.
-bool comprueba(const std::string &texto, std::vector<Falta> &faltas) {
+// The number of faults of `texto`; -1 when the module does not read it.
+int faltas_de(const std::string &texto) {
     funcion_arbol *arbol_texto = function_parse(texto.data(), texto.size(), nullptr);
     if (arbol_texto == nullptr) {
-        return false;
+        return -1;
     }
-    function_syntax_check_with(arbol_texto, anota, &faltas);
+    int faltas = 0;
+    function_syntax_check_with(arbol_texto, cuenta, &faltas);
     function_destroy(arbol_texto);
-    return true;
+    return faltas;
 }
 
-bool es_sano(const std::string &texto) {
-    std::vector<Falta> faltas;
-    return comprueba(texto, faltas) && faltas.empty();
-}
+bool es_sano(const std::string &texto) { return faltas_de(texto) == 0; }
 
 // ------------------------------------------------------------ a light scan
 
@@ -284,11 +275,11 @@ std::string cuenta_parentesis(const std::string &texto) {
 std::vector<std::string> pistas(const char *texto, std::size_t largo) {
     std::vector<std::string> salida;
     const std::string original = texto != nullptr ? std::string(texto, largo) : std::string();
-    std::vector<Falta> faltas;
-    if (!comprueba(original, faltas)) {
+    const int faltas = faltas_de(original);
+    if (faltas < 0) {
         return salida;
     }
-    const bool sano = faltas.empty();
+    const bool sano = faltas == 0;
 
     // The repairs in the order in which they apply together.
     struct Reparacion {
