@@ -158,17 +158,17 @@ arbol *function_create(const char *text) {
 }
 
 arbol *function_parse(const char *text, size_t length, int *error) {
+    // A null text reads as the empty one.
+    const char *texto = text != nullptr ? text : "";
+    const std::size_t largo = text != nullptr ? length : 0;
     int motivo = FUNCION_OK;
     arbol *raiz = nullptr;
-    if (text == nullptr) {
-        length = 0;
-    }
-    if (length > FUNCION_MAX_TEXTO) {
+    if (largo > FUNCION_MAX_TEXTO) {
         motivo = FUNCION_TOO_LONG;
-    } else if (length > 0 && std::memchr(text, '\0', length) != nullptr) {
+    } else if (std::memchr(texto, '\0', largo) != nullptr) {
         motivo = FUNCION_NUL_BYTE;
     } else {
-        raiz = arbol_construye(text, length);
+        raiz = arbol_construye(texto, largo);
         motivo = raiz != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
     }
     if (error != nullptr) {
