@@ -3,6 +3,7 @@
 // thinning of a run's points, and the escaping of the title for XML.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct CasoMarcas {
     int objetivo;
     double paso;
     std::vector<std::string> etiquetas;  // of the ticks, in order
+    std::string nota = "";               // the offset or power of ten they leave out
 };
 
 // Each interval with the step a reader expects: 1, 2 or 5 times a power of
@@ -44,30 +46,42 @@ TEST(Marcas, RoundStepsAndTheirLabels) {
          5,
          {"0", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "55", "60", "65", "70"}},
         {0, 80, 10, 10, {"0", "10", "20", "30", "40", "50", "60", "70", "80"}},
-        // A step far below the values: the digits that tell the ticks apart.
-        {1,
-         1.000001,
+        // A step far below the values: the common offset and power of ten
+        // go in the note, the labels keep the digits that tell them apart.
+        {1, 1.000001, 5, 2e-7, {"0", "0.2", "0.4", "0.6", "0.8", "1.0"}, "1 + \u2026\u00d710^-6"},
+        {1000,
+         1000.001,
          5,
-         2e-7,
-         {"1.0000000", "1.0000002", "1.0000004", "1.0000006", "1.0000008", "1.0000010"}},
-        // Large and small values in exponent form, with the digits the step needs.
-        {0, 2e6, 2, 1e6, {"0", "1e+06", "2e+06"}},
-        {0, 1.5e6, 3, 5e5, {"0", "500000", "1e+06", "1.5e+06"}},
-        {0, 1e-5, 4, 2e-6, {"0", "2e-06", "4e-06", "6e-06", "8e-06", "1e-05"}},
-        {-1e300, 1e300, 2, 1e300, {"-1e+300", "0", "1e+300"}},
+         2e-4,
+         {"0", "0.0002", "0.0004", "0.0006", "0.0008", "0.0010"},
+         "1000 + \u2026"},
+        {-1000.001,
+         -1000,
+         5,
+         2e-4,
+         {"-0.0010", "-0.0008", "-0.0006", "-0.0004", "-0.0002", "0"},
+         "-1000 + \u2026"},
+        // Large and small values: one power of ten for the axis.
+        {0, 2e6, 2, 1e6, {"0", "1", "2"}, "\u2026\u00d710^6"},
+        {0, 1.5e6, 3, 5e5, {"0", "0.5", "1.0", "1.5"}, "\u2026\u00d710^6"},
+        {0, 1234567, 6, 2e5, {"0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2"}, "\u2026\u00d710^6"},
+        {0, 1e-5, 4, 2e-6, {"0", "0.2", "0.4", "0.6", "0.8", "1.0"}, "\u2026\u00d710^-5"},
+        {-1e300, 1e300, 2, 1e300, {"-1", "0", "1"}, "\u2026\u00d710^300"},
     };
     for (const CasoMarcas &c : casos) {
         SCOPED_TRACE(std::to_string(c.desde) + " to " + std::to_string(c.hasta));
         double paso = 0;
         const std::vector<double> valores = marcas(c.desde, c.hasta, c.objetivo, paso);
         EXPECT_DOUBLE_EQ(paso, c.paso);
-        std::vector<std::string> etiquetas;
         for (const double v : valores) {
             EXPECT_GE(v, c.desde);
             EXPECT_LE(v, c.hasta + paso * 1e-9);
-            etiquetas.push_back(etiqueta(v, paso));
         }
-        EXPECT_EQ(etiquetas, c.etiquetas);
+        const Eje e = eje(c.desde, c.hasta, false, c.objetivo);
+        EXPECT_EQ(e.valores, valores);
+        EXPECT_EQ(e.textos, c.etiquetas);
+        EXPECT_EQ(e.nota, c.nota);
+        EXPECT_TRUE(e.exacto);
     }
 }
 
@@ -244,6 +258,62 @@ TEST(EscapaXml, ReservedCharactersAndWellFormedUtf8Only) {
         SCOPED_TRACE(c.nombre);
         EXPECT_EQ(escapa_xml(c.texto.c_str()), c.esperado);
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool se_solapan(const Caja &a, const Caja &b) {
+    return a.izquierda < b.derecha && b.izquierda < a.derecha && a.arriba < b.abajo &&
+           b.arriba < a.abajo;
+}
+
+// Over intervals from a few doubles wide to 1e300 wide, at offsets up to
+// 1e15 either side of 0, on pictures from the smallest up: every text of
+// the picture lies wholly inside it, by its estimated extent, no two
+// overlap, and each axis has a tick.
+TEST(Disposicion, TextsInsideThePictureAndApart) {
+    const double centros[] = {0, 1, -1, 1000, -7.5e5, 123456.789, 1e9, -3e12, 1e15, -1e15};
+    const double anchos[] = {0, 1e-300, 1e-12, 1e-3, 1, 37, 1e6, 1e100, 1e300};
+    const struct {
+        int ancho, alto;
+    } tamanos[] = {{200, 150}, {233, 171}, {800, 500}, {1920, 1080}, {4000, 300}};
+    const std::string largo(300, 'x');
+    int casos = 0;
+    for (const double centro : centros) {
+        for (const double ancho : anchos) {
+            // At least a few doubles wide.
+            const double paso = std::nextafter(std::fabs(centro), HUGE_VAL) - std::fabs(centro);
+            const double medio = std::max(ancho / 2, 3 * paso);
+            const Ventana v{centro - medio, centro + medio, -centro - 2 * medio, -centro + medio};
+            if (!std::isfinite(v.x1 - v.x0) || !(v.x0 < v.x1) || !(v.y0 < v.y1)) {
+                continue;
+            }
+            for (const auto &t : tamanos) {
+                for (const char *texto : {"x", largo.c_str()}) {
+                    SCOPED_TRACE(std::to_string(centro) + " " + std::to_string(ancho) + " " +
+                                 std::to_string(t.ancho) + "x" + std::to_string(t.alto));
+                    ++casos;
+                    const Disposicion d = disposicion_svg(v, texto, t.ancho, t.alto);
+                    EXPECT_FALSE(d.x.valores.empty());
+                    EXPECT_FALSE(d.y.valores.empty());
+                    for (std::size_t i = 0; i < d.rotulos.size(); ++i) {
+                        const Caja &c = d.rotulos[i].caja;
+                        ASSERT_GE(c.izquierda, 0) << d.rotulos[i].texto;
+                        ASSERT_LE(c.derecha, t.ancho) << d.rotulos[i].texto;
+                        ASSERT_GE(c.arriba, 0) << d.rotulos[i].texto;
+                        ASSERT_LE(c.abajo, t.alto) << d.rotulos[i].texto;
+                        for (std::size_t j = 0; j < i; ++j) {
+                            ASSERT_FALSE(se_solapan(c, d.rotulos[j].caja))
+                                << d.rotulos[i].texto << " / " << d.rotulos[j].texto;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(casos, 500);
 }
 
 }  // namespace

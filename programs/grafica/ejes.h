@@ -1,17 +1,61 @@
 // Axis ticks for grafica's pictures: round values (1, 2 or 5 times a power
-// of ten) and their labels.
+// of ten, or powers of ten on a logarithmic axis), their labels in one
+// number format per axis, and the estimated width of a text.
 #ifndef FUNCION_EJES_H
 #define FUNCION_EJES_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // About `objetivo` round values from desde to hasta (desde < hasta), in
 // increasing order, and in `paso` the distance between two of them.
 std::vector<double> marcas(double desde, double hasta, int objetivo, double &paso);
 
-// The shortest text of a tick value that tells the ticks `paso` apart:
-// "0", "2.5", "-10", "1e+06".
-std::string etiqueta(double valor, double paso);
+// The ticks of one axis and their labels, all in one format: a common
+// offset or power of ten, when the digits would not fit, is left out of the
+// labels and told once in the note ("1000 + …", "…×10^6",
+// "1000 + …×10^-4").
+struct Eje {
+    std::vector<double> valores;
+    std::vector<std::string> textos;
+    std::string nota;
+    bool exacto = true;  // each label is its tick's value to a thousandth of the step
+};
+
+// The axis of about `objetivo` ticks from desde to hasta; on a logarithmic
+// axis (0 < desde) the ticks are 1, 2 and 5 times powers of ten, or powers
+// of ten alone, or every few of them, as the range calls for.
+Eje eje(double desde, double hasta, bool log, int objetivo);
+
+// The axis with the most ticks (two at least), up to about max_marcas,
+// whose labels are exact and `cabe` accepts; else the sparsest that `cabe`
+// accepts. `cabe` is called last with the axis returned.
+template <typename Cabe>
+Eje elige_eje(double desde, double hasta, bool log, int max_marcas, Cabe cabe) {
+    Eje reserva;  // the sparsest with a tick that fits, exact or not
+    bool hay_reserva = false;
+    for (int objetivo = max_marcas > 2 ? max_marcas : 2; objetivo >= 1; --objetivo) {
+        Eje e = eje(desde, hasta, log, objetivo);
+        const bool cabe_e = !e.valores.empty() && cabe(e);
+        if (cabe_e && e.exacto && e.valores.size() >= 2) {
+            return e;
+        }
+        if (cabe_e || !hay_reserva) {
+            hay_reserva = hay_reserva || cabe_e;
+            reserva = std::move(e);
+        }
+    }
+    cabe(reserva);  // the caller's layout is of the axis returned
+    return reserva;
+}
+
+// The estimated advance width, in pixels, of UTF-8 text in the sans-serif
+// font at `tamano` pixels: at least what common sans-serif fonts take.
+double ancho_texto(const std::string &texto, double tamano);
+
+// The text cut to `ancho` pixels at `tamano`, its end replaced by "…"
+// when it is cut (never inside a UTF-8 sequence).
+std::string acorta(const std::string &texto, double tamano, double ancho);
 
 #endif

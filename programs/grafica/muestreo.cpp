@@ -465,13 +465,16 @@ void confirma_huecos(const Muestreo &m, const std::vector<Candidato> &candidatos
         if (cand.izquierda == nullptr || cand.derecha == nullptr) {
             hueco.y *= 2;  // one side only
         }
-        double bajo = HUGE_VAL;
-        double alto = -HUGE_VAL;
+        constexpr double kInfinito = std::numeric_limits<double>::infinity();
+        double bajo = kInfinito;
+        double alto = -kInfinito;
+        bool definido = true;
         for (const Muestra *p : lado) {
-            bajo = std::min(bajo, finito(p->h) ? p->h : -HUGE_VAL);
-            alto = std::max(alto, finito(p->h) ? p->h : HUGE_VAL);
+            definido = definido && finito(p->h);
+            bajo = std::min(bajo, p->h);
+            alto = std::max(alto, p->h);
         }
-        if ((alto - bajo) * v.pixeles <= kToleranciaHueco) {
+        if (definido && (alto - bajo) * v.pixeles <= kToleranciaHueco) {
             m.curva.huecos.push_back(hueco);
         }
     }

@@ -1,9 +1,10 @@
 #include "svg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
-#include "ejes.h"
 #include "trazo.h"
 
 namespace {
@@ -25,6 +26,20 @@ constexpr double kBajaEtiquetaX = 16;
 constexpr double kSeparaEtiquetaY = 6;
 constexpr double kBajaEtiquetaY = 4;
 constexpr int kBaseTitulo = 22;
+constexpr double kTamanoTitulo = 15;
+// The notes of an offset or a power of ten: the x axis's right-aligned on a
+// line below the x values, the y axis's at the top left, above the plot
+// area and clear of its highest label.
+constexpr double kBajaNotaX = 30;
+constexpr double kBaseNotaY = 26;
+// No text comes nearer the picture's edge than this; x labels keep this
+// gap between them, and y labels this one.
+constexpr double kBorde = 2;
+constexpr double kHuecoX = 8;
+constexpr double kHuecoY = 2;
+// The part of the font size above the baseline and below it.
+constexpr double kAscenso = 0.76;
+constexpr double kDescenso = 0.24;
 
 // The radius of the circle of a hole or an isolated point: wide enough
 // around the 1.5 px line to read as a ring, as in a textbook.
@@ -130,23 +145,18 @@ void escribe_rejilla(std::FILE *salida, const Lamina &l, const std::vector<doubl
                  l.x0, l.y0, l.w, l.h);
 }
 
-void escribe_etiquetas(std::FILE *salida, const Lamina &l, const std::vector<double> &marcas_x,
-                       double paso_x, const std::vector<double> &marcas_y, double paso_y,
-                       const std::string &titulo) {
+void escribe_rotulos(std::FILE *salida, const std::vector<Rotulo> &rotulos) {
     std::fputs("<g fill=\"#303030\">\n", salida);
-    for (const double x : marcas_x) {
-        std::fprintf(salida, "<text x=\"%.2f\" y=\"%g\" text-anchor=\"middle\">%s</text>\n",
-                     l.px(x), l.y0 + l.h + kBajaEtiquetaX, etiqueta(x, paso_x).c_str());
+    for (const Rotulo &r : rotulos) {
+        const char *anclas[] = {"start", "middle", "end"};
+        std::fprintf(salida, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\"", r.x, r.y,
+                     anclas[static_cast<int>(r.ancla)]);
+        if (r.tamano != kTamanoLetra) {
+            std::fprintf(salida, " font-size=\"%g\"", r.tamano);
+        }
+        std::fprintf(salida, ">%s</text>\n", escapa_xml(r.texto.c_str()).c_str());
     }
-    for (const double y : marcas_y) {
-        std::fprintf(salida, "<text x=\"%g\" y=\"%.2f\" text-anchor=\"end\">%s</text>\n",
-                     l.x0 - kSeparaEtiquetaY, l.py(y) + kBajaEtiquetaY,
-                     etiqueta(y, paso_y).c_str());
-    }
-    std::fprintf(salida,
-                 "<text x=\"%g\" y=\"%d\" text-anchor=\"middle\" font-size=\"15\">f(x)=%s</text>\n"
-                 "</g>\n",
-                 l.x0 + l.w / 2, kBaseTitulo, titulo.c_str());
+    std::fputs("</g>\n", salida);
 }
 
 // Each run of the curve a path, clipped to the plot area. The runs are cut
@@ -228,19 +238,112 @@ std::string escapa_xml(const char *texto) {
     return salida;
 }
 
+namespace {
+
+// A text placed at (x, y), its baseline, with its estimated box.
+Rotulo rotulo(const std::string &texto, double x, double y, Ancla ancla, double tamano) {
+    Rotulo r{texto, x, y, ancla, tamano, {}};
+    const double w = ancho_texto(texto, tamano);
+    const double izquierda = ancla == Ancla::inicio ? x : ancla == Ancla::medio ? x - w / 2 : x - w;
+    r.caja = {izquierda, izquierda + w, y - kAscenso * tamano, y + kDescenso * tamano};
+    return r;
+}
+
+// The x labels centred under their ticks, those at the ends moved inside
+// the picture; whether each lies kHuecoX clear of the one before.
+bool etiquetas_x(const Eje &e, const Lamina &l, int ancho, std::vector<Rotulo> &rotulos) {
+    bool cabe = true;
+    double libre = -HUGE_VAL;
+    for (std::size_t i = 0; i < e.valores.size(); ++i) {
+        Rotulo r = rotulo(e.textos[i], l.px(e.valores[i]), l.y0 + l.h + kBajaEtiquetaX,
+                          Ancla::medio, kTamanoLetra);
+        const double w = r.caja.derecha - r.caja.izquierda;
+        const double corrimiento = std::max(kBorde - r.caja.izquierda, 0.0) -
+                                   std::max(r.caja.derecha - (ancho - kBorde), 0.0);
+        r.x += corrimiento;
+        r.caja.izquierda += corrimiento;
+        r.caja.derecha += corrimiento;
+        cabe = cabe && r.caja.izquierda >= libre && w <= ancho - 2 * kBorde;
+        libre = r.caja.derecha + kHuecoX;
+        rotulos.push_back(r);
+    }
+    return cabe;
+}
+
+// The y labels right-aligned left of the plot area; whether all fit in the
+// margin, kHuecoY clear of one another.
+bool etiquetas_y(const Eje &e, const Lamina &l, std::vector<Rotulo> &rotulos) {
+    bool cabe = true;
+    double libre = HUGE_VAL;
+    for (std::size_t i = 0; i < e.valores.size(); ++i) {
+        const Rotulo r = rotulo(e.textos[i], l.x0 - kSeparaEtiquetaY,
+                                l.py(e.valores[i]) + kBajaEtiquetaY, Ancla::fin, kTamanoLetra);
+        cabe = cabe && r.caja.izquierda >= kBorde && r.caja.abajo + kHuecoY <= libre;
+        libre = r.caja.arriba;
+        rotulos.push_back(r);
+    }
+    return cabe;
+}
+
+// A note in the size that fits the picture's width, at most the labels'.
+double tamano_nota(const std::string &nota, int ancho) {
+    const double cabe = (ancho - 2 * kBorde) / std::max(ancho_texto(nota, 1), 1.0);
+    return std::min(kTamanoLetra, std::floor(cabe * 10) / 10);
+}
+
+}  // namespace
+
+Disposicion disposicion_svg(const Ventana &v, const char *texto, int ancho, int alto) {
+    const Lamina l(v, ancho, alto);
+    Disposicion d;
+    std::vector<Rotulo> x;
+    std::vector<Rotulo> y;
+    d.x =
+        elige_eje(v.x0, v.x1, false, static_cast<int>(l.w / kPixelesPorMarcaX), [&](const Eje &e) {
+            x.clear();
+            return etiquetas_x(e, l, ancho, x);
+        });
+    d.y = elige_eje(v.y0, v.y1, v.log_y, static_cast<int>(l.h / kPixelesPorMarcaY),
+                    [&](const Eje &e) {
+                        y.clear();
+                        return etiquetas_y(e, l, y);
+                    });
+    d.rotulos = x;
+    d.rotulos.insert(d.rotulos.end(), y.begin(), y.end());
+    double izquierda = kBorde;  // where the title may begin
+    if (!d.x.nota.empty()) {
+        d.rotulos.push_back(rotulo(d.x.nota, ancho - kBorde, l.y0 + l.h + kBajaNotaX, Ancla::fin,
+                                   tamano_nota(d.x.nota, ancho)));
+    }
+    if (!d.y.nota.empty()) {
+        d.rotulos.push_back(
+            rotulo(d.y.nota, kBorde, kBaseNotaY, Ancla::inicio, tamano_nota(d.y.nota, ancho)));
+        izquierda = d.rotulos.back().caja.derecha + kHuecoX;
+    }
+    // The title centred over the plot area; where the note leaves too
+    // little room there, centred in the room left; shortened to it.
+    const std::string titulo = std::string("f(x)=") + texto;
+    const double derecha = ancho - kBorde;
+    double centro = l.x0 + l.w / 2;
+    const double medio = std::min(centro - izquierda, derecha - centro);
+    if (ancho_texto(titulo, kTamanoTitulo) > 2 * medio) {
+        centro = std::clamp(centro, izquierda + (derecha - izquierda) / 2, derecha);
+    }
+    const double libre = 2 * std::max(std::min(centro - izquierda, derecha - centro), 0.0);
+    const std::string corto = acorta(titulo, kTamanoTitulo, libre);
+    if (ancho_texto(corto, kTamanoTitulo) <= libre) {
+        d.rotulos.push_back(rotulo(corto, centro, kBaseTitulo, Ancla::medio, kTamanoTitulo));
+    }
+    return d;
+}
+
 void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int ancho, int alto) {
     const Lamina l(curva.ventana, ancho, alto);
-    const Ventana &v = curva.ventana;
     const std::string titulo = escapa_xml(texto);
     escribe_cabecera(salida, l, titulo, ancho, alto);
-    double paso_x = 0;
-    double paso_y = 0;
-    const std::vector<double> marcas_x =
-        marcas(v.x0, v.x1, static_cast<int>(l.w / kPixelesPorMarcaX), paso_x);
-    const std::vector<double> marcas_y =
-        marcas(v.y0, v.y1, static_cast<int>(l.h / kPixelesPorMarcaY), paso_y);
-    escribe_rejilla(salida, l, marcas_x, marcas_y);
-    escribe_etiquetas(salida, l, marcas_x, paso_x, marcas_y, paso_y, titulo);
+    const Disposicion d = disposicion_svg(curva.ventana, texto, ancho, alto);
+    escribe_rejilla(salida, l, d.x.valores, d.y.valores);
+    escribe_rotulos(salida, d.rotulos);
     escribe_curva(salida, l, curva);
     std::fputs("</svg>\n", salida);
 }

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "ejes.h"
 #include "muestreo.h"
 
 // The picture's size when none is asked for.
@@ -25,6 +27,41 @@ constexpr int kSvgAbajo = 36;
 constexpr Resolucion resolucion_svg(int ancho, int alto) {
     return {ancho - kSvgIzquierda - kSvgDerecha, alto - kSvgArriba - kSvgAbajo};
 }
+
+// The labels' font size, in pixels.
+constexpr double kTamanoLetra = 12;
+
+enum class Ancla { inicio, medio, fin };
+
+// A box in the picture's pixels, y growing downwards.
+struct Caja {
+    double izquierda;
+    double derecha;
+    double arriba;
+    double abajo;
+};
+
+// A text of the picture: its baseline at (x, y), anchored there at its
+// start, middle or end, `tamano` pixels high, and its estimated box.
+struct Rotulo {
+    std::string texto;  // UTF-8, not yet escaped
+    double x;
+    double y;
+    Ancla ancla;
+    double tamano;
+    Caja caja;
+};
+
+// Where the picture's texts go: the ticks of each axis, and the x labels,
+// the y labels, the notes and the title, each wholly inside the picture,
+// no two overlapping. The labels take the most ticks that let them fit.
+struct Disposicion {
+    Eje x;
+    Eje y;
+    std::vector<Rotulo> rotulos;
+};
+
+Disposicion disposicion_svg(const Ventana &v, const char *texto, int ancho, int alto);
 
 // Writes the SVG document of `curva` (sampled at resolucion_svg(ancho,
 // alto)) titled "f(x)=" and `texto`.

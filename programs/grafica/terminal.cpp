@@ -26,6 +26,8 @@ constexpr int kMinFilas = kFilasFuera + 3;
 constexpr int kColumnasPorMarcaX = 12;
 constexpr int kFilasPorMarcaY = 3;
 constexpr int kMinMarcas = 2;
+// The least of the expression that the title line keeps beside the notes.
+constexpr int kMinTitulo = 12;
 
 constexpr unsigned kBrailleVacio = 0x2800;  // the braille cell without dots
 constexpr unsigned kEjeY = 0x2502;          // │
@@ -136,41 +138,78 @@ void dibuja_marcas(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
     }
 }
 
-// The title line, cut to the width with "..." where it is longer; bytes
-// that are not printable ASCII show as "?".
-std::string titulo(const char *texto, int columnas) {
-    std::string linea = std::string("f(x)=") + texto;
-    if (linea.size() > static_cast<std::size_t>(columnas)) {
-        linea.resize(static_cast<std::size_t>(columnas - 3));
-        linea += "...";
+// The columns that UTF-8 text takes: one a character.
+int columnas_de(const std::string &texto) {
+    int n = 0;
+    for (const char c : texto) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     }
+    return n;
+}
+
+// The title line: the expression, cut to the width with "..." where it is
+// longer (bytes that are not printable ASCII show as "?"), and after it
+// the notes of the axes' offsets or powers of ten.
+std::string titulo(const char *texto, int columnas, const Eje &x, const Eje &y) {
+    std::string notas;
+    if (!x.nota.empty()) {
+        notas += "  x: " + x.nota;
+    }
+    if (!y.nota.empty()) {
+        notas += "  y: " + y.nota;
+    }
+    const int libres = std::max(columnas - columnas_de(notas), kMinTitulo);
+    std::string linea = std::string("f(x)=") + texto;
     for (char &c : linea) {
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
             c = '?';
         }
     }
-    return linea + "\n";
+    if (linea.size() > static_cast<std::size_t>(libres)) {
+        linea.resize(static_cast<std::size_t>(libres - 3));
+        linea += "...";
+    }
+    if (columnas_de(linea + notas) > columnas) {
+        notas.clear();  // a terminal too narrow for them
+    }
+    return linea + notas + "\n";
+}
+
+// The y axis: its labels on the rows of their ticks, one a row, each within
+// the margin.
+Eje eje_y(const Escala &celdas, int filas) {
+    const Ventana &v = celdas.ventana;
+    return elige_eje(v.y0, v.y1, v.log_y, std::max(filas / kFilasPorMarcaY, kMinMarcas),
+                     [&](const Eje &e) {
+                         int anterior = -1;
+                         for (std::size_t i = 0; i < e.valores.size(); ++i) {
+                             const int fila = static_cast<int>(std::floor(celdas.py(e.valores[i])));
+                             if (fila == anterior || columnas_de(e.textos[i]) >= kMargenY) {
+                                 return false;
+                             }
+                             anterior = fila;
+                         }
+                         return true;
+                     });
 }
 
 // The canvas rows, each after its y value (at the rows of round ticks) and
 // the y axis line.
-std::string filas_del_lienzo(const Lienzo &lienzo, const Escala &celdas) {
-    double paso_y = 0;
+std::string filas_del_lienzo(const Lienzo &lienzo, const Escala &celdas, const Eje &e) {
     std::vector<std::string> etiquetas(static_cast<std::size_t>(lienzo.filas));
-    const Ventana &v = celdas.ventana;
-    for (const double y :
-         marcas(v.y0, v.y1, std::max(lienzo.filas / kFilasPorMarcaY, kMinMarcas), paso_y)) {
-        const int fila = static_cast<int>(std::floor(celdas.py(y)));
+    for (std::size_t i = 0; i < e.valores.size(); ++i) {
+        const int fila = static_cast<int>(std::floor(celdas.py(e.valores[i])));
         if (fila >= 0 && fila < lienzo.filas) {
-            etiquetas[static_cast<std::size_t>(fila)] = etiqueta(y, paso_y);
+            etiquetas[static_cast<std::size_t>(fila)] = e.textos[i];
         }
     }
     std::string texto;
     for (int fila = 0; fila < lienzo.filas; ++fila) {
-        const std::string &e = etiquetas[static_cast<std::size_t>(fila)];
-        const std::string recortada = e.size() > kMargenY ? e.substr(0, kMargenY) : e;
-        texto += std::string(kMargenY - recortada.size(), ' ') + recortada;
-        utf8(texto, e.empty() ? kEjeY : kEjeYMarca);
+        const std::string &etiqueta = etiquetas[static_cast<std::size_t>(fila)];
+        texto += std::string(
+                     static_cast<std::size_t>(std::max(kMargenY - columnas_de(etiqueta), 0)), ' ') +
+                 etiqueta;
+        utf8(texto, etiqueta.empty() ? kEjeY : kEjeYMarca);
         for (int c = 0; c < lienzo.columnas; ++c) {
             const auto celda =
                 static_cast<std::size_t>(fila) * static_cast<std::size_t>(lienzo.columnas) +
@@ -182,28 +221,59 @@ std::string filas_del_lienzo(const Lienzo &lienzo, const Escala &celdas) {
     return texto;
 }
 
-// The x axis line with its ticks, and their values centred under them
-// where they fit.
-std::string eje_x(const Escala &celdas, const Pantalla &p) {
-    double paso_x = 0;
-    const Ventana &v = celdas.ventana;
-    const std::vector<double> marcas_x =
-        marcas(v.x0, v.x1, std::max(p.columnas_lienzo / kColumnasPorMarcaX, kMinMarcas), paso_x);
-    std::string valores(static_cast<std::size_t>(p.columnas), ' ');
-    std::vector<bool> es_marca(static_cast<std::size_t>(p.columnas_lienzo), false);
-    int libre = 0;
-    for (const double x : marcas_x) {
-        const int c = std::min(static_cast<int>(std::floor(celdas.px(x))), p.columnas_lienzo - 1);
-        if (c < 0) {
+// The column of the x tick at x on the canvas.
+int columna(const Escala &celdas, const Pantalla &p, double x) {
+    return std::clamp(static_cast<int>(std::floor(celdas.px(x))), 0, p.columnas_lienzo - 1);
+}
+
+// Where the x labels begin: centred under their ticks, those at the ends
+// moved inside the line; -1 for a label left out. With `deja`, a label
+// that would touch the one before is left out, or, for the last one, the
+// one before it is (so the ends are labelled when there is room); without,
+// the first such label makes the layout fail (false).
+bool coloca_x(const Eje &e, const Escala &celdas, const Pantalla &p, bool deja,
+              std::vector<int> &inicios) {
+    inicios.assign(e.valores.size(), -1);
+    std::vector<std::size_t> puestas;  // the labels placed, in order
+    const auto fin = [&](std::size_t k) {
+        return inicios[k] + columnas_de(e.textos[k]) + 1;  // the first free column after it
+    };
+    for (std::size_t i = 0; i < e.valores.size(); ++i) {
+        const int largo = columnas_de(e.textos[i]);
+        const int centro = kColumnasFuera + columna(celdas, p, e.valores[i]);
+        const int inicio = std::clamp(centro - largo / 2, 0, std::max(p.columnas - largo, 0));
+        const bool ultimo = i + 1 == e.valores.size();
+        // The last label takes the place of the middle ones it touches.
+        while (deja && ultimo && puestas.size() > 1 && inicio < fin(puestas.back())) {
+            inicios[puestas.back()] = -1;
+            puestas.pop_back();
+        }
+        if (!puestas.empty() && inicio < fin(puestas.back())) {
+            if (!deja) {
+                return false;
+            }
             continue;
         }
-        es_marca[static_cast<std::size_t>(c)] = true;
-        const std::string e = etiqueta(x, paso_x);
-        const int centro = kColumnasFuera + c;
-        const int inicio = std::max(centro - static_cast<int>(e.size()) / 2, 0);
-        if (inicio >= libre && inicio + static_cast<int>(e.size()) <= p.columnas) {
-            valores.replace(static_cast<std::size_t>(inicio), e.size(), e);
-            libre = inicio + static_cast<int>(e.size()) + 1;
+        inicios[i] = inicio;
+        puestas.push_back(i);
+    }
+    return true;
+}
+
+// The x axis line with its ticks, and their values below them.
+std::string eje_x_texto(const Escala &celdas, const Pantalla &p, const Eje &e) {
+    std::vector<int> inicios;
+    coloca_x(e, celdas, p, true, inicios);
+    std::string valores(static_cast<std::size_t>(p.columnas), ' ');
+    std::vector<bool> es_marca(static_cast<std::size_t>(p.columnas_lienzo), false);
+    std::string linea;
+    int escritas = 0;  // columns of `linea` so far
+    for (std::size_t i = 0; i < e.valores.size(); ++i) {
+        es_marca[static_cast<std::size_t>(columna(celdas, p, e.valores[i]))] = true;
+        if (inicios[i] >= 0) {
+            linea +=
+                std::string(static_cast<std::size_t>(inicios[i] - escritas), ' ') + e.textos[i];
+            escritas = inicios[i] + columnas_de(e.textos[i]);
         }
     }
     std::string texto(kMargenY, ' ');
@@ -211,8 +281,15 @@ std::string eje_x(const Escala &celdas, const Pantalla &p) {
     for (int c = 0; c < p.columnas_lienzo; ++c) {
         utf8(texto, es_marca[static_cast<std::size_t>(c)] ? kEjeXMarca : kEjeX);
     }
-    valores.erase(valores.find_last_not_of(' ') + 1);
-    return texto + "\n" + valores + "\n";
+    return texto + "\n" + linea + "\n";
+}
+
+Eje eje_x(const Escala &celdas, const Pantalla &p) {
+    const Ventana &v = celdas.ventana;
+    std::vector<int> inicios;
+    return elige_eje(v.x0, v.x1, false,
+                     std::max(p.columnas_lienzo / kColumnasPorMarcaX, kMinMarcas),
+                     [&](const Eje &e) { return coloca_x(e, celdas, p, false, inicios); });
 }
 
 }  // namespace
@@ -236,7 +313,9 @@ void escribe_terminal(std::FILE *salida, const Curva &curva, const char *texto,
     dibuja_ejes(lienzo, puntos);
     dibuja_curva(lienzo, curva, puntos);
     dibuja_marcas(lienzo, curva, puntos);
-    const std::string todo = titulo(texto, pantalla.columnas) + filas_del_lienzo(lienzo, celdas) +
-                             eje_x(celdas, pantalla);
+    const Eje x = eje_x(celdas, pantalla);
+    const Eje y = eje_y(celdas, pantalla.filas_lienzo);
+    const std::string todo = titulo(texto, pantalla.columnas, x, y) +
+                             filas_del_lienzo(lienzo, celdas, y) + eje_x_texto(celdas, pantalla, x);
     std::fputs(todo.c_str(), salida);
 }
