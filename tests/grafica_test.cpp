@@ -387,6 +387,47 @@ TEST(Grafica, IsolatedPointsAreDots) {
     EXPECT_NE(hueco.out.find("fill=\"white\""), std::string::npos);
 }
 
+// On a logarithmic y axis exp(x) is a straight line, its ticks powers of
+// ten; where y <= 0 the curve breaks, and every point is still the
+// module's value.
+TEST(Grafica, LogarithmicYAxis) {
+    const Salida svg = corre("GRAFICA --log-y 'exp(x)'");
+    ASSERT_EQ(svg.estado, 0) << svg.err;
+    const std::size_t camino = svg.out.find("<path d=\"M");
+    ASSERT_NE(camino, std::string::npos);
+    std::istringstream d(svg.out.substr(camino + 10, svg.out.find('"', camino + 10) - camino - 10));
+    std::vector<std::pair<double, double>> puntos;
+    for (std::string palabra; d >> palabra;) {
+        double x = std::stod(palabra[0] == 'L' ? palabra.substr(1) : palabra);
+        double y = 0;
+        d >> y;
+        puntos.emplace_back(x, y);
+    }
+    ASSERT_GT(puntos.size(), 2u);
+    const auto [xa, ya] = puntos.front();
+    const auto [xb, yb] = puntos.back();
+    EXPECT_LT(yb, ya);  // rising
+    for (const auto &[x, y] : puntos) {
+        EXPECT_NEAR(y, ya + (yb - ya) * (x - xa) / (xb - xa), 0.02);
+    }
+    for (const char *marca : {">0.0001<", ">0.01<", ">1<", ">100<", ">10000<"}) {
+        EXPECT_NE(svg.out.find(marca), std::string::npos) << marca;
+    }
+    const Salida s = corre("GRAFICA --data --log-y --from -1 --to 1 'x*(x-0.5)'");
+    ASSERT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(s.out.rfind("# view -1 1 ", 0), 0u);
+    EXPECT_NE(s.out.substr(0, s.out.find('\n')).find(" log-y"), std::string::npos);
+    const Datos datos_log = analiza(s.out);
+    EXPECT_GT(datos_log.y0, 0);
+    ASSERT_EQ(datos_log.trozos.size(), 2u);  // below 0 between 0 and 0.5: a break
+    for (const auto &trozo : datos_log.trozos) {
+        for (const auto &[x, y] : trozo) {
+            EXPECT_GT(y, 0);
+            EXPECT_EQ(y, x * (x - 0.5));
+        }
+    }
+}
+
 TEST(Grafica, GivenWindowAndInterval) {
     const Salida s = corre("GRAFICA --data --from=0 --to 2 --ymin -1 --ymax=3 'x^2'");
     ASSERT_EQ(s.estado, 0) << s.err;
@@ -515,6 +556,9 @@ TEST(Grafica, BadUsageIsOneLineAndStatus2) {
         "GRAFICA -o",
         "GRAFICA --from -1e308 --to 1e308 x",
         "GRAFICA --ymin -1e308 --ymax 1e308 x",
+        "GRAFICA --log-y --ymin 0 --ymax 1 x",
+        "GRAFICA --log-y --ymin -1 --ymax 1 x",
+        "GRAFICA --log-y=1 x",
     };
     for (const char *orden : ordenes) {
         SCOPED_TRACE(orden);

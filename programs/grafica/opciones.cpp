@@ -16,7 +16,8 @@
 namespace {
 
 const char *const kUso =
-    "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--data] [-o FILE] [--size WxH] EXPR\n";
+    "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--log-y] [--data] [-o FILE] [--size "
+    "WxH] EXPR\n";
 
 const char *const kAyuda =
     "Plots f(x) for the expression EXPR (the language of consola: x, numbers,\n"
@@ -24,6 +25,7 @@ const char *const kAyuda =
     "\n"
     "  --from A, --to B     the interval of x (default -10 to 10)\n"
     "  --ymin C --ymax D    the interval of y (default: chosen from the values)\n"
+    "  --log-y              a logarithmic y axis; y <= 0 is a break in the curve\n"
     "  --data               write the sampled points instead of a picture:\n"
     "                       '# view X0 X1 Y0 Y1', then 'x y' lines, an empty line\n"
     "                       between pieces\n"
@@ -152,6 +154,8 @@ bool lee_larga(const Opcion &op, Argumentos &args, Opciones &o) {
     } else if (op.nombre == "--ymax") {
         o.ymax = numero("--ymax", valor(op, args));
         o.con_ymax = true;
+    } else if (op.nombre == "--log-y" && !op.con_igual) {
+        o.log_y = true;
     } else if (op.nombre == "--data" && !op.con_igual) {
         o.datos = true;
     } else if (op.nombre == "--size") {
@@ -189,6 +193,9 @@ void comprueba(const Opciones &o) {
     }
     if (o.con_ymin && !(o.ymin < o.ymax)) {
         mal_uso("--ymin must be below --ymax");
+    }
+    if (o.con_ymin && o.log_y && !(o.ymin > 0)) {
+        mal_uso("--log-y takes a window above 0: --ymin must be above 0");
     }
     if (o.con_ymin && !std::isfinite(o.ymax - o.ymin)) {
         mal_uso("the window is too tall: --ymax minus --ymin is beyond the largest double");

@@ -12,6 +12,7 @@ struct Opciones {
     bool con_ymax = false;
     double ymin = 0;
     double ymax = 0;
+    bool log_y = false;
     bool datos = false;
     const char *fichero = nullptr;  // nullptr: standard output
     int ancho = kSvgAnchoPorDefecto;

@@ -49,5 +49,6 @@ PeticionMuestreo peticion(const Opciones &o, const Destino &destino) {
     p.y_fija = o.con_ymin;
     p.ymin = o.ymin;
     p.ymax = o.ymax;
+    p.log_y = o.log_y;
     return p;
 }
