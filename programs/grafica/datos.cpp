@@ -1,5 +1,8 @@
 #include "datos.h"
 
+#include <string>
+#include <vector>
+
 void escribe_datos(std::FILE *salida, const Curva &curva) {
     const Ventana &v = curva.ventana;
     std::fprintf(salida, "# view %.17g %.17g %.17g %.17g%s\n", v.x0, v.x1, v.y0, v.y1,
@@ -18,4 +21,78 @@ void escribe_datos(std::FILE *salida, const Curva &curva) {
             std::fprintf(salida, "%.17g %.17g\n", p.x, p.y);
         }
     }
+}
+
+namespace {
+
+// The points of a list as a named gnuplot data block.
+void escribe_bloque(std::FILE *salida, const char *nombre, const std::vector<Punto> &puntos) {
+    std::fprintf(salida, "$%s << EOD\n", nombre);
+    for (const Punto &p : puntos) {
+        std::fprintf(salida, "%.17g %.17g\n", p.x, p.y);
+    }
+    std::fputs("EOD\n", salida);
+}
+
+// The text as a gnuplot string in double quotes: quotes and backslashes
+// escaped, bytes outside printable ASCII as "?".
+std::string cadena_gnuplot(const char *texto) {
+    std::string salida = "\"";
+    for (const char *p = texto; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            salida += '\\';
+        }
+        salida += c < 0x20 || c >= 0x7F ? '?' : static_cast<char>(c);
+    }
+    return salida + "\"";
+}
+
+}  // namespace
+
+void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto) {
+    const Ventana &v = curva.ventana;
+    const std::string titulo = cadena_gnuplot((std::string("f(x)=") + texto).c_str());
+    std::fprintf(salida, "# %s, plotted by grafica\nset title %s noenhanced\n", titulo.c_str(),
+                 titulo.c_str());
+    std::fputs("set key off\nset grid\n", salida);
+    if (v.log_y) {
+        std::fputs("set logscale y\n", salida);
+    }
+    std::fprintf(salida, "set xrange [%.17g:%.17g]\nset yrange [%.17g:%.17g]\n", v.x0, v.x1, v.y0,
+                 v.y1);
+    std::fputs("$curva << EOD\n", salida);
+    for (std::size_t t = 0; t < curva.trozos.size(); ++t) {
+        if (t > 0) {
+            std::fputs("\n", salida);  // a break: gnuplot does not join the pieces
+        }
+        for (const Punto &p : curva.trozos[t]) {
+            std::fprintf(salida, "%.17g %.17g\n", p.x, p.y);
+        }
+    }
+    std::fputs("EOD\n", salida);
+    escribe_bloque(salida, "huecos", curva.huecos);
+    escribe_bloque(salida, "aislados", curva.aislados);
+    // A plot of an empty block is an error in gnuplot: only the blocks that
+    // hold points are plotted, and an empty plot still shows its axes.
+    std::string orden;
+    const auto agrega = [&orden](const char *parte) {
+        orden += orden.empty() ? "plot " : ", ";
+        orden += parte;
+    };
+    if (!curva.trozos.empty()) {
+        agrega("$curva with lines linecolor rgb \"#1f5fbf\" linewidth 1.5");
+    }
+    if (!curva.huecos.empty()) {
+        // A white dot hides the line under the open circle.
+        agrega("$huecos with points pointtype 7 pointsize 0.9 linecolor rgb \"white\"");
+        agrega("$huecos with points pointtype 6 linecolor rgb \"#1f5fbf\"");
+    }
+    if (!curva.aislados.empty()) {
+        agrega("$aislados with points pointtype 7 pointsize 0.5 linecolor rgb \"#1f5fbf\"");
+    }
+    if (orden.empty()) {
+        orden = "plot NaN";
+    }
+    std::fprintf(salida, "%s\n", orden.c_str());
 }

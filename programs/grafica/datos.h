@@ -1,5 +1,6 @@
 // grafica's sampled curve as data in gnuplot's format: the plotted window,
-// then one "x y" line a point, an empty line between pieces.
+// then one "x y" line a point, an empty line between pieces; or the same
+// as a gnuplot script that sets the window and plots the data it holds.
 #ifndef FUNCION_DATOS_H
 #define FUNCION_DATOS_H
 
@@ -15,5 +16,10 @@ constexpr Resolucion kResolucionDatos = resolucion_svg(kSvgAnchoPorDefecto, kSvg
 // Writes "# view X0 X1 Y0 Y1", then the points of each piece with 17
 // significant digits (the doubles exactly), an empty line between pieces.
 void escribe_datos(std::FILE *salida, const Curva &curva);
+
+// Writes a gnuplot script, titled `texto`, that plots the points in the
+// plotted window (gnuplot 5's inline data blocks): the pieces as lines,
+// holes as open circles, isolated points as dots.
+void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto);
 
 #endif

@@ -55,6 +55,9 @@ void escribe(std::FILE *salida, const Curva &curva, const Destino &destino, cons
         case Formato::datos:
             escribe_datos(salida, curva);
             break;
+        case Formato::gnuplot:
+            escribe_gnuplot(salida, curva, o.expresion);
+            break;
         case Formato::terminal:
             escribe_terminal(salida, curva, o.expresion, destino.pantalla);
             break;

@@ -16,8 +16,8 @@
 namespace {
 
 const char *const kUso =
-    "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--log-y] [--data] [-o FILE] [--size "
-    "WxH] EXPR\n";
+    "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--log-y] [--data | --gnuplot]\n"
+    "               [-o FILE] [--size WxH] EXPR\n";
 
 const char *const kAyuda =
     "Plots f(x) for the expression EXPR (the language of consola: x, numbers,\n"
@@ -29,7 +29,9 @@ const char *const kAyuda =
     "  --data               write the sampled points instead of a picture:\n"
     "                       '# view X0 X1 Y0 Y1', then 'x y' lines, an empty line\n"
     "                       between pieces\n"
-    "  -o FILE              write to FILE (an SVG picture, or the data)\n"
+    "  --gnuplot            write a gnuplot script that plots the same points in\n"
+    "                       the same window: grafica --gnuplot EXPR | gnuplot -p\n"
+    "  -o FILE              write to FILE (an SVG picture, the data or the script)\n"
     "  --size WxH           picture size in pixels (default 800x500)\n"
     "  --help, --version\n"
     "\n"
@@ -158,6 +160,8 @@ bool lee_larga(const Opcion &op, Argumentos &args, Opciones &o) {
         o.log_y = true;
     } else if (op.nombre == "--data" && !op.con_igual) {
         o.datos = true;
+    } else if (op.nombre == "--gnuplot" && !op.con_igual) {
+        o.gnuplot = true;
     } else if (op.nombre == "--size") {
         tamano(valor(op, args), o.ancho, o.alto);
     } else {
@@ -187,6 +191,9 @@ void comprueba(const Opciones &o) {
     }
     if (!std::isfinite(o.hasta - o.desde)) {
         mal_uso("the interval is too wide: --to minus --from is beyond the largest double");
+    }
+    if (o.datos && o.gnuplot) {
+        mal_uso("--data and --gnuplot are two outputs: choose one");
     }
     if (o.con_ymin != o.con_ymax) {
         mal_uso("--ymin and --ymax go together");

@@ -14,6 +14,7 @@ struct Opciones {
     double ymax = 0;
     bool log_y = false;
     bool datos = false;
+    bool gnuplot = false;
     const char *fichero = nullptr;  // nullptr: standard output
     int ancho = kSvgAnchoPorDefecto;
     int alto = kSvgAltoPorDefecto;

@@ -24,8 +24,8 @@ void tamano_terminal(int &columnas, int &filas) {
 
 Destino elige_destino(const Opciones &o) {
     Destino d{};
-    if (o.datos) {
-        d.formato = Formato::datos;
+    if (o.datos || o.gnuplot) {
+        d.formato = o.datos ? Formato::datos : Formato::gnuplot;
         d.resolucion = kResolucionDatos;
     } else if (o.fichero == nullptr && isatty(STDOUT_FILENO) != 0) {
         int columnas = 0;

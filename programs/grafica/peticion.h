@@ -11,6 +11,7 @@ enum class Formato {
     svg,       // a picture of the options' size
     terminal,  // a text plot filling the terminal
     datos,     // the points, at a density of their own
+    gnuplot,   // the points and their window as a gnuplot script
 };
 
 struct Destino {
@@ -19,7 +20,8 @@ struct Destino {
     Pantalla pantalla;      // the text plot's layout, for Formato::terminal
 };
 
-// The output the options ask for: the data with --data; else, without -o
+// The output the options ask for: the data with --data, the script with
+// --gnuplot; else, without -o
 // and with standard output a terminal, a text plot the size of the
 // terminal; else a picture.
 Destino elige_destino(const Opciones &o);

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""grafica --gnuplot: the script plots exactly the points of --data in its
+window, and Debian's gnuplot runs it to a picture without an error.
+
+    grafica_gnuplot.py GRAFICA GNUPLOT WORKDIR
+"""
+import os
+import subprocess
+import sys
+
+CASES = [
+    ["--from", "-5", "--to", "5", "tan(x)"],
+    ["--from", "0", "--to", "2", "(x*x-1)/(x-1)"],
+    ["--from", "-2", "--to", "2", "sqrt(x*x*(x-1))"],
+    ["--log-y", "exp(x)"],
+    ["sqrt(-1-x*x)"],
+    ["--", 'x+0*sin(x)'],
+]
+
+
+def run(command):
+    done = subprocess.run(command, capture_output=True, text=True)
+    assert done.returncode == 0, (command, done.returncode, done.stderr)
+    return done.stdout
+
+
+def data_of(text):
+    """The window, the holes, the isolated points and the pieces of --data."""
+    view, holes, points, pieces = None, [], [], [[]]
+    for line in text.splitlines():
+        if line.startswith("# view "):
+            view = line.split()[2:6]
+        elif line.startswith("# hole "):
+            holes.append(line[len("# hole "):])
+        elif line.startswith("# point "):
+            points.append(line[len("# point "):])
+        elif line == "":
+            pieces.append([])
+        else:
+            pieces[-1].append(line)
+    return view, holes, points, [p for p in pieces if p]
+
+
+def script_of(text):
+    """The same read back from the script: its ranges and its data blocks."""
+    blocks, current, ranges = {}, None, {}
+    for line in text.splitlines():
+        if current is not None:
+            if line == "EOD":
+                current = None
+            else:
+                blocks[current].append(line)
+        elif line.endswith(" << EOD"):
+            current = line.split()[0]
+            blocks[current] = []
+        elif line.startswith("set xrange [") or line.startswith("set yrange ["):
+            ranges[line[4]] = line[line.index("[") + 1:line.index("]")].split(":")
+    pieces, piece = [], []
+    for line in blocks["$curva"]:
+        if line == "":
+            pieces.append(piece)
+            piece = []
+        else:
+            piece.append(line)
+    pieces.append(piece)
+    view = ranges["x"] + ranges["y"]
+    return view, blocks["$huecos"], blocks["$aislados"], [p for p in pieces if p]
+
+
+def main():
+    grafica, gnuplot, workdir = sys.argv[1], sys.argv[2], sys.argv[3]
+    os.makedirs(workdir, exist_ok=True)
+    for i, case in enumerate(CASES):
+        data = data_of(run([grafica, "--data"] + case))
+        script = run([grafica, "--gnuplot"] + case)
+        assert script_of(script) == data, case
+        picture = os.path.join(workdir, "gnuplot_%d.svg" % i)
+        done = subprocess.run([gnuplot, "-e", "set terminal svg; set output '%s'" % picture, "-"],
+                              input=script, capture_output=True, text=True)
+        assert done.returncode == 0 and done.stderr == "", (case, done.returncode, done.stderr)
+        assert os.path.getsize(picture) > 1000, case
+        print("%-40s %d pieces, %d holes, %d points: gnuplot drew %s"
+              % (" ".join(case), len(data[3]), len(data[1]), len(data[2]), picture))
+
+
+if __name__ == "__main__":
+    main()
