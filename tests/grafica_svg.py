@@ -82,9 +82,41 @@ def check(grafica, workdir, expression, size, minimum):
     print("%-16s %s: %d curve pixels, %d dark pixels" % (expression, size, curve, dark))
 
 
+# Hard cases, rendered and kept in the work folder under their names for a
+# person to look at: poles, holes, isolated points, offsets, tiny and wide
+# intervals, a logarithmic axis, a long title, a small picture.
+HARD = [
+    ("tan", ["--from", "-5", "--to", "5", "tan(x)"]),
+    ("inversa", ["--from", "-5", "--to", "5", "1/x"]),
+    ("hueco", ["--from", "-1", "--to", "3", "(x*x-1)/(x-1)"]),
+    ("aislado", ["--from", "-2", "--to", "2", "sqrt(x*x*(x-1))"]),
+    ("desplazado", ["--from", "1000", "--to", "1000.001", "x^2"]),
+    ("diminuto", ["--from", "1", "--to", "1.000000000001", "x"]),
+    ("ancho", ["--from", "0", "--to", "1234567", "x"]),
+    ("exponencial_log", ["--log-y", "exp(x)"]),
+    ("oscila", ["--from", "-1", "--to", "1", "sin(1/x)"]),
+    ("semicirculo", ["--from", "-3", "--to", "3", "sqrt(4-x*x)"]),
+    ("titulo_largo", ["sin(x)+cos(x)+tan(x)+sinh(x/10)+cosh(x/10)+tanh(x)+exp(x/10)+log(abs(x))"
+                      "+sqrt(abs(x))+log10(abs(x)+1)+abs(x)"]),
+    ("pequena", ["--size", "200x150", "--from", "-1e300", "--to", "1e300", "x"]),
+]
+
+
+def render_hard(grafica, workdir):
+    for name, arguments in HARD:
+        svg = os.path.join(workdir, name + ".svg")
+        run = subprocess.run([grafica, "-o", svg] + arguments, capture_output=True, text=True)
+        assert run.returncode == 0, (name, run.returncode, run.stderr)
+        subprocess.run(["xmllint", "--noout", svg], check=True)
+        subprocess.run(["rsvg-convert", svg, "-o", os.path.join(workdir, name + ".png")],
+                       check=True)
+    print("%d hard cases rendered in %s" % (len(HARD), workdir))
+
+
 def main():
     grafica, workdir = sys.argv[1], sys.argv[2]
     os.makedirs(workdir, exist_ok=True)
+    render_hard(grafica, workdir)
     check(grafica, workdir, "tan(x)", "800x500", 1500)
     check(grafica, workdir, "sqrt(4-x*x)", "640x400", 500)
     check(grafica, workdir, "sin(1/x)", "400x300", 500)
