@@ -17,9 +17,14 @@ constexpr int kFilasFuera = 3;
 constexpr int kMargenY = 9;
 constexpr int kColumnasFuera = kMargenY + 1;
 
-// The least plot: a canvas of ten columns and three rows.
+// The least plot: a canvas of ten columns and three rows. The largest,
+// whatever size a terminal claims (up to 65535 x 65535 characters): wider
+// and taller than any screen's text, and small enough that the canvas and
+// its sampling stay within a picture's cost.
 constexpr int kMinColumnas = kColumnasFuera + 10;
 constexpr int kMinFilas = kFilasFuera + 3;
+constexpr int kMaxColumnas = 1000;
+constexpr int kMaxFilas = 500;
 
 // About one x tick every 12 columns (a label and a gap), one y tick every
 // 3 rows, and never fewer than 2 on an axis.
@@ -296,8 +301,8 @@ Eje eje_x(const Escala &celdas, const Pantalla &p) {
 
 Pantalla pantalla_terminal(int columnas, int filas) {
     Pantalla p{};
-    p.columnas = std::max(columnas, kMinColumnas);
-    p.filas = std::max(filas, kMinFilas);
+    p.columnas = std::clamp(columnas, kMinColumnas, kMaxColumnas);
+    p.filas = std::clamp(filas, kMinFilas, kMaxFilas);
     p.columnas_lienzo = p.columnas - kColumnasFuera;
     p.filas_lienzo = p.filas - kFilasFuera;
     return p;

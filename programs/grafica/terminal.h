@@ -21,7 +21,8 @@ struct Pantalla {
 };
 
 // The layout for columnas x filas characters; a smaller area than the
-// plot needs is taken as that least size.
+// plot needs is taken as that least size, a larger one than the largest
+// plot as that largest size.
 Pantalla pantalla_terminal(int columnas, int filas);
 
 // Writes the text plot of `curva` (sampled at pantalla.puntos()) titled
