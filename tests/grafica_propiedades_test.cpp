@@ -67,9 +67,11 @@ void comprueba(const Caso &c, bool imagen = true, bool terminal = true) {
     }
 }
 
-// Each once drew a fault: -nan in the path (a value near the largest double
-// under a window whose top is far below it), the plots of functions defined
-// at isolated points only, a terminal that claims 60000 x 60000 characters.
+// Each once drew a fault, or was slow: -nan in the path (a value near the
+// largest double under a window whose top is far below it), the plots of
+// functions defined at isolated points only, a terminal that claims 60000 x
+// 60000 characters, windows a few subnormals tall or near the largest
+// double.
 TEST(GraficaPropiedades, CasesThatOnceFailed) {
     const Caso casos[] = {
         {"(-1e300)/x", -5e-08, 0.00099995, 3000, 2000, 80, 23},
@@ -81,6 +83,10 @@ TEST(GraficaPropiedades, CasesThatOnceFailed) {
         {"1/x", -1, 1, 800, 500, 80, 23, false, true, 0, 1e-320},
         {"x*1e308", -10, 10, 800, 500, 80, 23, false, true, -8e307, 8e307},
         {"1e-300*x", 1e300, 1.5e300, 20000, 150, 80, 23, true},
+        // A logarithmic axis of 26 decades with room for one tick: a tick at
+        // 0 drew a grid line at y = nan.
+        {"exp(x)", -10, 10, 200, 150, 20, 6, true},
+        {"tan(x)", -10, 10, 200, 150, 20, 6, true},
     };
     for (const Caso &c : casos) {
         comprueba(c);

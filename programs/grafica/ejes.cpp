@@ -155,8 +155,18 @@ Eje eje_logaritmico(double desde, double hasta, int objetivo) {
             guarda(std::pow(10.0, k));
         }
     }
+    if (e.valores.size() < 2 && std::floor(d1) > std::ceil(d0)) {
+        // Every `cada` powers left one or none inside: the first and the
+        // last power of ten inside, the sparsest axis that still tells the
+        // scale.
+        e.valores.clear();
+        guarda(std::pow(10.0, std::ceil(d0)));
+        guarda(std::pow(10.0, std::floor(d1)));
+    }
     if (e.valores.size() < 2) {
-        return eje_lineal(desde, hasta, objetivo);  // less than a decade
+        // Less than two decades: a linear axis, whose ticks all lie above
+        // desde / 10 > 0.
+        return eje_lineal(desde, hasta, objetivo);
     }
     bool llano = true;
     for (const double v : e.valores) {
