@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::vector<double> marcas(double desde, double hasta, int objetivo, double &paso) {
+double paso_redondo(double desde, double hasta, int objetivo) {
     const double bruto = (hasta - desde) / std::max(objetivo, 1);
     const double potencia = std::pow(10.0, std::floor(std::log10(bruto)));
     const double relativo = bruto / potencia;
     const double redondo = relativo < 1.5 ? 1 : relativo < 3.5 ? 2 : relativo < 7.5 ? 5 : 10;
-    paso = redondo * potencia;
+    return redondo * potencia;
+}
+
+std::vector<double> marcas(double desde, double hasta, int objetivo, double &paso) {
+    paso = paso_redondo(desde, hasta, objetivo);
     if (!(paso > 0) || !std::isfinite(paso)) {
         // An interval of a few subnormal doubles: its ends alone.
         paso = hasta - desde;

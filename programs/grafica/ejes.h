@@ -4,9 +4,14 @@
 #ifndef FUNCION_EJES_H
 #define FUNCION_EJES_H
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The round step (1, 2 or 5 times a power of ten) nearest (hasta - desde)
+// / objetivo.
+double paso_redondo(double desde, double hasta, int objetivo);
 
 // About `objetivo` round values from desde to hasta (desde < hasta), in
 // increasing order, and in `paso` the distance between two of them.
@@ -30,12 +35,23 @@ Eje eje(double desde, double hasta, bool log, int objetivo);
 
 // The axis with the most ticks (two at least), up to about max_marcas,
 // whose labels are exact and `cabe` accepts; else the sparsest that `cabe`
-// accepts. `cabe` is called last with the axis returned.
+// accepts. `cabe` is called last with the axis returned. On a linear axis
+// the round step alone makes the axis, and most counts share one: each
+// step is tried once, so that a picture 20000 px wide lays out a few axes
+// rather than hundreds.
 template <typename Cabe>
 Eje elige_eje(double desde, double hasta, bool log, int max_marcas, Cabe cabe) {
     Eje reserva;  // the sparsest with a tick that fits, exact or not
     bool hay_reserva = false;
+    double paso_anterior = std::numeric_limits<double>::quiet_NaN();
     for (int objetivo = max_marcas > 2 ? max_marcas : 2; objetivo >= 1; --objetivo) {
+        if (!log) {
+            const double paso = paso_redondo(desde, hasta, objetivo);
+            if (paso == paso_anterior) {
+                continue;  // the axis just tried
+            }
+            paso_anterior = paso;
+        }
         Eje e = eje(desde, hasta, log, objetivo);
         const bool cabe_e = !e.valores.empty() && cabe(e);
         if (cabe_e && e.exacto && e.valores.size() >= 2) {
