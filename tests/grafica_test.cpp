@@ -962,4 +962,51 @@ TEST(Grafica, HugeTerminalIsBounded) {
     EXPECT_LT(s.out.size(), 4u * 1000 * 500);
 }
 
+// Between two points of the drawn path the curve stays within a fraction
+// of a pixel of the segment (the sampler's 0.2 px, the thinning's 0.05 px
+// and the rounding to 0.01 px), also in pictures so tall that a chord of
+// half a pixel's width sags by pixels.
+TEST(Grafica, PathStaysWithinAFractionOfAPixel) {
+    const struct {
+        const char *texto;
+        int ancho, alto;
+        double ymin, ymax;
+    } casos[] = {
+        {"sin(x)", 200, 20000, -1.1, 1.1},
+        {"x^3", 3000, 2000, -1100, 1100},
+        {"exp(-x*x)", 800, 5000, -0.1, 1.1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        char orden[200];
+        std::snprintf(orden, sizeof orden, "GRAFICA --size %dx%d --ymin %g --ymax %g '%s'", c.ancho,
+                      c.alto, c.ymin, c.ymax, c.texto);
+        const Salida s = corre(orden);
+        ASSERT_EQ(s.estado, 0) << s.err;
+        arbol *f = function_create(c.texto);
+        const double w = c.ancho - 84;  // the plot area
+        const double h = c.alto - 72;
+        double peor = 0;
+        for (const auto &camino : caminos_de(s.out)) {
+            for (std::size_t i = 0; i + 1 < camino.size(); ++i) {
+                const auto [xa, ya] = camino[i];
+                const auto [xb, yb] = camino[i + 1];
+                for (const double t : {0.25, 0.5, 0.75}) {
+                    const double px = xa + (xb - xa) * t;
+                    const double x = -10 + (px - 64) / w * 20;
+                    const double py =
+                        36 + (c.ymax - function_calculate(x, f)) / (c.ymax - c.ymin) * h;
+                    // Across the segment: along it, the rounding of x to
+                    // 0.01 px moves a steep curve by pixels.
+                    const double largo = std::hypot(xb - xa, yb - ya);
+                    peor = std::max(
+                        peor, std::fabs((px - xa) * (yb - ya) - (py - ya) * (xb - xa)) / largo);
+                }
+            }
+        }
+        EXPECT_LT(peor, 0.5);
+        function_destroy(f);
+    }
+}
+
 }  // namespace

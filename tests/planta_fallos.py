@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Plants small faults in grafica (and consola's prompt) one at a time, and
+runs the whole test suite against each: every fault must make a test fail.
+
+    /usr/bin/python3 tests/planta_fallos.py [WORKDIR [WORD]]
+
+The tracked files are copied into WORKDIR (a new temporary folder by
+default) and built there once; each fault replaces one exact text in one
+file of the copy, rebuilds, runs ctest, and puts the file back. Prints the
+tests that caught each fault, and exits 1 if any went unnoticed. With WORD,
+only the faults whose description holds it are planted.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+G = "programs/grafica/"
+
+# (name, file, exact text, its replacement)
+FAULTS = [
+    ("the picture upside down: y from the bottom edge", G + "trazo.h",
+     "(h1 - altura(y, ventana.log_y)) / (h1 - h0)", "(altura(y, ventana.log_y) - h0) / (h1 - h0)"),
+    ("braille dots upside down in each cell", G + "terminal.cpp",
+     "kPuntoBraille[x % 2][y % 4]", "kPuntoBraille[x % 2][3 - y % 4]"),
+    ("the tick at the upper end dropped", G + "ejes.cpp",
+     "(primero + j) * paso <= hasta + holgura", "(primero + j) * paso < hasta - holgura"),
+    ("the tick step a decade too coarse", G + "ejes.cpp",
+     "return redondo * potencia;", "return redondo * potencia * 10;"),
+    ("integer labels with a decimal: 2.0", G + "ejes.cpp",
+     "const int decimales = std::max(0, potencia - decada_paso);",
+     "const int decimales = std::max(1, potencia - decada_paso);"),
+    ("the 5 % margin removed", G + "muestreo.cpp",
+     "constexpr double kMargen = 0.05;", "constexpr double kMargen = 0;"),
+    ("the second window pass removed", G + "muestreo.cpp",
+     "if (!peticion.y_fija && !curva.agotada) {", "if (false) {"),
+    ("the flat curve's half-height lost", G + "muestreo.cpp",
+     "const double medio = std::max(1.0, std::fabs(centro) * 0.1);",
+     "const double medio = std::fabs(centro) * 0.1;"),
+    ("isolated points never drawn in the picture", G + "svg.cpp",
+     'circulos(curva.aislados, "#1f5fbf");', ""),
+    ("isolated points never drawn in the text plot", G + "terminal.cpp",
+     "lienzo.punto(x + d % 2, y + d / 2);", ""),
+    ("removable points never confirmed", G + "muestreo.cpp",
+     "(alto - bajo) * v.pixeles <= kToleranciaHueco", "(alto - bajo) * v.pixeles < 0"),
+    ("domain ends found to 2^-10 of the range only", G + "muestreo.cpp",
+     "constexpr double kAnchoMinimo = 0x1p-40;", "constexpr double kAnchoMinimo = 0x1p-10;"),
+    ("chords judged 20 times too loosely", G + "muestreo.cpp",
+     "* v.pixeles > kTolerancia;", "* v.pixeles > 20 * kTolerancia;"),
+    ("the cut of a rising segment not ordered", G + "trazo.cpp",
+     "    if (ta > tb) {\n        std::swap(ta, tb);\n    }\n", ""),
+    ("the y axis line not drawn", G + "svg.cpp",
+     "if (v.x0 < 0 && v.x1 > 0) {", "if (v.x0 < 0 && v.x1 < 0) {"),
+    ("data with 6 digits", G + "datos.cpp",
+     'std::fprintf(salida, "%.17g %.17g\\n", p.x, p.y);\n        }\n    }\n}',
+     'std::fprintf(salida, "%g %g\\n", p.x, p.y);\n        }\n    }\n}'),
+    ("the terminal title one column too wide", G + "terminal.cpp",
+     "linea.resize(static_cast<std::size_t>(libres - 3));",
+     "linea.resize(static_cast<std::size_t>(libres - 2));"),
+    ("--output=F writes a file named =F", G + "opciones.cpp",
+     'std::strlen("--output=")', 'std::strlen("--output")'),
+    ("a lone --ymax accepted", G + "opciones.cpp",
+     "if (o.con_ymin != o.con_ymax) {", "if (o.con_ymin && !o.con_ymax) {"),
+    ("--size 800x500junk accepted", G + "opciones.cpp",
+     "lado(p, kMinAlto, h) && *p == '\\0'", "lado(p, kMinAlto, h)"),
+    ("--from 1abc accepted", G + "opciones.cpp",
+     "fin == texto.c_str() || *fin != '\\0'", "fin == texto.c_str()"),
+    ("a tab in the title replaced by U+FFFD", G + "svg.cpp",
+     "if (c < 0x20 && c != '\\t') {", "if (c < 0x20) {"),
+    ("consola's prompt not flushed before the line is read", "programs/consola/consola.cpp",
+     "    std::fflush(stdout);  // the prompt shows before the program waits\n", ""),
+]
+
+
+def run(command, cwd, **kwargs):
+    return subprocess.run(command, cwd=cwd, capture_output=True, text=True, **kwargs)
+
+
+def main():
+    fuente = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    obra = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="planta_")
+    ficheros = run(["git", "ls-files", "-z"], fuente, check=True).stdout.split("\0")
+    for f in filter(None, ficheros):
+        os.makedirs(os.path.join(obra, os.path.dirname(f)), exist_ok=True)
+        shutil.copy2(os.path.join(fuente, f), os.path.join(obra, f))
+    build = os.path.join(obra, "build")
+    run(["cmake", "-S", obra, "-B", build], obra, check=True)
+    construye = ["cmake", "--build", build, "-j2"]
+    run(construye, obra, check=True)
+    ctest = ["ctest", "--test-dir", build, "-j2", "--timeout", "120"]
+    assert run(ctest, obra).returncode == 0, "the suite fails without any fault"
+    palabra = sys.argv[2] if len(sys.argv) > 2 else ""
+    elegidos = [f for f in FAULTS if palabra in f[0]]
+    sueltos = []
+    for nombre, fichero, viejo, nuevo in elegidos:
+        ruta = os.path.join(obra, fichero)
+        with open(ruta) as f:
+            original = f.read()
+        assert original.count(viejo) == 1, f"{nombre}: the text is not in {fichero} once"
+        try:
+            with open(ruta, "w") as f:
+                f.write(original.replace(viejo, nuevo))
+            hecho = run(construye, obra)
+            if hecho.returncode != 0:
+                print(f"BUILD FAILS  {nombre}\n{hecho.stdout[-2000:]}{hecho.stderr[-2000:]}")
+                sueltos.append(nombre)
+                continue
+            salida = run(ctest, obra).stdout
+            fallidos = sorted(set(re.findall(r"^\s*\d+ - (\S+) \(", salida, re.M)))
+            if fallidos:
+                print(f"caught       {nombre}: {', '.join(fallidos)}")
+            else:
+                print(f"UNNOTICED    {nombre}")
+                sueltos.append(nombre)
+        finally:
+            with open(ruta, "w") as f:
+                f.write(original)
+    run(construye, obra)
+    print(f"{len(elegidos) - len(sueltos)} of {len(elegidos)} faults caught")
+    return 1 if sueltos else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
