@@ -962,10 +962,12 @@ TEST(Grafica, HugeTerminalIsBounded) {
     EXPECT_LT(s.out.size(), 4u * 1000 * 500);
 }
 
-// Between two points of the drawn path the curve stays within a fraction
-// of a pixel of the segment (the sampler's 0.2 px, the thinning's 0.05 px
-// and the rounding to 0.01 px), also in pictures so tall that a chord of
-// half a pixel's width sags by pixels.
+// Between two points of the drawn path inside the plot area the curve
+// stays within a fraction of a pixel of the segment (the sampler's 0.2 px,
+// the thinning's 0.05 px and the rounding to 0.01 px), also in pictures so
+// tall that a chord of half a pixel's width sags by pixels, and at the tip
+// of a parabola magnified so that the chord of the start across its vertex
+// (which lies halfway between two points of the start) sags by 1.6 px.
 TEST(Grafica, PathStaysWithinAFractionOfAPixel) {
     const struct {
         const char *texto;
@@ -975,6 +977,7 @@ TEST(Grafica, PathStaysWithinAFractionOfAPixel) {
         {"sin(x)", 200, 20000, -1.1, 1.1},
         {"x^3", 3000, 2000, -1100, 1100},
         {"exp(-x*x)", 800, 5000, -0.1, 1.1},
+        {"(x-0.00390625)^2", 800, 500, -1e-3, 3e-3},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
@@ -991,6 +994,10 @@ TEST(Grafica, PathStaysWithinAFractionOfAPixel) {
             for (std::size_t i = 0; i + 1 < camino.size(); ++i) {
                 const auto [xa, ya] = camino[i];
                 const auto [xb, yb] = camino[i + 1];
+                const auto dentro = [&](double y) { return y >= 36 && y <= 36 + h; };
+                if (!dentro(ya) || !dentro(yb)) {
+                    continue;  // beyond the area the path is clipped, and need not be faithful
+                }
                 for (const double t : {0.25, 0.5, 0.75}) {
                     const double px = xa + (xb - xa) * t;
                     const double x = -10 + (px - 64) / w * 20;
