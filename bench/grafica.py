@@ -4,6 +4,13 @@
 expression; prints a Markdown table of medians and their ratio.
 
     python3 bench/grafica.py build/grafica [runs]
+
+With --hard, times grafica alone (or two builds of it side by side) on the
+hardest plots found: functions defined at isolated points only, values near
+the largest double, tiny and far intervals, the largest pictures and data;
+prints the median and the slowest run of each.
+
+    python3 bench/grafica.py --hard build/grafica [OTHER/grafica] [runs]
 """
 import json
 import os
@@ -19,7 +26,48 @@ def quote(text):
     return "'" + text.replace("'", "'\\''") + "'"
 
 
+# The hardest plots found by the property test, the fuzz target and a
+# search over random expressions, intervals and sizes.
+HARD = [
+    "--from -10 --to -9.99999995 --size=3000x2000 'cos(x^x)'",
+    "--from -10 --to -9.999 --size=200x150 'tanh(x^x)'",
+    "--from 3 --to 3.000000000001 --data '(-2)^x-x'",
+    "--from -10 --to -9.99999995 --size=200x150 '(-log((x^x)))'",
+    "--from -5e-08 --to 0.00099995 --size=3000x2000 '(-1e300)/x'",
+    "--from -1.382332687261606e-13 --to 3.8260836983256676e-13 --size=20000x20000 'x^x'",
+    "--from -1e4 --to 1e4 --size=20000x20000 '1/sin(x)'",
+    "--from -1e4 --to 1e4 --size=20000x20000 '(-1)^x'",
+    "--from -1e5 --to 1e5 --size=20000x20000 '(-2)^x'",
+    "--from -1e3 --to 1e3 --data 'log(sin(x))'",
+    "--data 'sin(1e5*x)'",
+    "--size=20000x20000 'sin(1e5*x)'",
+    "--from 8.4e-301 --to 2.2e-300 'sin(1/x)'",
+    "--log-y --size=200x150 'exp(x)'",
+]
+
+
+def hard(programs, runs):
+    names = " | ".join(f"{p}: median ms, slowest ms" for p in programs)
+    print(f"| plot | {names} |")
+    print("|---|" + "---|" * len(programs))
+    with tempfile.TemporaryDirectory() as tmp:
+        for case in HARD:
+            commands = [f"{os.path.abspath(p)} -o {tmp}/a.out {case}" for p in programs]
+            out = os.path.join(tmp, "t.json")
+            subprocess.run(["hyperfine", "-N", "--warmup", "2", "--runs", runs,
+                            "--export-json", out] + commands, check=True, capture_output=True)
+            with open(out) as f:
+                results = json.load(f)["results"]
+            cells = " | ".join(f"{r['median'] * 1000:.1f}, {r['max'] * 1000:.1f}" for r in results)
+            print(f"| `{case}` | {cells} |")
+
+
 def main():
+    if sys.argv[1] == "--hard":
+        programs = [a for a in sys.argv[2:] if not a.isdigit()]
+        runs = next((a for a in sys.argv[2:] if a.isdigit()), "20")
+        hard(programs, runs)
+        return
     grafica = os.path.abspath(sys.argv[1])
     runs = sys.argv[2] if len(sys.argv) > 2 else "50"
     print("| expression | grafica ms | gnuplot ms | grafica/gnuplot |")
