@@ -8,8 +8,12 @@
  * operations only read it. Only function_destroy needs the tree to itself:
  * no other call may use that tree while it runs, or after. A reporter is
  * called on the thread that runs the check, and a routine on the thread
- * that evaluates; a routine may itself evaluate trees. An internal fault
- * ends the whole process, whichever thread meets it.
+ * that evaluates; a routine may itself evaluate trees. In function_create,
+ * function_calculate and function_calculate_many an internal fault (a text
+ * too long, a tree that does not evaluate, no memory) ends the whole
+ * process, whichever thread meets it; function_parse, the checks and the
+ * compiled programs never end it, and are the ways in for a host that must
+ * go on.
  * This header compiles as C and as C++.
  */
 #ifndef FUNCION_H
