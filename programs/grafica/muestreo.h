@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "funcion.h"
+#include "ventana.h"
 
 struct Punto {
     double x;
@@ -23,10 +24,6 @@ struct Ventana {
     double y1;
     bool log_y = false;
 };
-
-// The height of y on the y axis: y itself, or on a logarithmic axis its
-// base-10 logarithm, NaN for y <= 0 (a break, like an undefined point).
-double altura(double y, bool log_y);
 
 // The plot area that the curve is drawn on, in its smallest units (pixels,
 // braille dots): the sampler's resolution.
@@ -66,11 +63,5 @@ constexpr std::size_t kMaxEvaluaciones = 100000;
 
 // Samples the sound tree `f` (one that drew no report).
 Curva muestrea(const arbol *f, const PeticionMuestreo &peticion);
-
-// The y window, in heights, for the heights of the start (in order along x)
-// and a few others: the bulk of the finite ones, padded, not blown up by a
-// few huge values near poles. [-1, 1] when none is finite.
-void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &otros, double &y0,
-               double &y1);
 
 #endif

@@ -1,0 +1,109 @@
+// The y window: where the values of a curve say its window should be, on
+// a linear or a logarithmic axis. The sampler asks for it once from its
+// start and again with the ends of the pieces it found.
+#include "ventana.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The y window: values beyond the bulk (the middle 90 %) by more than
+// kLejos times its height are the few samples next to a pole, where the
+// curve runs off to arbitrary size. On such a side the window leaves out
+// kFraccionPolo of the samples for each pole (each run of such values
+// along x), so that every branch shows its bend and still runs off the
+// window, however many poles share the interval; a curve whose extremes
+// are nearer, however steep (exp(x)), is shown whole. Nor does it reach
+// beyond the bulk by more than kPolo times its height: next to a pole of
+// higher order (1/x^2) the values rise so fast that the bend is lower.
+constexpr double kLejos = 2;
+constexpr double kFraccionPolo = 0.01;
+constexpr double kPolo = 1;
+// The part of the window that pads the values above and below.
+constexpr double kMargen = 0.05;
+// A window taller than the largest double could not be scaled to pixels:
+// values beyond a quarter of it run off the window.
+constexpr double kLimite = std::numeric_limits<double>::max() / 4;
+
+bool finito(double v) { return std::isfinite(v); }
+
+// The runs, along x, of the values that pass `lejos`.
+template <typename Lejos>
+std::size_t tiradas_lejanas(const std::vector<double> &en_orden, Lejos lejos) {
+    std::size_t tiradas = 0;
+    bool dentro = false;
+    for (const double y : en_orden) {
+        const bool es = finito(y) && lejos(y);
+        tiradas += es && !dentro ? 1 : 0;
+        dentro = finito(y) ? es : dentro;
+    }
+    return tiradas;
+}
+
+}  // namespace
+
+double altura(double y, bool log_y) {
+    if (!log_y) {
+        return y;
+    }
+    return y > 0 ? std::log10(y) : std::numeric_limits<double>::quiet_NaN();
+}
+
+void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &otros, double &y0,
+               double &y1) {
+    std::vector<double> v;
+    for (const std::vector<double> *valores : {&en_orden, &otros}) {
+        for (const double y : *valores) {
+            if (finito(y)) {
+                v.push_back(std::clamp(y, -kLimite, kLimite));
+            }
+        }
+    }
+    if (v.empty()) {
+        y0 = -1;
+        y1 = 1;
+        return;
+    }
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    const std::size_t k05 = (n - 1) * 5 / 100;
+    const double q05 = v[k05];
+    const double q95 = v[n - 1 - k05];
+    double bajo = v.front();
+    double alto = v.back();
+    const double bulto = q95 - q05;
+    if (bulto > 0) {
+        const double lejos_abajo = q05 - kLejos * bulto;
+        const double lejos_arriba = q95 + kLejos * bulto;
+        // The sample at fraction `parte` from an end, within the bulk.
+        const auto cuantil = [&](std::size_t polos) {
+            const double parte = std::min(
+                kFraccionPolo * static_cast<double>(std::max<std::size_t>(polos, 1)), 0.05);
+            return static_cast<std::size_t>(static_cast<double>(n - 1) * parte);
+        };
+        if (bajo < lejos_abajo) {
+            const std::size_t polos =
+                tiradas_lejanas(en_orden, [&](double y) { return y < lejos_abajo; });
+            bajo = std::max(v[cuantil(polos)], q05 - kPolo * bulto);
+        }
+        if (alto > lejos_arriba) {
+            const std::size_t polos =
+                tiradas_lejanas(en_orden, [&](double y) { return y > lejos_arriba; });
+            alto = std::min(v[n - 1 - cuantil(polos)], q95 + kPolo * bulto);
+        }
+    }
+    if (!(alto - bajo > 1e-12 * std::max(1.0, std::fabs(alto)))) {
+        // A flat curve: a band around it, ten per cent of its value or one
+        // unit high each way.
+        const double centro = (alto + bajo) / 2;
+        const double medio = std::max(1.0, std::fabs(centro) * 0.1);
+        y0 = centro - medio;
+        y1 = centro + medio;
+        return;
+    }
+    const double margen = kMargen * (alto - bajo);
+    y0 = bajo - margen;
+    y1 = alto + margen;
+}

@@ -1,0 +1,23 @@
+// The y window of a plot: the height of a value on a linear or a
+// logarithmic axis, and the window that a curve's values call for.
+#ifndef FUNCION_VENTANA_H
+#define FUNCION_VENTANA_H
+
+#include <vector>
+
+// The heights of a logarithmic axis that a window may reach: powers of ten
+// that are finite doubles above 0.
+constexpr double kMinDecada = -323;
+constexpr double kMaxDecada = 308;
+
+// The height of y on the y axis: y itself, or on a logarithmic axis its
+// base-10 logarithm, NaN for y <= 0 (a break, like an undefined point).
+double altura(double y, bool log_y);
+
+// The y window, in heights, for the heights of the start (in order along x)
+// and a few others: the bulk of the finite ones, padded, not blown up by a
+// few huge values near poles. [-1, 1] when none is finite.
+void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &otros, double &y0,
+               double &y1);
+
+#endif
