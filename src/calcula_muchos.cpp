@@ -20,8 +20,6 @@ namespace {
 // a caller's own construction can be one) is evaluated one point at a time,
 // and the translation gives up on it before going deeper.
 constexpr int kMaxNodos = 1024;
-// Below this many points the translation costs more than it saves.
-constexpr std::size_t kMinPuntos = 4;
 
 // ------------------------------------------------------------ block loops
 // Each element depends only on the elements of the same index, and a
@@ -156,8 +154,15 @@ void punto_a_punto(const double *xs, double *ys, std::size_t n, const arbol *han
 
 }  // namespace
 
-void programa_ejecuta_bloques(const Programa &programa, Bloque *bloques, const double *xs,
-                              double *ys, std::size_t n) {
+bool programa_ejecuta_bloques(const Programa &programa, const double *xs, double *ys,
+                              std::size_t n) {
+    Bloque *bloques = nullptr;
+    if (programa.ranuras > 0) {
+        bloques = new (std::nothrow) Bloque[static_cast<std::size_t>(programa.ranuras)];
+        if (bloques == nullptr) {
+            return false;
+        }
+    }
     const Operando resultado = programa.resultado;
     const Ejecutor ejecutor = programa.cuantas > 0 ? elige_ejecutor() : nullptr;
     for (std::size_t hecho = 0; hecho < n; hecho += kBloque) {
@@ -174,6 +179,8 @@ void programa_ejecuta_bloques(const Programa &programa, Bloque *bloques, const d
             ejecutor(programa, bloques, xs + hecho, ys + hecho, m);
         }
     }
+    delete[] bloques;
+    return true;
 }
 
 }  // namespace funcion_interno
@@ -192,16 +199,9 @@ extern "C" void function_calculate_many(const double *xs, double *ys, size_t n,
         punto_a_punto(xs, ys, n, handle);
         return;
     }
-    Bloque *bloques = nullptr;
-    if (programa.ranuras > 0) {
-        bloques = new (std::nothrow) Bloque[static_cast<std::size_t>(programa.ranuras)];
-        if (bloques == nullptr) {
-            programa_libera(programa);
-            punto_a_punto(xs, ys, n, handle);
-            return;
-        }
+    // Without memory for the blocks: one point at a time.
+    if (!programa_ejecuta_bloques(programa, xs, ys, n)) {
+        punto_a_punto(xs, ys, n, handle);
     }
-    programa_ejecuta_bloques(programa, bloques, xs, ys, n);
-    delete[] bloques;
     programa_libera(programa);
 }

@@ -17,9 +17,6 @@ namespace funcion_interno {
 
 namespace {
 
-// Below this many points the block loops cost more than they save.
-constexpr std::size_t kMinPuntos = 4;
-
 // The generator is off when FUNCION_NO_JIT holds anything but "" or "0".
 // Read once: the environment is not expected to change under a running
 // program, and reading it on every compile would cost more than the rest.
@@ -99,20 +96,12 @@ double function_run(double x, const funcion_programa *program) {
 
 void function_run_many(const double *xs, double *ys, size_t n, const funcion_programa *program) {
     using namespace funcion_interno;
-    const Programa &programa = program->programa;
-    Bloque *bloques = nullptr;
-    if (n >= kMinPuntos && programa.ranuras > 0) {
-        bloques = new (std::nothrow) Bloque[static_cast<std::size_t>(programa.ranuras)];
-    }
-    if (bloques == nullptr && programa.ranuras > 0) {
-        // Few points, or no memory for the blocks: one point at a time.
+    // Few points, or no memory for the blocks: one point at a time.
+    if (n < kMinPuntos || !programa_ejecuta_bloques(program->programa, xs, ys, n)) {
         for (std::size_t i = 0; i < n; ++i) {
             ys[i] = function_run(xs[i], program);
         }
-        return;
     }
-    programa_ejecuta_bloques(programa, bloques, xs, ys, n);
-    delete[] bloques;
 }
 
 void function_release(funcion_programa *program) {

@@ -86,10 +86,15 @@ struct alignas(64) Bloque {
     double v[kBloque];
 };
 
+// Below this many points the block loops cost more than they save.
+constexpr std::size_t kMinPuntos = 4;
+
 // The many-point block loops: the program at the n points of `xs` into
-// `ys` (the same array, or apart), with `programa.ranuras` scratch blocks.
-void programa_ejecuta_bloques(const Programa &programa, Bloque *bloques, const double *xs,
-                              double *ys, std::size_t n);
+// `ys` (the same array, or apart), with `programa.ranuras` scratch blocks
+// allocated for the call; false, with nothing written, when memory for
+// them runs out, and the caller goes one point at a time.
+bool programa_ejecuta_bloques(const Programa &programa, const double *xs, double *ys,
+                              std::size_t n);
 
 // The same program at one point, by an interpreter.
 double programa_interpreta(const Programa &programa, double x);
