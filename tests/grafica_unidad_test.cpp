@@ -162,6 +162,20 @@ TEST(APixeles, HugeValuesGiveNoHugeCoordinates) {
     EXPECT_DOUBLE_EQ(tiradas[0][1].x, 40);  // the step of 10 px in x is 1e301 px tall
 }
 
+// A segment from 1e295 px above the area to 1e295 below it crosses the
+// area within an ulp of its length: its cut points lie exactly on the band's
+// edges, where computed ones missed them by an ulp of 1e295 (a dot 1e279
+// rows off a text plot's canvas).
+TEST(APixeles, CutsLieExactlyOnTheEdges) {
+    const Escala escala{{0, 1, -16, 0}, 1, 16};  // py(y) = -y
+    const auto tiradas = a_pixeles(
+        curva_de({{{0.25, 0x1.d3d4bffb13a41p+979}, {0.5, -0x1.2d037cd6072b8p+979}}}), escala, 0);
+    ASSERT_EQ(tiradas.size(), 1u);
+    ASSERT_EQ(tiradas[0].size(), 2u);
+    EXPECT_EQ(tiradas[0][0].y, 0);
+    EXPECT_EQ(tiradas[0][1].y, 16);
+}
+
 struct CasoSimplifica {
     const char *nombre;
     std::vector<Punto> tirada;

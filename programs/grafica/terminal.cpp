@@ -64,14 +64,17 @@ struct Lienzo {
 
     Lienzo(int c, int f) : columnas(c), filas(f), celdas(static_cast<std::size_t>(c * f), 0) {}
 
-    // Sets the dot at (x, y), or clears it with encendido false.
-    void punto(int x, int y, bool encendido = true) {
-        if (x < 0 || y < 0 || x >= columnas * 2 || y >= filas * 4) {
+    // Sets the dot whose square holds (x, y), or clears it with encendido
+    // false. A point off the canvas (NaN included) is left out before any
+    // conversion to an integer.
+    void punto(double x, double y, bool encendido = true) {
+        if (!(x >= 0 && y >= 0 && x < columnas * 2 && y < filas * 4)) {
             return;
         }
-        const auto celda = static_cast<std::size_t>(y / 4) * static_cast<std::size_t>(columnas) +
-                           static_cast<std::size_t>(x / 2);
-        const unsigned bit = kPuntoBraille[x % 2][y % 4];
+        const auto cx = static_cast<std::size_t>(x);
+        const auto cy = static_cast<std::size_t>(y);
+        const std::size_t celda = cy / 4 * static_cast<std::size_t>(columnas) + cx / 2;
+        const unsigned bit = kPuntoBraille[cx % 2][cy % 4];
         celdas[celda] = encendido ? celdas[celda] | bit : celdas[celda] & ~bit;
     }
 
@@ -82,8 +85,7 @@ struct Lienzo {
         const int n = static_cast<int>(std::max(pasos, 1.0));
         for (int i = 0; i <= n; ++i) {
             const double t = static_cast<double>(i) / n;
-            punto(static_cast<int>(std::floor(xa + t * (xb - xa))),
-                  static_cast<int>(std::floor(ya + t * (yb - ya))));
+            punto(xa + t * (xb - xa), ya + t * (yb - ya));
         }
     }
 };
@@ -94,13 +96,13 @@ void dibuja_ejes(Lienzo &lienzo, const Escala &puntos) {
     const int ancho = lienzo.columnas * 2;
     const int alto = lienzo.filas * 4;
     if (v.y0 < 0 && v.y1 > 0) {
-        const int y = static_cast<int>(std::floor(puntos.py(0)));
+        const double y = std::floor(puntos.py(0));
         for (int x = 0; x < ancho; x += 2) {
             lienzo.punto(x, y);
         }
     }
     if (v.x0 < 0 && v.x1 > 0) {
-        const int x = static_cast<int>(std::floor(puntos.px(0)));
+        const double x = std::floor(puntos.px(0));
         for (int y = 0; y < alto; y += 2) {
             lienzo.punto(x, y);
         }
@@ -126,15 +128,15 @@ void dibuja_curva(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
 // around an empty one, the curve's dots there cleared.
 void dibuja_marcas(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
     for (const Punto &p : marcas_en(curva.aislados, puntos, 0)) {
-        const int x = static_cast<int>(std::floor(p.x));
-        const int y = static_cast<int>(std::floor(std::min(p.y, puntos.alto - 0.5)));
+        const double x = std::floor(p.x);
+        const double y = std::floor(std::min(p.y, puntos.alto - 0.5));
         for (int d = 0; d < 4; ++d) {
             lienzo.punto(x + d % 2, y + d / 2);
         }
     }
     for (const Punto &p : marcas_en(curva.huecos, puntos, 0)) {
-        const int x = static_cast<int>(std::floor(p.x));
-        const int y = static_cast<int>(std::floor(std::min(p.y, puntos.alto - 0.5)));
+        const double x = std::floor(p.x);
+        const double y = std::floor(std::min(p.y, puntos.alto - 0.5));
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 lienzo.punto(x + dx, y + dy, dx != 0 || dy != 0);

@@ -52,8 +52,16 @@ void tiradas_de(const std::vector<Punto> &trozo, const Escala &escala, double ar
             continue;
         }
         const double dy = b.y - a.y;
-        const Punto inicio{a.x + t0 * (b.x - a.x), a.y + t0 * dy};
-        const Punto fin{a.x + t1 * (b.x - a.x), a.y + t1 * dy};
+        Punto inicio{a.x + t0 * (b.x - a.x), a.y + t0 * dy};
+        Punto fin{a.x + t1 * (b.x - a.x), a.y + t1 * dy};
+        // A cut point lies on the band's edge. Computed, it may miss it by
+        // an ulp of the far end: 1e279 when that end is 1e300 away.
+        if (t0 > 0) {
+            inicio.y = dy > 0 ? arriba : abajo;
+        }
+        if (t1 < 1) {
+            fin.y = dy > 0 ? abajo : arriba;
+        }
         if (t0 > 0 || tirada.empty()) {
             cierra();
             tirada.push_back(inicio);
