@@ -57,6 +57,14 @@ void utf8(std::string &salida, unsigned codigo) {
     }
 }
 
+// The row or column, of n, that holds the coordinate u in cells: -1 before
+// the first, n after the last (NaN too), so that no value off the canvas
+// reaches an integer conversion.
+int celda_de(double u, int n) {
+    const double c = std::floor(u);
+    return c >= -1 && c <= n ? static_cast<int>(c) : c < -1 ? -1 : n;
+}
+
 struct Lienzo {
     int columnas;  // characters
     int filas;
@@ -190,7 +198,7 @@ Eje eje_y(const Escala &celdas, int filas) {
                      [&](const Eje &e) {
                          int anterior = -1;
                          for (std::size_t i = 0; i < e.valores.size(); ++i) {
-                             const int fila = static_cast<int>(std::floor(celdas.py(e.valores[i])));
+                             const int fila = celda_de(celdas.py(e.valores[i]), filas);
                              if (fila == anterior || columnas_de(e.textos[i]) >= kMargenY) {
                                  return false;
                              }
@@ -205,7 +213,7 @@ Eje eje_y(const Escala &celdas, int filas) {
 std::string filas_del_lienzo(const Lienzo &lienzo, const Escala &celdas, const Eje &e) {
     std::vector<std::string> etiquetas(static_cast<std::size_t>(lienzo.filas));
     for (std::size_t i = 0; i < e.valores.size(); ++i) {
-        const int fila = static_cast<int>(std::floor(celdas.py(e.valores[i])));
+        const int fila = celda_de(celdas.py(e.valores[i]), lienzo.filas);
         if (fila >= 0 && fila < lienzo.filas) {
             etiquetas[static_cast<std::size_t>(fila)] = e.textos[i];
         }
@@ -230,7 +238,7 @@ std::string filas_del_lienzo(const Lienzo &lienzo, const Escala &celdas, const E
 
 // The column of the x tick at x on the canvas.
 int columna(const Escala &celdas, const Pantalla &p, double x) {
-    return std::clamp(static_cast<int>(std::floor(celdas.px(x))), 0, p.columnas_lienzo - 1);
+    return std::clamp(celda_de(celdas.px(x), p.columnas_lienzo), 0, p.columnas_lienzo - 1);
 }
 
 // Where the x labels begin: centred under their ticks, those at the ends
