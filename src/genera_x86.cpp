@@ -6,19 +6,18 @@
 // callee's to clobber); x lives in xmm15 until the first call, and in the
 // frame throughout. Operands that are x, a constant or a slot in the frame
 // are read from memory by the instruction itself. The code and its
-// constants are written to pages of their own that are then made
-// executable and no longer writable. Elsewhere, with the generator off, or
-// where the system refuses executable memory, there is no machine code and
-// the interpreter serves.
+// constants are written to pages of their own (paginas.h) that are then
+// made executable and no longer writable. Elsewhere, with the generator
+// off, or where the system refuses executable memory, there is no machine
+// code and the interpreter serves.
 #include "programa.h"
 
 #if defined(__x86_64__) && defined(__unix__) && !defined(FUNCION_SIN_GENERADOR)
 #define FUNCION_GENERADOR 1
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <new>
+
+#include "paginas.h"
 #endif
 
 namespace funcion_interno {
@@ -334,11 +333,10 @@ CodigoMaquina genera_codigo(const Programa &programa) {
         // The pool at the next multiple of 16 after the code.
         const std::size_t pozo = (emisor.largo + 15) / 16 * 16;
         const std::size_t largo = pozo + kPozoConstantes + 8 * emisor.cuantas_constantes;
-        const auto pagina = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t pagina = tamano_pagina();
         const std::size_t paginas = (largo + pagina - 1) / pagina * pagina;
-        void *memoria =
-            mmap(nullptr, paginas, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memoria != MAP_FAILED) {
+        void *memoria = toma_paginas(paginas);
+        if (memoria != nullptr) {
             auto *destino = static_cast<uint8_t *>(memoria);
             for (std::size_t i = 0; i < emisor.cuantos_arreglos; ++i) {
                 const std::size_t donde = emisor.arreglos[i];
@@ -353,12 +351,14 @@ CodigoMaquina genera_codigo(const Programa &programa) {
             std::memcpy(destino + pozo, mascaras, sizeof mascaras);
             std::memcpy(destino + pozo + kPozoConstantes, constantes,
                         8 * emisor.cuantas_constantes);
-            if (mprotect(memoria, paginas, PROT_READ | PROT_EXEC) == 0) {
+            // A kept page still holds an earlier program past this one.
+            std::memset(destino + largo, 0xCC, paginas - largo);
+            if (ejecutables(memoria, paginas)) {
                 double (*funcion)(double) = nullptr;
                 std::memcpy(&funcion, &memoria, sizeof memoria);
                 hecho = {funcion, memoria, paginas};
             } else {
-                munmap(memoria, paginas);
+                devuelve_paginas(memoria, paginas);
             }
         }
     }
@@ -370,7 +370,7 @@ CodigoMaquina genera_codigo(const Programa &programa) {
 
 void libera_codigo(CodigoMaquina &codigo) {
     if (codigo.paginas != nullptr) {
-        munmap(codigo.paginas, codigo.largo);
+        devuelve_paginas(codigo.paginas, codigo.largo);
     }
     codigo = {nullptr, nullptr, 0};
 }
