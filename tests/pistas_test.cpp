@@ -70,6 +70,14 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
     }
 }
 
+// The longest text of letters, which a pasted word makes: each place of it
+// is offered to the module as a name. (Every prefix of the rest of the run
+// once was, and this case took 19 s.)
+TEST(Pistas, TheLongestRunOfLetters) {
+    const std::string letras = std::string(FUNCION_MAX_TEXTO - 5, 'a') + "2x";
+    EXPECT_EQ(pistas(letras.data(), letras.size()), std::vector<std::string>{kProducto});
+}
+
 TEST(Pistas, NoneForATextTheModuleDoesNotRead) {
     const std::string largo(FUNCION_MAX_TEXTO + 1, 'x');
     EXPECT_TRUE(pistas(largo.data(), largo.size()).empty());

@@ -34,12 +34,19 @@ bool es_sano(const std::string &texto) { return faltas_de(texto) == 0; }
 bool es_digito(char c) { return c >= '0' && c <= '9'; }
 bool es_letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// No name of the language is longer than this (the longest has five
+// characters). Only that much of a run is offered to the module, so that a
+// long run of letters costs a few short reads at each of its places, not
+// a read of every prefix of the rest of the run.
+constexpr std::size_t kMaxNombre = 16;
+
 // The length of the function name that the module reads at `i`, or 0: the
 // longest run of letters and digits there that reads as one routine alone.
 // Asking the module keeps the language's names in its table only.
 std::size_t nombre_en(const std::string &texto, std::size_t i) {
     std::size_t fin = i;
-    while (fin < texto.size() && (es_letra(texto[fin]) || es_digito(texto[fin]))) {
+    while (fin < texto.size() && fin - i < kMaxNombre &&
+           (es_letra(texto[fin]) || es_digito(texto[fin]))) {
         ++fin;
     }
     for (std::size_t largo = fin - i; largo > 0; --largo) {
