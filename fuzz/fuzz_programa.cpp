@@ -3,7 +3,9 @@
 // alone with a fixed set of special values. A text that drew no report
 // must compile, and function_run and function_run_many (into another array
 // and in place) must give what function_calculate gives: the same bits, or
-// NaN for NaN. A faulty text must not compile.
+// NaN for NaN. A faulty text must not compile. A program turns to machine
+// code only after many runs, more than an input holds, so the machine code
+// is made here at once and compared as well.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "entrada.h"
 #include "funcion.h"
+#include "programa.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) {
     EntradaFuzz entrada;
@@ -25,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
         std::abort();
     }
     if (programa != nullptr) {
+        funcion_interno::Programa traducido;
+        if (funcion_interno::traduce_arbol(raiz, true, 0, traducido) !=
+            funcion_interno::TRADUCIDO) {
+            std::abort();
+        }
+        funcion_interno::CodigoMaquina codigo = funcion_interno::genera_codigo(traducido);
         std::vector<double> ys(xs.size());
         function_run_many(xs.data(), ys.data(), xs.size(), programa);
         std::vector<double> en_sitio = xs;
@@ -32,10 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
         for (std::size_t i = 0; i < xs.size(); ++i) {
             const double esperado = function_calculate(xs[i], raiz);
             if (!igual(function_run(xs[i], programa), esperado) || !igual(ys[i], esperado) ||
-                !igual(en_sitio[i], esperado)) {
+                !igual(en_sitio[i], esperado) ||
+                (codigo.funcion != nullptr && !igual(codigo.funcion(xs[i]), esperado))) {
                 std::abort();
             }
         }
+        funcion_interno::libera_codigo(codigo);
+        funcion_interno::programa_libera(traducido);
     }
     function_release(programa);
     function_destroy(raiz);

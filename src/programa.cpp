@@ -1,16 +1,34 @@
 // The compiled program: the tree translated once into the program form,
-// kept apart from the tree, and run at one point by machine code where the
-// generator made some, by an interpreter otherwise; at many points by the
-// block loops. A program is only read once made, so any number of threads
-// may run it at once.
+// kept apart from the tree, and run at one point by an interpreter at
+// first, then by machine code once it has run often enough to repay
+// making it; at many points by the block loops.
+//
+// Making machine code costs system calls for its pages, several
+// microseconds, where translating the tree costs well under one and an
+// interpreted run some nanoseconds more than a run of machine code. So a
+// program run a few times (a root finder's dozen steps) never pays for
+// pages, and one run for long pays for them once, early.
+//
+// Any number of threads may run a program at once. The one run that
+// counts down the last interpreted run makes the code, and publishes it
+// once made; runs on other threads meanwhile go on interpreting.
 #include "programa.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 struct funcion_programa {
     funcion_interno::Programa programa;
-    funcion_interno::CodigoMaquina codigo;
+    // Interpreted runs left before the machine code is made; zero or less
+    // once it is made, being made, or never to be (the generator off,
+    // nothing to compute). Runs racing past zero take it below.
+    mutable std::atomic<int> por_interpretar{0};
+    // The code, written by the run that makes it and read afterwards only
+    // by function_release, which has the program to itself.
+    mutable funcion_interno::CodigoMaquina codigo{nullptr, nullptr, 0};
+    // Its entry, published with release once the code is in place.
+    mutable std::atomic<double (*)(double)> maquina{nullptr};
 };
 
 namespace funcion_interno {
@@ -28,7 +46,27 @@ bool generador_activo() {
     return activo;
 }
 
+// At about 10 ns saved a run, 256 runs repay the few microseconds that
+// the code costs here.
+constexpr int kEjecucionesInterpretadas = 256;
+
+// Counts one interpreted run; the run that takes the last one makes the
+// machine code. Where the system refuses the pages, the program stays
+// interpreted and nothing is tried again.
+__attribute__((noinline)) void cuenta_ejecucion(const funcion_programa &programa) {
+    if (programa.por_interpretar.fetch_sub(1, std::memory_order_relaxed) == 1) {
+        programa.codigo = genera_codigo(programa.programa);
+        if (programa.codigo.funcion != nullptr) {
+            programa.maquina.store(programa.codigo.funcion, std::memory_order_release);
+        }
+    }
+}
+
 }  // namespace
+
+bool programa_tiene_codigo(const funcion_programa *programa) {
+    return programa->maquina.load(std::memory_order_acquire) != nullptr;
+}
 
 double programa_interpreta(const Programa &programa, double x) {
     double ranuras[kMaxRanuras];
@@ -82,16 +120,22 @@ funcion_programa *function_compile(const arbol *handle) {
         return nullptr;
     }
     if (programa->programa.cuantas > 0 && generador_activo()) {
-        programa->codigo = genera_codigo(programa->programa);
+        programa->por_interpretar.store(kEjecucionesInterpretadas, std::memory_order_relaxed);
     }
     return programa;
 }
 
 double function_run(double x, const funcion_programa *program) {
-    if (program->codigo.funcion != nullptr) {
-        return program->codigo.funcion(x);
+    using namespace funcion_interno;
+    double (*const maquina)(double) = program->maquina.load(std::memory_order_acquire);
+    if (maquina != nullptr) {
+        return maquina(x);
     }
-    return funcion_interno::programa_interpreta(program->programa, x);
+    // Past the count, a load alone: no run writes the count again.
+    if (program->por_interpretar.load(std::memory_order_relaxed) > 0) {
+        cuenta_ejecucion(*program);
+    }
+    return programa_interpreta(program->programa, x);
 }
 
 void function_run_many(const double *xs, double *ys, size_t n, const funcion_programa *program) {

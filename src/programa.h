@@ -111,6 +111,10 @@ struct CodigoMaquina {
 CodigoMaquina genera_codigo(const Programa &programa);
 void libera_codigo(CodigoMaquina &codigo);
 
+// Whether a compiled program runs as machine code by now: it does once it
+// has run often enough, where the generator is on and the system allows.
+bool programa_tiene_codigo(const funcion_programa *programa);
+
 }  // namespace funcion_interno
 
 #endif

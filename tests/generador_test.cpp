@@ -1,8 +1,11 @@
 // The machine code generator against the interpreter and the walk, in one
-// process: the same bits for random sound texts at every class of x; and
-// the generator does make code where the build and the system allow it.
+// process: the same bits for random sound texts at every class of x; the
+// generator does make code where the build and the system allow it; and a
+// compiled program turns to it once it has run often, with the same bits
+// on either side of the turn.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +53,36 @@ TEST(Generador, MachineCodeEqualsInterpreterAndWalk) {
 #else
     EXPECT_EQ(con_codigo, 0);
 #endif
+}
+
+TEST(Generador, ProgramsRunOftenTurnToMachineCode) {
+    std::mt19937_64 azar(5);
+    const std::vector<double> xs = valores_x(3000, azar);
+    arbol *raiz = function_create("(x+1)*sin(x)-x^3/7");
+    funcion_programa *programa = function_compile(raiz);
+    ASSERT_NE(programa, nullptr);
+    // A handful of runs, as a root finder makes, stay interpreted.
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(igual(function_run(xs[i], programa), function_calculate(xs[i], raiz)));
+    }
+    EXPECT_FALSE(programa_tiene_codigo(programa));
+    int distintos = 0;
+    for (const double x : xs) {
+        distintos += igual(function_run(x, programa), function_calculate(x, raiz)) ? 0 : 1;
+    }
+    EXPECT_EQ(distintos, 0);
+    // FUNCION_NO_JIT switches the generator off as the build option does.
+    const char *sin_generador = std::getenv("FUNCION_NO_JIT");
+    const bool activo = sin_generador == nullptr || std::string(sin_generador).empty() ||
+                        std::string(sin_generador) == "0";
+#if defined(FUNCION_GENERADOR_ESPERADO) && defined(__x86_64__) && defined(__unix__)
+    EXPECT_EQ(programa_tiene_codigo(programa), activo);
+#else
+    EXPECT_FALSE(programa_tiene_codigo(programa));
+    (void)activo;
+#endif
+    function_release(programa);
+    function_destroy(raiz);
 }
 
 }  // namespace
