@@ -189,9 +189,8 @@ FUNCION_API void function_syntax_check_with(const funcion_arbol *handle,
  * Compiled programs, for a tree evaluated at many single points one after
  * another (a root finder, an ODE solver, an optimiser): compiled once, a
  * program gives each value for a fraction of function_calculate's cost.
- * A program is apart from its tree and only read once made: any number of
- * threads may run one program at once; only function_release needs it to
- * itself.
+ * A program is apart from its tree. Any number of threads may run one
+ * program at once; only function_release needs it to itself.
  */
 typedef struct funcion_programa funcion_programa;
 
@@ -212,6 +211,13 @@ FUNCION_API funcion_programa *function_compile(const funcion_arbol *handle);
  * routines of function nodes are taken to depend on their argument alone:
  * those without x were called once by function_compile. A routine may
  * itself run programs. `program` must not be null.
+ *
+ * The first runs of a program are interpreted; where the processor and
+ * the system allow, one of them (the 256th) then makes machine code, which
+ * the runs after it use, on any thread: a program run a few times never
+ * pays for the code, one run for long pays for it once. That run takes a
+ * few microseconds more and may allocate; where memory or executable pages
+ * are refused, the program stays interpreted, with the same values.
  */
 FUNCION_API double function_run(double x, const funcion_programa *program);
 

@@ -3,12 +3,17 @@
 runs the whole test suite against each: every fault must make a test fail.
 
     /usr/bin/python3 tests/planta_fallos.py [WORKDIR [WORD]]
+    /usr/bin/python3 tests/planta_fallos.py --texts
+
 
 The tracked files are copied into WORKDIR (a new temporary folder by
 default) and built there once; each fault replaces one exact text in one
 file of the copy, rebuilds, runs ctest, and puts the file back. Prints the
 tests that caught each fault, and exits 1 if any went unnoticed. With WORD,
-only the faults whose description holds it are planted.
+only the faults whose description holds it are planted. With --texts, it
+only checks that each fault's text is still in its file once (CI runs
+this, so that a change to the code shows here and not at the next
+planting).
 """
 import os
 import re
@@ -24,7 +29,7 @@ FAULTS = [
     ("the picture upside down: y from the bottom edge", G + "trazo.h",
      "(h1 - altura(y, ventana.log_y)) / (h1 - h0)", "(altura(y, ventana.log_y) - h0) / (h1 - h0)"),
     ("braille dots upside down in each cell", G + "terminal.cpp",
-     "kPuntoBraille[x % 2][y % 4]", "kPuntoBraille[x % 2][3 - y % 4]"),
+     "kPuntoBraille[cx % 2][cy % 4]", "kPuntoBraille[cx % 2][3 - cy % 4]"),
     ("the tick at the upper end dropped", G + "ejes.cpp",
      "(primero + j) * paso <= hasta + holgura", "(primero + j) * paso < hasta - holgura"),
     ("the tick step a decade too coarse", G + "ejes.cpp",
@@ -32,11 +37,11 @@ FAULTS = [
     ("integer labels with a decimal: 2.0", G + "ejes.cpp",
      "const int decimales = std::max(0, potencia - decada_paso);",
      "const int decimales = std::max(1, potencia - decada_paso);"),
-    ("the 5 % margin removed", G + "muestreo.cpp",
+    ("the 5 % margin removed", G + "ventana.cpp",
      "constexpr double kMargen = 0.05;", "constexpr double kMargen = 0;"),
     ("the second window pass removed", G + "muestreo.cpp",
      "if (!peticion.y_fija && !curva.agotada) {", "if (false) {"),
-    ("the flat curve's half-height lost", G + "muestreo.cpp",
+    ("the flat curve's half-height lost", G + "ventana.cpp",
      "const double medio = std::max(1.0, std::fabs(centro) * 0.1);",
      "const double medio = std::fabs(centro) * 0.1;"),
     ("isolated points never drawn in the picture", G + "svg.cpp",
@@ -80,6 +85,14 @@ def run(command, cwd, **kwargs):
 
 def main():
     fuente = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    perdidos = []
+    for nombre, fichero, viejo, _ in FAULTS:
+        with open(os.path.join(fuente, fichero)) as f:
+            if f.read().count(viejo) != 1:
+                perdidos.append(f"{nombre}: the text is not in {fichero} once")
+    if perdidos or sys.argv[1:] == ["--texts"]:
+        print("\n".join(perdidos) or f"all {len(FAULTS)} texts in place")
+        return 1 if perdidos else 0
     obra = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="planta_")
     ficheros = run(["git", "ls-files", "-z"], fuente, check=True).stdout.split("\0")
     for f in filter(None, ficheros):
