@@ -11,6 +11,9 @@
 static double secante(const funcion_programa *f, double a, double b) {
     double fa = function_run(a, f);
     double fb = function_run(b, f);
+    if (fa == 0.0) {
+        return a;
+    }
     for (int paso = 0; paso < 100; ++paso) {
         if (fb == 0.0 || fabs(b - a) <= 1e-15 * fabs(b)) {
             return fabs(fb) < 1e-9 ? b : NAN;
