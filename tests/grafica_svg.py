@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """grafica's SVG pictures: well-formed for xmllint, rendered by librsvg's
 rsvg-convert, and the rendered image shows the curve (pixels of its colour)
-inside the frame, not an empty picture.
+inside the frame, not an empty picture; in the hard cases, the texts as
+rendered lie inside the picture and apart from each other.
 
     grafica_svg.py GRAFICA WORKDIR
 """
@@ -9,6 +10,7 @@ import os
 import struct
 import subprocess
 import sys
+import xml.etree.ElementTree as ET
 import zlib
 
 CURVE = (0x1F, 0x5F, 0xBF)
@@ -102,7 +104,73 @@ HARD = [
 ]
 
 
+SVG = "{http://www.w3.org/2000/svg}"
+# A colour for each text, a step of 51 apart in some channel from any other.
+PALETTE = [(r, g, b) for r in range(0, 256, 51) for g in range(0, 256, 51)
+           for b in range(0, 256, 51)]
+
+
+def text_boxes(svg, workdir, name):
+    """The picture's texts alone, each in a colour of its own, rendered: the
+    picture's size, each text and the box of its ink (None when it left
+    none), and the number of pixels where two texts' ink met. grafica lays
+    its labels out by widths estimated from the font size; this is what the
+    renderer's font makes of them."""
+    ET.register_namespace("", SVG[1:-1])
+    tree = ET.parse(svg)
+    textos = []
+    for parent in tree.getroot().iter():
+        if parent.tag in (SVG + "defs", SVG + "clipPath"):
+            continue
+        for child in list(parent):
+            if child.tag == SVG + "text":
+                child.set("fill", "#%02x%02x%02x" % PALETTE[len(textos)])
+                textos.append("".join(child.itertext()))
+            elif child.tag not in (SVG + "g", SVG + "defs", SVG + "title"):
+                parent.remove(child)
+    assert 0 < len(textos) <= len(PALETTE), (name, len(textos))
+    solo = os.path.join(workdir, name + "_texts.svg")
+    tree.write(solo, encoding="UTF-8", xml_declaration=True)
+    subprocess.run(["rsvg-convert", solo, "-o", solo[:-4] + ".png"], check=True)
+    width, height, channels, rows = png_pixels(solo[:-4] + ".png")
+    assert channels == 4, name
+    boxes = [None] * len(textos)
+    mezclas = 0
+    for y in range(height):
+        row = rows[y]
+        for x in range(width):
+            r, g, b, a = row[4 * x:4 * x + 4]
+            if a < 160:
+                continue  # the faint edge of a glyph: its colour is rounded away
+            i = min(range(len(textos)), key=lambda k: sum(
+                abs(c - p) for c, p in zip((r, g, b), PALETTE[k])))
+            if sum(abs(c - p) for c, p in zip((r, g, b), PALETTE[i])) > 30:
+                mezclas += 1
+                continue
+            x0, y0, x1, y1 = boxes[i] or (x, y, x, y)
+            boxes[i] = (min(x0, x), min(y0, y), max(x1, x), max(y1, y))
+    return width, height, list(zip(textos, boxes)), mezclas
+
+
+def check_texts(svg, workdir, name):
+    """Every text of the picture is drawn, none touches the picture's edge
+    (where it would be cut), and no two meet."""
+    width, height, cajas, mezclas = text_boxes(svg, workdir, name)
+    assert mezclas == 0, (name, "texts drawn over each other", mezclas)
+    for texto, caja in cajas:
+        assert caja is not None, (name, texto, "drawn nowhere")
+        x0, y0, x1, y1 = caja
+        assert x0 >= 1 and y0 >= 1 and x1 <= width - 2 and y1 <= height - 2, (name, texto, caja)
+    for i, (texto, caja) in enumerate(cajas):
+        for otro, otra in cajas[i + 1:]:
+            apart = (caja[2] < otra[0] or otra[2] < caja[0] or caja[3] < otra[1]
+                     or otra[3] < caja[1])
+            assert apart, (name, texto, caja, otro, otra)
+    return len(cajas)
+
+
 def render_hard(grafica, workdir):
+    textos = 0
     for name, arguments in HARD:
         svg = os.path.join(workdir, name + ".svg")
         run = subprocess.run([grafica, "-o", svg] + arguments, capture_output=True, text=True)
@@ -110,7 +178,9 @@ def render_hard(grafica, workdir):
         subprocess.run(["xmllint", "--noout", svg], check=True)
         subprocess.run(["rsvg-convert", svg, "-o", os.path.join(workdir, name + ".png")],
                        check=True)
-    print("%d hard cases rendered in %s" % (len(HARD), workdir))
+        textos += check_texts(svg, workdir, name)
+    print("%d hard cases rendered in %s; their %d texts inside the picture and apart"
+          % (len(HARD), workdir, textos))
 
 
 def main():

@@ -61,6 +61,8 @@ FAULTS = [
     ("data with 6 digits", G + "datos.cpp",
      'std::fprintf(salida, "%.17g %.17g\\n", p.x, p.y);\n        }\n    }\n}',
      'std::fprintf(salida, "%g %g\\n", p.x, p.y);\n        }\n    }\n}'),
+    ("label widths estimated 40 % short", G + "ejes.cpp",
+     "    return em * tamano;", "    return em * tamano * 0.6;"),
     ("the terminal title one column too wide", G + "terminal.cpp",
      "linea.resize(static_cast<std::size_t>(libres - 3));",
      "linea.resize(static_cast<std::size_t>(libres - 2));"),
