@@ -43,6 +43,7 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         {"2sin(x)", {kProducto + "; write 2*sin(x)"}},
         {"2exp(x)", {kProducto + "; write 2*exp(x)"}},
         {"x(x+1)", {kProducto + "; write x*(x+1)"}},
+        {"xx", {kProducto + "; write x*x"}},
         {"(x+1)(x-1)", {kProducto + "; write (x+1)*(x-1)"}},
         {"2 x", {kBlancos + "; write 2*x"}},
         {"3x^2 + 2x - 1", {kBlancos + "; write 3*x^2+2*x-1", kProducto + "; write 3*x^2+2*x-1"}},
