@@ -4,8 +4,8 @@
 // must compile, and function_run and function_run_many (into another array
 // and in place) must give what function_calculate gives: the same bits, or
 // NaN for NaN. A faulty text must not compile. A program turns to machine
-// code only after many runs, more than an input holds, so the machine code
-// is made here at once and compared as well.
+// code only after 256 runs, more than most inputs hold, so the machine
+// code is made here at once and compared as well.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

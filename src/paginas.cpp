@@ -2,23 +2,49 @@
 
 // The generator's systems only; elsewhere nothing asks for pages.
 #ifdef __unix__
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <mutex>
 
 namespace funcion_interno {
 
 namespace {
 
 // Kept pages, one page each: most programs fit in one. At most 16 (64 KiB
-// with 4 KiB pages) stay mapped for a process that has released its
-// programs. Initialized as constants and never destroyed, so that a
-// program released while the process ends finds them whole.
+// with 4 KiB pages) stay mapped, inaccessible, for a process that has
+// released its programs. A POSIX mutex, initialized as a constant and never
+// destroyed, so that a program released while the process ends finds it
+// whole, and whose failure to lock throws nothing: the pages then go
+// straight to the system, as if none were kept.
 constexpr int kMaxGuardadas = 16;
-std::mutex cerrojo;
+pthread_mutex_t cerrojo = PTHREAD_MUTEX_INITIALIZER;
 void *guardadas[kMaxGuardadas];
 int cuantas_guardadas = 0;
+
+// A kept page, or null when none is kept.
+void *saca_guardada() {
+    void *guardada = nullptr;
+    if (pthread_mutex_lock(&cerrojo) == 0) {
+        if (cuantas_guardadas > 0) {
+            guardada = guardadas[--cuantas_guardadas];
+        }
+        pthread_mutex_unlock(&cerrojo);
+    }
+    return guardada;
+}
+
+// Keeps a page; false when the store is full.
+bool guarda(void *pagina) {
+    bool guardada = false;
+    if (pthread_mutex_lock(&cerrojo) == 0) {
+        if (cuantas_guardadas < kMaxGuardadas) {
+            guardadas[cuantas_guardadas++] = pagina;
+            guardada = true;
+        }
+        pthread_mutex_unlock(&cerrojo);
+    }
+    return guardada;
+}
 
 }  // namespace
 
@@ -29,13 +55,7 @@ std::size_t tamano_pagina() {
 
 void *toma_paginas(std::size_t largo) {
     if (largo == tamano_pagina()) {
-        void *guardada = nullptr;
-        {
-            const std::lock_guard<std::mutex> cerrado(cerrojo);
-            if (cuantas_guardadas > 0) {
-                guardada = guardadas[--cuantas_guardadas];
-            }
-        }
+        void *guardada = saca_guardada();
         if (guardada != nullptr) {
             if (mprotect(guardada, largo, PROT_READ | PROT_WRITE) == 0) {
                 return guardada;
@@ -51,13 +71,12 @@ bool ejecutables(void *paginas, std::size_t largo) {
     return mprotect(paginas, largo, PROT_READ | PROT_EXEC) == 0;
 }
 
+// A page is kept with no access at all, so that code still called after
+// its program was released faults, as it would on an unmapped page,
+// instead of running whatever program the page holds next.
 void devuelve_paginas(void *paginas, std::size_t largo) {
-    if (largo == tamano_pagina()) {
-        const std::lock_guard<std::mutex> cerrado(cerrojo);
-        if (cuantas_guardadas < kMaxGuardadas) {
-            guardadas[cuantas_guardadas++] = paginas;
-            return;
-        }
+    if (largo == tamano_pagina() && mprotect(paginas, largo, PROT_NONE) == 0 && guarda(paginas)) {
+        return;
     }
     munmap(paginas, largo);
 }
