@@ -118,6 +118,9 @@ def text_boxes(svg, workdir, name):
     renderer's font makes of them."""
     ET.register_namespace("", SVG[1:-1])
     tree = ET.parse(svg)
+    # The font whose widths grafica's layout estimates, whatever the
+    # machine's sans-serif is.
+    tree.getroot().set("font-family", "DejaVu Sans")
     textos = []
     for parent in tree.getroot().iter():
         if parent.tag in (SVG + "defs", SVG + "clipPath"):

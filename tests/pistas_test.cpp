@@ -10,6 +10,16 @@
 
 #include "funcion.h"
 
+// The hints ask the module to read names and repaired texts; the test is
+// linked with --wrap=function_parse, so that every such read passes here
+// and the characters offered to the module can be counted.
+std::size_t caracteres_leidos = 0;
+extern "C" funcion_arbol *__real_function_parse(const char *texto, size_t largo, int *error);
+extern "C" funcion_arbol *__wrap_function_parse(const char *texto, size_t largo, int *error) {
+    caracteres_leidos += largo;
+    return __real_function_parse(texto, largo, error);
+}
+
 namespace {
 
 struct Caso {
@@ -72,11 +82,14 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
 }
 
 // The longest text of letters, which a pasted word makes: each place of it
-// is offered to the module as a name. (Every prefix of the rest of the run
-// once was, and this case took 19 s.)
-TEST(Pistas, TheLongestRunOfLetters) {
+// is offered to the module as a name, a few characters long. (Every prefix
+// of the rest of the run once was: 3.5 * 10^8 characters read, 16 s.)
+TEST(Pistas, TheLongestRunOfLettersIsReadInLinearTime) {
     const std::string letras = std::string(FUNCION_MAX_TEXTO - 5, 'a') + "2x";
+    caracteres_leidos = 0;
     EXPECT_EQ(pistas(letras.data(), letras.size()), std::vector<std::string>{kProducto});
+    EXPECT_GT(caracteres_leidos, letras.size());
+    EXPECT_LT(caracteres_leidos, 2000 * letras.size());
 }
 
 TEST(Pistas, NoneForATextTheModuleDoesNotRead) {
