@@ -71,7 +71,7 @@ void comprueba(const Caso &c, bool imagen = true, bool terminal = true) {
 // largest double under a window whose top is far below it), the plots of
 // functions defined at isolated points only, a terminal that claims 60000 x
 // 60000 characters, windows a few subnormals tall or near the largest
-// double.
+// double, logarithmic axes of no height.
 TEST(GraficaPropiedades, CasesThatOnceFailed) {
     const Caso casos[] = {
         {"(-1e300)/x", -5e-08, 0.00099995, 3000, 2000, 80, 23},
@@ -87,6 +87,14 @@ TEST(GraficaPropiedades, CasesThatOnceFailed) {
         // 0 drew a grid line at y = nan.
         {"exp(x)", -10, 10, 200, 150, 20, 6, true},
         {"tan(x)", -10, 10, 200, 150, 20, 6, true},
+        // Given windows on a logarithmic axis whose ends have the same
+        // logarithm, or nearly: the grid lines and labels had y = -nan.
+        {"19", -10, 10, 265, 215, 65, 65, true, true, 1.0410273767909455e-42,
+         1.0410273767909543e-42},
+        {"x", -10, 10, 800, 500, 80, 23, true, true, 1, 1.0000000000000002},
+        {"x", -10, 10, 800, 500, 80, 23, true, true, 1.7976931348623155e308,
+         1.7976931348623157e308},
+        {"x", -10, 10, 800, 500, 80, 23, true, true, 1e-310, 1.0000000000001e-310},
     };
     for (const Caso &c : casos) {
         comprueba(c);

@@ -9,6 +9,10 @@
 // that are finite doubles above 0.
 constexpr double kMinDecada = -323;
 constexpr double kMaxDecada = 308;
+// The least height of a window on a logarithmic axis, in decades: below a
+// few units in the last place of its ends' logarithms, these may coincide
+// and leave the window no height at all.
+constexpr double kMinAltoLog = 1e-9;
 
 // The height of y on the y axis: y itself, or on a logarithmic axis its
 // base-10 logarithm, NaN for y <= 0 (a break, like an undefined point).
