@@ -4,6 +4,8 @@
 // checked against native at several x; a mismatch stops the run before any timing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -282,6 +284,27 @@ void mide_construccion(benchmark::State &estado, const Fabrica *fabrica, const E
     }
 }
 
+// The run of a new program that makes its machine code: a program's first
+// runs are interpreted, and one of them makes the code. Each of its first
+// 300 runs is timed alone, and the slowest is that one: what making the
+// code costs, once, on top of the translation that build/ measures.
+void mide_generacion(benchmark::State &estado, const Expresion *e) {
+    arbol *raiz = function_create(e->texto);
+    for (auto _ : estado) {
+        funcion_programa *programa = function_compile(raiz);
+        double lenta = 0;
+        for (int i = 0; i < 300; ++i) {
+            const auto antes = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(function_run(0.5 + i, programa));
+            const std::chrono::duration<double> t = std::chrono::steady_clock::now() - antes;
+            lenta = std::max(lenta, t.count());
+        }
+        estado.SetIterationTime(lenta);
+        function_release(programa);
+    }
+    function_destroy(raiz);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -319,6 +342,11 @@ int main(int argc, char **argv) {
             benchmark::RegisterBenchmark((std::string("build/") + f.nombre + "/" + e.id).c_str(),
                                          mide_construccion, &f, &e);
         }
+    }
+    for (const Expresion &e : expresiones) {
+        benchmark::RegisterBenchmark((std::string("build/funcion_run_code/") + e.id).c_str(),
+                                     mide_generacion, &e)
+            ->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
