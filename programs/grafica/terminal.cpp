@@ -138,8 +138,10 @@ void dibuja_marcas(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
     for (const Punto &p : marcas_en(curva.aislados, puntos, 0)) {
         const double x = std::floor(p.x);
         const double y = std::floor(std::min(p.y, puntos.alto - 0.5));
-        for (int d = 0; d < 4; ++d) {
-            lienzo.punto(x + d % 2, y + d / 2);
+        for (const double dx : {0.0, 1.0}) {
+            for (const double dy : {0.0, 1.0}) {
+                lienzo.punto(x + dx, y + dy);
+            }
         }
     }
     for (const Punto &p : marcas_en(curva.huecos, puntos, 0)) {
