@@ -47,7 +47,7 @@ FAULTS = [
     ("isolated points never drawn in the picture", G + "svg.cpp",
      'circulos(curva.aislados, "#1f5fbf");', ""),
     ("isolated points never drawn in the text plot", G + "terminal.cpp",
-     "lienzo.punto(x + d % 2, y + d / 2);", ""),
+     "lienzo.punto(x + dx, y + dy);", ""),
     ("removable points never confirmed", G + "muestreo.cpp",
      "(alto - bajo) * v.pixeles <= kToleranciaHueco", "(alto - bajo) * v.pixeles < 0"),
     ("domain ends found to 2^-10 of the range only", G + "muestreo.cpp",
