@@ -145,9 +145,9 @@ def text_boxes(svg, workdir, name):
             r, g, b, a = row[4 * x:4 * x + 4]
             if a < 160:
                 continue  # the faint edge of a glyph: its colour is rounded away
-            i = min(range(len(textos)), key=lambda k: sum(
-                abs(c - p) for c, p in zip((r, g, b), PALETTE[k])))
-            if sum(abs(c - p) for c, p in zip((r, g, b), PALETTE[i])) > 30:
+            distancia, i = min((abs(r - p[0]) + abs(g - p[1]) + abs(b - p[2]), k)
+                               for k, p in enumerate(PALETTE[:len(textos)]))
+            if distancia > 30:
                 mezclas += 1
                 continue
             x0, y0, x1, y1 = boxes[i] or (x, y, x, y)

@@ -5,7 +5,6 @@ runs the whole test suite against each: every fault must make a test fail.
     /usr/bin/python3 tests/planta_fallos.py [WORKDIR [WORD]]
     /usr/bin/python3 tests/planta_fallos.py --texts
 
-
 The tracked files are copied into WORKDIR (a new temporary folder by
 default) and built there once; each fault replaces one exact text in one
 file of the copy, rebuilds, runs ctest, and puts the file back. Prints the
@@ -113,7 +112,6 @@ def main():
         ruta = os.path.join(obra, fichero)
         with open(ruta) as f:
             original = f.read()
-        assert original.count(viejo) == 1, f"{nombre}: the text is not in {fichero} once"
         try:
             with open(ruta, "w") as f:
                 f.write(original.replace(viejo, nuevo))

@@ -427,18 +427,8 @@ Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
     if (peticion.y_fija) {
         ventana.y0 = peticion.ymin;
         ventana.y1 = peticion.ymax;
-        // A given window too thin for a logarithmic axis: widened about its
-        // middle, within the axis's decades, until it has the least height
-        // (more than that among subnormal numbers, which are too coarse).
-        const double medio = (altura(peticion.ymin, true) + altura(peticion.ymax, true)) / 2;
-        double mitad = kMinAltoLog / 2;
-        for (int i = 0; peticion.log_y && i < 64 &&
-                        !(altura(ventana.y1, true) - altura(ventana.y0, true) >= kMinAltoLog);
-             ++i) {
-            const double centro = std::clamp(medio, kMinDecada + mitad, kMaxDecada - mitad);
-            ventana.y0 = std::pow(10.0, centro - mitad);
-            ventana.y1 = std::pow(10.0, centro + mitad);
-            mitad *= 2;
+        if (peticion.log_y) {
+            alto_log_minimo(ventana.y0, ventana.y1);
         }
     } else {
         elige_ventana(m, hs, {});

@@ -51,6 +51,17 @@ double altura(double y, bool log_y) {
     return y > 0 ? std::log10(y) : std::numeric_limits<double>::quiet_NaN();
 }
 
+void alto_log_minimo(double &y0, double &y1) {
+    const double medio = (altura(y0, true) + altura(y1, true)) / 2;
+    double mitad = kMinAltoLog / 2;
+    for (int i = 0; i < 64 && !(altura(y1, true) - altura(y0, true) >= kMinAltoLog); ++i) {
+        const double centro = std::clamp(medio, kMinDecada + mitad, kMaxDecada - mitad);
+        y0 = std::pow(10.0, centro - mitad);
+        y1 = std::pow(10.0, centro + mitad);
+        mitad *= 2;
+    }
+}
+
 void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &otros, double &y0,
                double &y1) {
     std::vector<double> v;

@@ -14,6 +14,13 @@ constexpr double kMaxDecada = 308;
 // and leave the window no height at all.
 constexpr double kMinAltoLog = 1e-9;
 
+// A window [y0, y1] of a logarithmic axis (0 < y0 < y1) too thin for it,
+// as a given one may be, widened about its middle, within the axis's
+// decades, until its ends' heights lie kMinAltoLog apart (more among
+// subnormal numbers, which are too coarse for that); left as it is
+// otherwise.
+void alto_log_minimo(double &y0, double &y1);
+
 // The height of y on the y axis: y itself, or on a logarithmic axis its
 // base-10 logarithm, NaN for y <= 0 (a break, like an undefined point).
 double altura(double y, bool log_y);
