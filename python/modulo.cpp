@@ -3,7 +3,7 @@
 // reading, checking and evaluating are the module's alone. Texts come in
 // through function_parse and function_syntax_check_with, which never end
 // the process, and a tree is evaluated only after a check without faults.
-// The fault report and the hints are the programs' own (programs/comun/).
+// The fault report and the hints are the front end's (frente/).
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 // clang-format off
@@ -27,8 +27,7 @@
 #include <vector>
 
 #include "funcion.h"
-#include "informe.h"
-#include "pistas.h"
+#include "revisa.h"
 
 namespace {
 
@@ -85,51 +84,31 @@ struct Texto {
     }
 };
 
-// A fault as the check reports it; the messages are the module's constants.
-struct Falta {
-    const char *mensaje;
-    int posicion;
-};
-
-struct Revision {
-    std::vector<Falta> faltas;
-    bool sin_memoria = false;
-};
-
-void anota(void *contexto, const char *mensaje, int posicion) {
-    auto &revision = *static_cast<Revision *>(contexto);
+// The tree of `texto` and its faults (with the hints, when asked for), or
+// a Python exception set when the module does not read the text.
+bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas) {
     try {
-        revision.faltas.push_back({mensaje, posicion});
-    } catch (...) {
-        revision.sin_memoria = true;
+        revision = revisa(texto.datos, texto.largo, pistas);
+    } catch (const std::bad_alloc &) {
+        PyErr_NoMemory();
+        return false;
     }
-}
-
-// The tree of `texto` and its faults; null with a Python exception set when
-// the module does not read the text.
-funcion_arbol *lee_y_comprueba(const Texto &texto, Revision &revision) {
-    int error = FUNCION_OK;
-    funcion_arbol *arbol = function_parse(texto.datos, texto.largo, &error);
-    if (arbol == nullptr) {
-        if (error == FUNCION_TOO_LONG) {
+    switch (revision.lectura) {
+        case Lectura::leida:
+            return true;
+        case Lectura::demasiado_larga:
             PyErr_Format(PyExc_ValueError, "the text is %zu bytes long; at most %d are read",
                          texto.largo, FUNCION_MAX_TEXTO);
-        } else if (error == FUNCION_NUL_BYTE) {
-            const void *nulo = std::memchr(texto.datos, '\0', texto.largo);
-            PyErr_Format(PyExc_ValueError, "the text holds a NUL byte at offset %zd",
-                         static_cast<const char *>(nulo) - texto.datos);
-        } else {
-            PyErr_NoMemory();
-        }
-        return nullptr;
+            return false;
+        case Lectura::con_nulo:
+            PyErr_Format(PyExc_ValueError, "the text holds a NUL byte at offset %zu",
+                         revision.nulo);
+            return false;
+        case Lectura::sin_memoria:
+            break;
     }
-    function_syntax_check_with(arbol, anota, &revision);
-    if (revision.sin_memoria) {
-        function_destroy(arbol);
-        PyErr_NoMemory();
-        return nullptr;
-    }
-    return arbol;
+    PyErr_NoMemory();
+    return false;
 }
 
 // The faults as a list of funcion.Fault.
@@ -150,45 +129,21 @@ PyObject *lista_de_faltas(const Revision &revision) {
     return lista;
 }
 
-// The console's report of every fault, without its last end of line, as a
-// str whose UTF-8 (with surrogateescape) is the bytes the console writes.
-PyObject *informe_de(const Texto &texto, const Revision &revision) {
-    char *memoria = nullptr;
-    std::size_t tamano = 0;
-    std::FILE *flujo = open_memstream(&memoria, &tamano);
-    if (flujo == nullptr) {
-        return PyErr_NoMemory();
-    }
-    for (const Falta &falta : revision.faltas) {
-        escribe_informe(flujo, falta.mensaje, texto.datos, falta.posicion);
-    }
-    const bool escrito = std::ferror(flujo) == 0;
-    std::fclose(flujo);
-    PyObject *informe = nullptr;
-    if (!escrito) {
-        PyErr_NoMemory();
-    } else {
-        const std::size_t largo = tamano > 0 && memoria[tamano - 1] == '\n' ? tamano - 1 : tamano;
-        informe = PyUnicode_DecodeUTF8(memoria, static_cast<Py_ssize_t>(largo), "surrogateescape");
-    }
-    std::free(memoria);
-    return informe;
+// A front end's text (a report, a hint) as a str whose UTF-8 with
+// surrogateescape is its bytes.
+PyObject *a_str(const std::string &texto) {
+    return PyUnicode_DecodeUTF8(texto.data(), static_cast<Py_ssize_t>(texto.size()),
+                                "surrogateescape");
 }
 
-PyObject *lista_de_pistas(const Texto &texto) {
-    std::vector<std::string> lineas;
-    try {
-        lineas = pistas(texto.datos, texto.largo);
-    } catch (...) {
-        return PyErr_NoMemory();
-    }
-    PyObject *lista = PyList_New(static_cast<Py_ssize_t>(lineas.size()));
+// The hints as a list of str.
+PyObject *lista_de_pistas(const Revision &revision) {
+    PyObject *lista = PyList_New(static_cast<Py_ssize_t>(revision.pistas.size()));
     if (lista == nullptr) {
         return nullptr;
     }
-    for (std::size_t i = 0; i < lineas.size(); ++i) {
-        PyObject *linea = PyUnicode_DecodeUTF8(
-            lineas[i].data(), static_cast<Py_ssize_t>(lineas[i].size()), "surrogateescape");
+    for (std::size_t i = 0; i < revision.pistas.size(); ++i) {
+        PyObject *linea = a_str(revision.pistas[i]);
         if (linea == nullptr) {
             Py_DECREF(lista);
             return nullptr;
@@ -199,10 +154,16 @@ PyObject *lista_de_pistas(const Texto &texto) {
 }
 
 // Raises funcion.FaultError(text, faults, report, hints).
-void lanza_fault_error(PyObject *original, const Texto &texto, const Revision &revision) {
+// The report is consola's without its last end of line.
+void lanza_fault_error(PyObject *original, const Revision &revision) {
     PyObject *faltas = lista_de_faltas(revision);
-    PyObject *informe = faltas != nullptr ? informe_de(texto, revision) : nullptr;
-    PyObject *sugerencias = informe != nullptr ? lista_de_pistas(texto) : nullptr;
+    const std::string &lineas = revision.informe;
+    PyObject *informe =
+        faltas != nullptr
+            ? a_str(lineas.substr(
+                  0, lineas.empty() || lineas.back() != '\n' ? lineas.size() : lineas.size() - 1))
+            : nullptr;
+    PyObject *sugerencias = informe != nullptr ? lista_de_pistas(revision) : nullptr;
     if (sugerencias != nullptr) {
         PyObject *excepcion = PyObject_CallFunctionObjArgs(clase_fault_error, original, faltas,
                                                            informe, sugerencias, nullptr);
@@ -545,13 +506,14 @@ PyObject *compila(PyTypeObject *tipo, PyObject *original) {
         return nullptr;
     }
     Revision revision;
-    funcion_arbol *arbol = lee_y_comprueba(texto, revision);
-    if (arbol == nullptr) {
+    if (!lee_y_comprueba(texto, revision, Pistas::sin)) {
         return nullptr;
     }
-    if (!revision.faltas.empty()) {
-        function_destroy(arbol);
-        lanza_fault_error(original, texto, revision);
+    if (!revision.sana()) {
+        // The hints only for the exception: a sound text need not pay them.
+        if (lee_y_comprueba(texto, revision, Pistas::con)) {
+            lanza_fault_error(original, revision);
+        }
         return nullptr;
     }
     // A sound text is ASCII; the text kept is a str whatever came in.
@@ -561,16 +523,14 @@ PyObject *compila(PyTypeObject *tipo, PyObject *original) {
             : PyUnicode_DecodeUTF8(texto.datos, static_cast<Py_ssize_t>(texto.largo),
                                    "surrogateescape");
     if (como_str == nullptr) {
-        function_destroy(arbol);
         return nullptr;
     }
     auto *funcion = reinterpret_cast<ObjetoFuncion *>(tipo->tp_alloc(tipo, 0));
     if (funcion == nullptr) {
         Py_DECREF(como_str);
-        function_destroy(arbol);
         return nullptr;
     }
-    funcion->arbol = arbol;
+    funcion->arbol = revision.suelta();
     funcion->texto = como_str;
     funcion->llamada = llama;
     return reinterpret_cast<PyObject *>(funcion);
@@ -706,11 +666,9 @@ PyObject *modulo_check(PyObject *, PyObject *original) {
         return nullptr;
     }
     Revision revision;
-    funcion_arbol *arbol = lee_y_comprueba(texto, revision);
-    if (arbol == nullptr) {
+    if (!lee_y_comprueba(texto, revision, Pistas::sin)) {
         return nullptr;
     }
-    function_destroy(arbol);
     return lista_de_faltas(revision);
 }
 

@@ -3,7 +3,7 @@
 #ifndef FUNCION_OPCIONES_H
 #define FUNCION_OPCIONES_H
 
-#include "svg.h"
+#include "medidas.h"
 
 struct Opciones {
     double desde = -10;
