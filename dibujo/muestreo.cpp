@@ -45,10 +45,6 @@ struct Muestra {
     double h;
 };
 
-}  // namespace
-
-namespace {
-
 // The start: the ends of the interval and, between them, every multiple of
 // a power of two about half a pixel wide. Such a grid holds the round
 // values of x exactly (0, 1, 0.5, ...), where removable points and poles of

@@ -181,9 +181,7 @@ FUNCION_API funcion_arbol *function_parse(const char *text, size_t length, int *
  * the same order. The context is passed on untouched and may be null.
  */
 FUNCION_API void function_syntax_check_with(const funcion_arbol *handle,
-                                            void (*reporter)(void *context, const char *message,
-                                                             int position),
-                                            void *context);
+                                            funcion_reporter_with reporter, void *context);
 
 /*
  * Compiled programs, for a tree evaluated at many single points one after
