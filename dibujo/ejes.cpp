@@ -1,3 +1,5 @@
+// The axes' ticks and labels: round steps on a linear axis, decades on a
+// logarithmic one, and the estimated widths by which labels are laid out.
 #include "ejes.h"
 
 #include <algorithm>

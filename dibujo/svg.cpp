@@ -1,3 +1,5 @@
+// Writes the picture as SVG: the layout of its labels, the grid, the
+// curve's paths clipped to the plot area, its holes and isolated points.
 #include "svg.h"
 
 #include <algorithm>

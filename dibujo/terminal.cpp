@@ -1,3 +1,5 @@
+// Draws the curve for a terminal in braille cells, with its axes, labels
+// and title fitted to the columns and rows the terminal has.
 #include "terminal.h"
 
 #include <algorithm>
