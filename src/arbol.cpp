@@ -104,10 +104,13 @@ void arbol_destruye(arbol *nodo) {
 }
 
 // The tree of the `largo` bytes at `texto` (at most FUNCION_MAX_TEXTO, no
-// NUL among them); null, with nothing left allocated, when memory runs out.
-arbol *arbol_construye(const char *texto, std::size_t largo) {
+// NUL among them), read with the host's names `nombres` (or none, when
+// null); null, with nothing left allocated, when memory runs out. The tree
+// holds the values and routines of the names, never the table.
+arbol *arbol_construye(const char *texto, std::size_t largo,
+                       const funcion_nombres *nombres = nullptr) {
     funcion_interno::Lector lector;
-    funcion_interno::lector_inicia(lector, texto, largo);
+    funcion_interno::lector_inicia(lector, texto, largo, nombres);
     // Parenthesis offset of this build: -10 per "(", +10 per ")".
     int32_t prioridad_global = 0;
     arbol *raiz = arbol_crea();
@@ -158,6 +161,11 @@ arbol *function_create(const char *text) {
 }
 
 arbol *function_parse(const char *text, size_t length, int *error) {
+    return function_parse_with(text, length, nullptr, error);
+}
+
+arbol *function_parse_with(const char *text, size_t length, const funcion_nombres *names,
+                           int *error) {
     // A null text reads as the empty one.
     const char *texto = text != nullptr ? text : "";
     const std::size_t largo = text != nullptr ? length : 0;
@@ -168,7 +176,7 @@ arbol *function_parse(const char *text, size_t length, int *error) {
     } else if (std::memchr(texto, '\0', largo) != nullptr) {
         motivo = FUNCION_NUL_BYTE;
     } else {
-        raiz = arbol_construye(texto, largo);
+        raiz = arbol_construye(texto, largo, names);
         motivo = raiz != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
     }
     if (error != nullptr) {
