@@ -20,14 +20,20 @@
 
 namespace {
 
-// The tree of a sound expression; nullptr, with the faults reported, for
-// a faulty one. The hints for common mistakes follow the reports (and a
-// sound text whose parentheses do not balance gets its warning).
-arbol *arbol_sano(const char *texto) {
-    arbol *f = function_create(texto);
+// The tree of a sound expression, read with the names of --math and
+// --define; nullptr, with the faults reported, for a faulty one. The hints
+// for common mistakes follow the reports (and a sound text whose
+// parentheses do not balance gets its warning).
+arbol *arbol_sano(const char *texto, const funcion_nombres *nombres) {
+    arbol *f = function_parse_with(texto, std::strlen(texto), nombres, nullptr);
+    if (f == nullptr) {
+        // The options checked the length, and argv holds no NUL: memory ran out.
+        std::fprintf(stderr, "grafica: memory ran out\n");
+        return nullptr;
+    }
     Informe informe{stderr, texto, 0};
     function_syntax_check_with(f, informa, &informe);
-    for (const std::string &pista : pistas(texto, std::strlen(texto))) {
+    for (const std::string &pista : pistas(texto, std::strlen(texto), nombres)) {
         std::fprintf(stderr, "%s\n", pista.c_str());
     }
     if (informe.faltas > 0) {
@@ -78,7 +84,9 @@ bool cierra_salida(std::FILE *salida, const Opciones &o) {
 
 int main(int argc, char **argv) {
     const Opciones o = lee_opciones(argc, argv);
-    arbol *f = arbol_sano(o.expresion);
+    arbol *f = arbol_sano(o.expresion, o.nombres);
+    // The tree keeps nothing of the table.
+    function_names_destroy(o.nombres);
     if (f == nullptr) {
         std::fflush(stderr);
         return 255;

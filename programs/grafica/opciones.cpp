@@ -17,7 +17,7 @@ namespace {
 
 const char *const kUso =
     "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--log-y] [--data | --gnuplot]\n"
-    "               [-o FILE] [--size WxH] EXPR\n";
+    "               [-o FILE] [--size WxH] [--math] [--define NAME=VALUE]... EXPR\n";
 
 const char *const kAyuda =
     "Plots f(x) for the expression EXPR (the language of consola: x, numbers,\n"
@@ -35,6 +35,12 @@ const char *const kAyuda =
     "                       the same window: grafica --gnuplot EXPR | gnuplot -p\n"
     "  -o FILE              write to FILE (an SVG picture, the data or the script)\n"
     "  --size WxH           picture size in pixels (default 800x500)\n"
+    "  --math               more names in EXPR: asin acos atan asinh acosh atanh\n"
+    "                       cbrt floor ceil round trunc erf erfc log2 exp2 expm1\n"
+    "                       log1p, and the constants pi and e\n"
+    "  --define NAME=VALUE  the constant NAME in EXPR (repeatable): a letter, then\n"
+    "                       letters, digits or _, neither x nor a name of EXPR's\n"
+    "                       language or of --math\n"
     "  --help, --version\n"
     "\n"
     "Without -o: a text plot when standard output is a terminal, an SVG\n"
@@ -92,6 +98,59 @@ void tamano(const std::string &texto, int &ancho, int &alto) {
     }
     ancho = w;
     alto = h;
+}
+
+// A constant of --define NAME=VALUE, appended to `constantes`.
+void define(const std::string &texto, std::vector<std::pair<std::string, double>> &constantes) {
+    const std::size_t igual = texto.find('=');
+    if (igual == std::string::npos) {
+        mal_uso("--define takes NAME=VALUE, not '" + texto + "'");
+    }
+    const std::string nombre = texto.substr(0, igual);
+    const double v = numero(("--define " + nombre).c_str(), texto.substr(igual + 1));
+    constantes.emplace_back(nombre, v);
+}
+
+// Whether a table with the names of --math alone, or with none, takes the
+// name `nombre`.
+bool admitido(const std::string &nombre, bool matematicas) {
+    funcion_nombres *prueba = function_names_create();
+    const bool admite = prueba != nullptr &&
+                        (!matematicas || function_names_math(prueba) == FUNCION_OK) &&
+                        function_names_constant(prueba, nombre.c_str(), 0) == FUNCION_OK;
+    function_names_destroy(prueba);
+    return admite;
+}
+
+// The table of --math and --define, or null without either; a name that
+// the module refuses is bad usage, with its reason.
+funcion_nombres *tabla_de_nombres(const Opciones &o) {
+    if (!o.matematicas && o.constantes.empty()) {
+        return nullptr;
+    }
+    funcion_nombres *nombres = function_names_create();
+    if (nombres == nullptr || (o.matematicas && function_names_math(nombres) != FUNCION_OK)) {
+        mal_uso("memory ran out");
+    }
+    for (const auto &[nombre, v] : o.constantes) {
+        const int motivo = function_names_constant(nombres, nombre.c_str(), v);
+        if (motivo == FUNCION_OK) {
+            continue;
+        }
+        if (motivo != FUNCION_BAD_NAME) {
+            mal_uso("memory ran out");
+        }
+        if (!admitido(nombre, false)) {
+            mal_uso(
+                "--define takes a NAME of a letter, then letters, digits or _ (31 at most), "
+                "neither x nor a name of the language, not '" +
+                nombre + "'");
+        }
+        mal_uso(admitido(nombre, o.matematicas)
+                    ? "--define gives '" + nombre + "' twice"
+                    : "--define cannot give '" + nombre + "', a name of --math");
+    }
+    return nombres;
 }
 
 // The arguments, one at a time.
@@ -166,6 +225,10 @@ bool lee_larga(const Opcion &op, Argumentos &args, Opciones &o) {
         o.gnuplot = true;
     } else if (op.nombre == "--size") {
         tamano(valor(op, args), o.ancho, o.alto);
+    } else if (op.nombre == "--math" && !op.con_igual) {
+        o.matematicas = true;
+    } else if (op.nombre == "--define") {
+        define(valor(op, args), o.constantes);
     } else {
         return false;
     }
@@ -241,5 +304,6 @@ Opciones lee_opciones(int argc, char **argv) {
         }
     }
     comprueba(o);
+    o.nombres = tabla_de_nombres(o);
     return o;
 }
