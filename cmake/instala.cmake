@@ -34,6 +34,32 @@ endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/funcion.pc.in ${PROJECT_BINARY_DIR}/funcion.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/funcion.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# The licence: LICENSE beside the documentation, and the same terms as a
+# Debian copyright file (machine-readable format, where MIT is "Expat"),
+# made from LICENSE so that its text stands in one place. Each DEB carries
+# it as share/doc/<package>/copyright.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE funcion_licencia)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" funcion_licencia_titular "${funcion_licencia}")
+set(funcion_licencia_titular ${CMAKE_MATCH_1})
+string(FIND "${funcion_licencia}" "Permission is hereby granted" funcion_licencia_inicio)
+string(SUBSTRING "${funcion_licencia}" ${funcion_licencia_inicio} -1 funcion_licencia)
+string(STRIP "${funcion_licencia}" funcion_licencia)
+# Continuation lines open with a blank; an empty line is " ." there.
+string(REPLACE "\n\n" "\n.\n" funcion_licencia "${funcion_licencia}")
+string(REPLACE "\n" "\n " funcion_licencia "${funcion_licencia}")
+string(CONCAT funcion_copyright
+       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+       "Upstream-Name: funcion\n"
+       "\n"
+       "Files: *\n"
+       "Copyright: ${funcion_licencia_titular}\n"
+       "License: Expat\n"
+       " ${funcion_licencia}\n")
+file(WRITE ${PROJECT_BINARY_DIR}/copyright "${funcion_copyright}")
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # Packages: cpack -G DEB (installs under /usr) or -G TGZ in the build tree.
 set(FUNCION_MAINTAINER "funcion developers <funcion@example.org>"
     CACHE STRING "Maintainer named in the packages")
@@ -45,6 +71,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "A small module that builds an expression tree from a function of x typed as text,\n"
        "checks its structure and evaluates it at one point or at many; the console\n"
        "program consola and the plotter grafica on top of it.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_GENERATOR "DEB;TGZ")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -72,5 +99,9 @@ if(FUNCION_PYTHON AND funcion_python_depende)
            "It compiles a function of x typed as text, reports its faults with their\n"
            "positions, and evaluates it over NumPy arrays with the C library's exact\n"
            "values, on threads and in dask.array.map_blocks.")
+    # Its own copyright file, where Debian looks for that package's.
+    install(FILES ${PROJECT_BINARY_DIR}/copyright
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_PYTHON_PACKAGE_NAME}
+            COMPONENT python)
 endif()
 include(CPack)

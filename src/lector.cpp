@@ -299,20 +299,12 @@ const Token &parsea(Lector &lector) {
         token.tipo = VACIO;
         return token;
     }
-    switch (c) {
-        case '(':
-        case ')':
-        case '+':
-        case '-':
-        case '*':
-        case '/':
-        case '^':
-            token.tipo = OPERADOR;
-            token.operador = c;
-            ++lector.cursor;
-            return token;
-        default:
-            break;
+    // The parentheses, and the operations of the operator table.
+    if (c == '(' || c == ')' || fila_operador(c) != nullptr) {
+        token.tipo = OPERADOR;
+        token.operador = c;
+        ++lector.cursor;
+        return token;
     }
     const std::size_t tomados = escanea_numero(lector.copia + lector.cursor, token.valor);
     if (tomados > 0) {
@@ -344,6 +336,14 @@ const Token &parsea(Lector &lector) {
     }
     ++lector.cursor;
     return token;
+}
+
+std::vector<std::string_view> nombres_de_rutinas() {
+    std::vector<std::string_view> nombres;
+    for (const Fila &fila : tabla_nombres) {
+        nombres.push_back(fila.nombres[0]);
+    }
+    return nombres;
 }
 
 }  // namespace funcion_interno

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "funcion.h"
 
@@ -54,6 +55,10 @@ const Token &parsea(Lector &lector);
 // Whether `nombre` is the variable or one of the forms in the reader's name
 // table (sin, Sin, SEN...): a host may not add such a name.
 bool es_nombre_propio(std::string_view nombre);
+
+// The first name of each routine of the reader's table, in table order: the
+// names that the helps and documents list, which a test holds to this.
+std::vector<std::string_view> nombres_de_rutinas();
 
 }  // namespace funcion_interno
 

@@ -11,9 +11,15 @@
 #include "funcion.h"
 
 // The hints ask the module to read names and repaired texts; the test is
-// linked with --wrap=function_parse_with, so that every such read passes
-// here and the characters offered to the module can be counted.
+// linked with --wrap=function_parse and --wrap=function_parse_with, so
+// that every such read passes here and the characters offered to the
+// module can be counted.
 std::size_t caracteres_leidos = 0;
+extern "C" funcion_arbol *__real_function_parse(const char *texto, size_t largo, int *error);
+extern "C" funcion_arbol *__wrap_function_parse(const char *texto, size_t largo, int *error) {
+    caracteres_leidos += largo;
+    return __real_function_parse(texto, largo, error);
+}
 extern "C" funcion_arbol *__real_function_parse_with(const char *texto, size_t largo,
                                                      const funcion_nombres *nombres, int *error);
 extern "C" funcion_arbol *__wrap_function_parse_with(const char *texto, size_t largo,

@@ -1,6 +1,6 @@
-// The page's way into the module and the programs' pieces, compiled to
-// WebAssembly: the check with consola's report and hints, the values that
-// consola prints, and grafica's sampler and SVG writer. JavaScript passes
+// The page's way into the module and the shared layers, compiled to
+// WebAssembly: the front end's check with consola's report, hints and
+// values, and the plot engine's sampler and SVG writer. JavaScript passes
 // texts in UTF-8 and reads back terminated strings and arrays of doubles
 // in the module's memory; each result stays valid until the next call of
 // the same function.
@@ -12,42 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "formato.h"
 #include "funcion.h"
-#include "informe.h"
 #include "muestreo.h"
-#include "pistas.h"
+#include "revisa.h"
 #include "svg.h"
 #include "trazo.h"
 
 namespace {
-
-// What a FILE* writer wrote, as a string: the programs' writers take a
-// FILE*, and a memory stream gives them one.
-class Memoria {
-  public:
-    Memoria() : flujo_(open_memstream(&datos_, &largo_)) {}
-    ~Memoria() {
-        if (flujo_ != nullptr) {
-            std::fclose(flujo_);
-        }
-        std::free(datos_);
-    }
-    Memoria(const Memoria &) = delete;
-    Memoria &operator=(const Memoria &) = delete;
-
-    std::FILE *flujo() const { return flujo_; }
-
-    std::string texto() {
-        std::fflush(flujo_);
-        return std::string(datos_ == nullptr ? "" : datos_, largo_);
-    }
-
-  private:
-    char *datos_ = nullptr;
-    std::size_t largo_ = 0;
-    std::FILE *flujo_;
-};
 
 // The text last checked, and its tree when it is sound.
 struct Estado {
@@ -61,15 +32,6 @@ struct Estado {
 };
 
 Estado estado;
-
-struct Falta {
-    std::string mensaje;
-    int posicion;
-};
-
-void anota(void *contexto, const char *mensaje, int posicion) {
-    static_cast<std::vector<Falta> *>(contexto)->push_back({mensaje, posicion});
-}
 
 // The bytes of `texto` as the body of a JSON string. Bytes from 0x80 up
 // pass as they are: the text came in as UTF-8.
@@ -89,34 +51,6 @@ void json_texto(std::string &salida, const std::string &texto) {
         }
     }
     salida += '"';
-}
-
-void escribe_numero(std::FILE *salida, double valor) {
-    char texto[FORMATO_MAX];
-    const std::size_t largo = formatea_numero(valor, texto);
-    std::fwrite(texto, 1, largo, salida);
-}
-
-// What consola prints after its prompt line for a text it has read: every
-// fault's report, or the echo and the values at x = 0 to 4.
-std::string dialogo(const std::string &texto, const arbol *f, const std::vector<Falta> &faltas) {
-    Memoria memoria;
-    std::FILE *salida = memoria.flujo();
-    if (!faltas.empty()) {
-        for (const Falta &falta : faltas) {
-            escribe_informe(salida, falta.mensaje.c_str(), texto.c_str(), falta.posicion);
-        }
-        return memoria.texto();
-    }
-    std::fprintf(salida, "f(x)=%s\n", texto.c_str());
-    for (int i = 0; i <= 4; ++i) {
-        std::fputs("x=", salida);
-        escribe_numero(salida, i);
-        std::fputs("\nf(x)=", salida);
-        escribe_numero(salida, function_calculate(i, f));
-        std::fputs("\n", salida);
-    }
-    return memoria.texto();
 }
 
 void suelta_arbol() {
@@ -149,38 +83,33 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo) {
         json += "}";
         return json.c_str();
     }
-    arbol *f = function_parse(leido.data(), leido.size(), nullptr);
-    std::vector<Falta> faltas;
-    if (f == nullptr) {
+    Revision revision = revisa(leido.data(), leido.size());
+    if (revision.lectura != Lectura::leida) {
         json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
         json_texto(json, "out of memory");
         json += "}";
         return json.c_str();
     }
-    function_syntax_check_with(f, anota, &faltas);
-    json += faltas.empty() ? "\"sano\":true" : "\"sano\":false";
+    json += revision.sana() ? "\"sano\":true" : "\"sano\":false";
+    // What consola prints after its prompt line: the reports, or the echo
+    // and the values.
     json += ",\"informe\":";
-    json_texto(json, dialogo(leido, f, faltas));
+    json_texto(json, revision.sana() ? valores(leido, revision.sano) : revision.informe);
     json += ",\"faltas\":[";
-    for (std::size_t i = 0; i < faltas.size(); ++i) {
-        json += (i > 0 ? ",[" : "[") + std::to_string(faltas[i].posicion) + ",";
-        json_texto(json, faltas[i].mensaje);
+    for (std::size_t i = 0; i < revision.faltas.size(); ++i) {
+        json += (i > 0 ? ",[" : "[") + std::to_string(revision.faltas[i].posicion) + ",";
+        json_texto(json, revision.faltas[i].mensaje);
         json += "]";
     }
     json += "],\"pistas\":[";
-    const std::vector<std::string> lista = pistas(leido.data(), leido.size());
-    for (std::size_t i = 0; i < lista.size(); ++i) {
+    for (std::size_t i = 0; i < revision.pistas.size(); ++i) {
         if (i > 0) {
             json += ",";
         }
-        json_texto(json, lista[i]);
+        json_texto(json, revision.pistas[i]);
     }
     json += "],\"aviso\":\"\"}";
-    if (faltas.empty()) {
-        estado.sano = f;
-    } else {
-        function_destroy(f);
-    }
+    estado.sano = revision.suelta();
     return json.c_str();
 }
 
@@ -202,18 +131,7 @@ EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int anc
     peticion.resolucion = resolucion_svg(ancho, alto);
     const Curva curva = muestrea(estado.sano, peticion);
 
-    Memoria memoria;
-    escribe_svg(memoria.flujo(), curva, estado.texto.c_str(), ancho, alto);
-    const std::string svg = memoria.texto();
-    // The writer's only paths are the curve's.
-    const std::string camino = "<path ";
-    std::size_t hecho = 0;
-    for (std::size_t p = svg.find(camino); p != std::string::npos; p = svg.find(camino, hecho)) {
-        estado.svg.append(svg, hecho, p - hecho);
-        estado.svg += "<path class=\"piece\" ";
-        hecho = p + camino.size();
-    }
-    estado.svg.append(svg, hecho, std::string::npos);
+    estado.svg = svg(curva, estado.texto.c_str(), ancho, alto, "piece");
 
     for (const std::vector<Punto> &trozo : curva.trozos) {
         estado.trozos.push_back(static_cast<int>(trozo.size()));

@@ -3,16 +3,15 @@
 // and its values at x = 0 to 4. The dialogue is on standard input and
 // output; what only explains (usage, hints for common mistakes, why a run
 // ended) goes to standard error, so that the dialogue stays as it is. The
-// report's lines, the number format and the hints come from comun/.
+// report, the values' lines and the hints come from the front end (frente/).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
-#include "formato.h"
 #include "funcion.h"
-#include "informe.h"
-#include "pistas.h"
+#include "revisa.h"
 
 #ifndef FUNCION_VERSION
 #define FUNCION_VERSION "unknown"
@@ -65,13 +64,7 @@ void lee_argumentos(int argc, char **argv) {
 
 // ------------------------------------------------------------ the dialogue
 
-void escribe(const char *texto) { std::fputs(texto, stdout); }
-
-void escribe_numero(double valor) {
-    char texto[FORMATO_MAX];
-    const std::size_t largo = formatea_numero(valor, texto);
-    std::fwrite(texto, 1, largo, stdout);
-}
+void escribe(std::string_view texto) { std::fwrite(texto.data(), 1, texto.size(), stdout); }
 
 // A line longer than the module takes: the run ends as the module ends it
 // for such a text, after the end of line that follows the reading, and
@@ -109,15 +102,6 @@ void lee_linea(char (&texto)[FUNCION_MAX_TEXTO + 1]) {
     texto[largo] = '\0';
 }
 
-// The hints for the text's common mistakes, on standard error after what
-// standard output holds so far.
-void escribe_pistas(const char *texto) {
-    std::fflush(stdout);
-    for (const std::string &pista : pistas(texto, std::strlen(texto))) {
-        std::fprintf(stderr, "%s\n", pista.c_str());
-    }
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -129,28 +113,24 @@ int main(int argc, char **argv) {
     lee_linea(texto);
     escribe("\n");
 
-    arbol *funcion = function_create(texto);
-    // The reports: three lines each, the last with a caret under the fault.
-    Informe informe{stdout, texto, 0};
-    function_syntax_check_with(funcion, informa, &informe);
-    escribe_pistas(texto);
-    if (informe.faltas > 0) {
-        function_destroy(funcion);
+    // The reports, three lines each, the last with a caret under the fault;
+    // then the hints, on standard error after what standard output holds.
+    const Revision revision = revisa(texto, std::strlen(texto));
+    if (revision.lectura != Lectura::leida) {
+        // Memory ran out: the run ends as the module ends it.
         std::fflush(stdout);
         std::exit(255);
     }
-
-    escribe("f(x)=");
-    escribe(texto);
-    escribe("\n");
-    for (int i = 0; i <= 4; ++i) {
-        escribe("x=");
-        escribe_numero(i);
-        escribe("\nf(x)=");
-        escribe_numero(function_calculate(i, funcion));
-        escribe("\n");
+    escribe(revision.informe);
+    std::fflush(stdout);
+    for (const std::string &pista : revision.pistas) {
+        std::fprintf(stderr, "%s\n", pista.c_str());
     }
-    function_destroy(funcion);
+    if (!revision.sana()) {
+        std::fflush(stdout);
+        std::exit(255);
+    }
+    escribe(valores(texto, revision.sano));
 
     // Output that could not be written is a failed run, not a success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

@@ -5,16 +5,16 @@
 // points as data.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "datos.h"
 #include "funcion.h"
-#include "informe.h"
 #include "muestreo.h"
 #include "opciones.h"
 #include "peticion.h"
-#include "pistas.h"
+#include "revisa.h"
 #include "svg.h"
 #include "terminal.h"
 
@@ -25,22 +25,18 @@ namespace {
 // for common mistakes follow the reports (and a sound text whose
 // parentheses do not balance gets its warning).
 arbol *arbol_sano(const char *texto, const funcion_nombres *nombres) {
-    arbol *f = function_parse_with(texto, std::strlen(texto), nombres, nullptr);
-    if (f == nullptr) {
-        // The options checked the length, and argv holds no NUL: memory ran out.
-        std::fprintf(stderr, "grafica: memory ran out\n");
-        return nullptr;
+    Revision revision = revisa(texto, std::strlen(texto), Pistas::con, nombres);
+    if (revision.lectura != Lectura::leida) {
+        // The options refuse a longer text; memory ran out: the run ends
+        // as the module ends it.
+        std::fflush(nullptr);
+        std::exit(255);
     }
-    Informe informe{stderr, texto, 0};
-    function_syntax_check_with(f, informa, &informe);
-    for (const std::string &pista : pistas(texto, std::strlen(texto), nombres)) {
+    std::fputs(revision.informe.c_str(), stderr);
+    for (const std::string &pista : revision.pistas) {
         std::fprintf(stderr, "%s\n", pista.c_str());
     }
-    if (informe.faltas > 0) {
-        function_destroy(f);
-        return nullptr;
-    }
-    return f;
+    return revision.suelta();
 }
 
 // The output file, or standard output; nullptr, with the reason told, when

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "funcion.h"
-#include "svg.h"
+#include "medidas.h"
 
 struct Opciones {
     double desde = -10;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,30 @@
 namespace {
 
 constexpr const char *kReemplazo = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// Appends what printf writes for `formato` to `salida`: in one pass for a
+// short piece, in two for a long one (a long title).
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+void anade(std::string &salida, const char *formato, ...) {
+    char pieza[256];
+    std::va_list argumentos;
+    va_start(argumentos, formato);
+    std::va_list copia;
+    va_copy(copia, argumentos);
+    const int largo = std::vsnprintf(pieza, sizeof pieza, formato, argumentos);
+    va_end(argumentos);
+    if (largo > 0 && static_cast<std::size_t>(largo) < sizeof pieza) {
+        salida.append(pieza, static_cast<std::size_t>(largo));
+    } else if (largo > 0) {
+        const std::size_t antes = salida.size();
+        salida.resize(antes + static_cast<std::size_t>(largo) + 1);
+        std::vsnprintf(&salida[antes], static_cast<std::size_t>(largo) + 1, formato, copia);
+        salida.resize(antes + static_cast<std::size_t>(largo));
+    }
+    va_end(copia);
+}
 
 // About one tick every 80 pixels across and every 50 pixels down: room for
 // a label of several digits between two x ticks, and a few lines of text
@@ -97,101 +123,104 @@ struct Lamina {
     double py(double y) const { return y0 + escala.py(y); }
 };
 
-void escribe_cabecera(std::FILE *salida, const Lamina &l, const std::string &titulo, int ancho,
+void escribe_cabecera(std::string &salida, const Lamina &l, const std::string &titulo, int ancho,
                       int alto) {
-    std::fprintf(salida,
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                 "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"12\">\n"
-                 "<title>f(x)=%s</title>\n"
-                 "<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n"
-                 "<defs><clipPath id=\"area\"><rect x=\"%g\" y=\"%g\" width=\"%g\" "
-                 "height=\"%g\"/></clipPath></defs>\n",
-                 ancho, alto, ancho, alto, titulo.c_str(), ancho, alto, l.x0, l.y0, l.w, l.h);
+    anade(salida,
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+          "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"12\">\n"
+          "<title>f(x)=%s</title>\n"
+          "<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n"
+          "<defs><clipPath id=\"area\"><rect x=\"%g\" y=\"%g\" width=\"%g\" "
+          "height=\"%g\"/></clipPath></defs>\n",
+          ancho, alto, ancho, alto, titulo.c_str(), ancho, alto, l.x0, l.y0, l.w, l.h);
 }
 
-void linea_vertical(std::FILE *salida, const Lamina &l, double x) {
-    std::fprintf(salida, "<line x1=\"%.2f\" y1=\"%g\" x2=\"%.2f\" y2=\"%g\"/>\n", l.px(x), l.y0,
-                 l.px(x), l.y0 + l.h);
+void linea_vertical(std::string &salida, const Lamina &l, double x) {
+    anade(salida, "<line x1=\"%.2f\" y1=\"%g\" x2=\"%.2f\" y2=\"%g\"/>\n", l.px(x), l.y0, l.px(x),
+          l.y0 + l.h);
 }
 
-void linea_horizontal(std::FILE *salida, const Lamina &l, double y) {
-    std::fprintf(salida, "<line x1=\"%g\" y1=\"%.2f\" x2=\"%g\" y2=\"%.2f\"/>\n", l.x0, l.py(y),
-                 l.x0 + l.w, l.py(y));
+void linea_horizontal(std::string &salida, const Lamina &l, double y) {
+    anade(salida, "<line x1=\"%g\" y1=\"%.2f\" x2=\"%g\" y2=\"%.2f\"/>\n", l.x0, l.py(y),
+          l.x0 + l.w, l.py(y));
 }
 
 // The grid at the ticks, then the axes themselves where the window holds
 // them, then the frame.
-void escribe_rejilla(std::FILE *salida, const Lamina &l, const std::vector<double> &marcas_x,
+void escribe_rejilla(std::string &salida, const Lamina &l, const std::vector<double> &marcas_x,
                      const std::vector<double> &marcas_y) {
     const Ventana &v = l.escala.ventana;
-    std::fputs("<g stroke=\"#e4e4e4\" stroke-width=\"1\">\n", salida);
+    salida += "<g stroke=\"#e4e4e4\" stroke-width=\"1\">\n";
     for (const double x : marcas_x) {
         linea_vertical(salida, l, x);
     }
     for (const double y : marcas_y) {
         linea_horizontal(salida, l, y);
     }
-    std::fputs("</g>\n<g stroke=\"#808080\" stroke-width=\"1\">\n", salida);
+    salida += "</g>\n<g stroke=\"#808080\" stroke-width=\"1\">\n";
     if (v.x0 < 0 && v.x1 > 0) {
         linea_vertical(salida, l, 0);
     }
     if (v.y0 < 0 && v.y1 > 0) {
         linea_horizontal(salida, l, 0);
     }
-    std::fprintf(salida,
-                 "</g>\n<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"none\" "
-                 "stroke=\"#404040\"/>\n",
-                 l.x0, l.y0, l.w, l.h);
+    anade(salida,
+          "</g>\n<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"none\" "
+          "stroke=\"#404040\"/>\n",
+          l.x0, l.y0, l.w, l.h);
 }
 
-void escribe_rotulos(std::FILE *salida, const std::vector<Rotulo> &rotulos) {
-    std::fputs("<g fill=\"#303030\">\n", salida);
+void escribe_rotulos(std::string &salida, const std::vector<Rotulo> &rotulos) {
+    salida += "<g fill=\"#303030\">\n";
     for (const Rotulo &r : rotulos) {
         const char *anclas[] = {"start", "middle", "end"};
-        std::fprintf(salida, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\"", r.x, r.y,
-                     anclas[static_cast<int>(r.ancla)]);
+        anade(salida, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\"", r.x, r.y,
+              anclas[static_cast<int>(r.ancla)]);
         if (r.tamano != kTamanoLetra) {
-            std::fprintf(salida, " font-size=\"%g\"", r.tamano);
+            anade(salida, " font-size=\"%g\"", r.tamano);
         }
-        std::fprintf(salida, ">%s</text>\n", escapa_xml(r.texto.c_str()).c_str());
+        anade(salida, ">%s</text>\n", escapa_xml(r.texto.c_str()).c_str());
     }
-    std::fputs("</g>\n", salida);
+    salida += "</g>\n";
 }
 
 // Each run of the curve a path, clipped to the plot area. The runs are cut
 // to a band as tall again above and below it, so that a segment that
 // leaves the area keeps its slope up to the edge.
-void escribe_curva(std::FILE *salida, const Lamina &l, const Curva &curva) {
-    std::fputs(
+void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, const char *clase) {
+    salida +=
         "<g clip-path=\"url(#area)\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" "
-        "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n",
-        salida);
+        "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
     for (const std::vector<Punto> &completa : a_pixeles(curva, l.escala, l.h)) {
         const std::vector<Punto> tirada = simplifica(completa);
-        std::fputs("<path d=\"", salida);
+        salida += "<path ";
+        if (clase != nullptr) {
+            anade(salida, "class=\"%s\" ", clase);
+        }
+        salida += "d=\"";
         for (std::size_t i = 0; i < tirada.size(); ++i) {
-            std::fprintf(salida, "%s%.2f %.2f", i == 0 ? "M" : " L", l.x0 + tirada[i].x,
-                         l.y0 + tirada[i].y);
+            anade(salida, "%s%.2f %.2f", i == 0 ? "M" : " L", l.x0 + tirada[i].x,
+                  l.y0 + tirada[i].y);
         }
         if (tirada.size() == 1) {
-            std::fputs(" h0", salida);  // a lone point: a round dot
+            salida += " h0";  // a lone point: a round dot
         }
-        std::fputs("\"/>\n", salida);
+        salida += "\"/>\n";
     }
-    std::fputs("</g>\n", salida);
+    salida += "</g>\n";
     // Over the curve, the isolated points as dots and the removable points
     // as open circles, the curve's gap inside them.
     const auto circulos = [&](const std::vector<Punto> &puntos, const char *relleno) {
         for (const Punto &p : marcas_en(puntos, l.escala, kRadioMarca)) {
-            std::fprintf(salida, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%g\" fill=\"%s\"/>\n",
-                         l.x0 + p.x, l.y0 + p.y, kRadioMarca, relleno);
+            anade(salida, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%g\" fill=\"%s\"/>\n", l.x0 + p.x,
+                  l.y0 + p.y, kRadioMarca, relleno);
         }
     };
-    std::fputs("<g clip-path=\"url(#area)\" stroke=\"#1f5fbf\" stroke-width=\"1.5\">\n", salida);
+    salida += "<g clip-path=\"url(#area)\" stroke=\"#1f5fbf\" stroke-width=\"1.5\">\n";
     circulos(curva.aislados, "#1f5fbf");
     circulos(curva.huecos, "white");
-    std::fputs("</g>\n", salida);
+    salida += "</g>\n";
 }
 
 }  // namespace
@@ -337,13 +366,20 @@ Disposicion disposicion_svg(const Ventana &v, const char *texto, int ancho, int 
     return d;
 }
 
-void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int ancho, int alto) {
+std::string svg(const Curva &curva, const char *texto, int ancho, int alto, const char *clase) {
+    std::string salida;
     const Lamina l(curva.ventana, ancho, alto);
     const std::string titulo = escapa_xml(texto);
     escribe_cabecera(salida, l, titulo, ancho, alto);
     const Disposicion d = disposicion_svg(curva.ventana, texto, ancho, alto);
     escribe_rejilla(salida, l, d.x.valores, d.y.valores);
     escribe_rotulos(salida, d.rotulos);
-    escribe_curva(salida, l, curva);
-    std::fputs("</svg>\n", salida);
+    escribe_curva(salida, l, curva, clase);
+    salida += "</svg>\n";
+    return salida;
+}
+
+void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int ancho, int alto) {
+    const std::string picture = svg(curva, texto, ancho, alto);
+    std::fwrite(picture.data(), 1, picture.size(), salida);
 }

@@ -5,6 +5,7 @@
 // and checks every text that is offered.
 #include "pistas.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "funcion.h"
@@ -65,28 +66,60 @@ std::size_t nombre_en(const std::string &texto, std::size_t i, const funcion_nom
     return 0;
 }
 
-// The end of the number at `i` (digits with a point, an exponent only when
-// a digit follows), or `i` when none starts there.
+// The operators of the language; the hints' test holds this to the
+// module's operator table.
+bool es_operador(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
+
+// The end of the number at `i`, or `i` when none starts there, as the
+// module reads it: the run of characters that a number may hold (digits,
+// a point, an exponent's letter and its sign) is offered to the module
+// once, and the number ends where the module's next token begins. The
+// run stops at a second point or exponent, so that what is offered stays
+// within a number's reach.
 std::size_t fin_numero(const std::string &texto, std::size_t i) {
-    std::size_t j = i;
-    bool digito = false;
-    for (; j < texto.size() && (es_digito(texto[j]) || texto[j] == '.'); ++j) {
-        digito = digito || es_digito(texto[j]);
-    }
-    if (!digito) {
+    if (i >= texto.size() || !(es_digito(texto[i]) || texto[i] == '.')) {
         return i;
     }
-    if (j < texto.size() && (texto[j] == 'e' || texto[j] == 'E')) {
-        std::size_t k = j + 1;
-        if (k < texto.size() && (texto[k] == '+' || texto[k] == '-')) {
-            ++k;
+    std::size_t fin = i;
+    bool punto = false;
+    bool exponente = false;
+    for (; fin < texto.size(); ++fin) {
+        const char c = texto[fin];
+        const bool signo_de_exponente =
+            (c == '+' || c == '-') && (texto[fin - 1] == 'e' || texto[fin - 1] == 'E');
+        if (c == '.' && !punto && !exponente) {
+            punto = true;
+        } else if ((c == 'e' || c == 'E') && !exponente) {
+            exponente = true;
+        } else if (!es_digito(c) && !signo_de_exponente) {
+            break;
         }
-        if (k < texto.size() && es_digito(texto[k])) {
-            for (j = k; j < texto.size() && es_digito(texto[j]); ++j) {
+    }
+    funcion_arbol *pieza = function_parse(texto.data() + i, fin - i, nullptr);
+    if (pieza == nullptr) {
+        return i;
+    }
+    // The first token made the node at offset 0; the least offset of any
+    // other node is where the next token begins.
+    bool numero = false;
+    std::size_t siguiente = fin - i;
+    std::vector<const funcion_arbol *> pendientes{pieza};
+    while (!pendientes.empty()) {
+        const funcion_arbol *nodo = pendientes.back();
+        pendientes.pop_back();
+        if (nodo->posicion == 0) {
+            numero = numero || nodo->tipo == FUNCION_NODO_NUMERO;
+        } else {
+            siguiente = std::min(siguiente, static_cast<std::size_t>(nodo->posicion));
+        }
+        for (const funcion_arbol *hijo : {nodo->izquierdo, nodo->derecho}) {
+            if (hijo != nullptr) {
+                pendientes.push_back(hijo);
             }
         }
     }
-    return j;
+    function_destroy(pieza);
+    return numero ? i + siguiente : i;
 }
 
 // The end of the parenthesised group that opens at `i`, or `i` when it
@@ -139,8 +172,7 @@ std::string sin_blancos(const std::string &texto) {
             ++fin;
         }
         const char antes = salida.empty() ? '\0' : salida.back();
-        const bool tras_operador =
-            antes == '+' || antes == '-' || antes == '*' || antes == '/' || antes == '^';
+        const bool tras_operador = es_operador(antes);
         const bool signo = fin < texto.size() && (texto[fin] == '+' || texto[fin] == '-');
         if (tras_operador && signo && fin_numero(texto, fin + 1) > fin + 1) {
             salida.append(texto, i, fin - i);
@@ -298,7 +330,7 @@ std::string con_signos(const std::string &texto, const funcion_nombres *nombres)
         const char c = texto[i];
         salida += c;
         ++i;
-        const bool operador = c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
+        const bool operador = es_operador(c);
         if (operador && i < texto.size() && (texto[i] == '+' || texto[i] == '-')) {
             const std::size_t fin = fin_operando(texto, i + 1, nombres);
             if (fin > i + 1) {

@@ -8,28 +8,12 @@
 #include <vector>
 
 #include "funcion.h"
+#include "medidas.h"
 #include "ventana.h"
 
 struct Punto {
     double x;
     double y;
-};
-
-// The plotted window: x from x0 to x1, y from y0 (bottom) to y1 (top), on
-// a logarithmic y axis with log_y (then 0 < y0).
-struct Ventana {
-    double x0;
-    double x1;
-    double y0;
-    double y1;
-    bool log_y = false;
-};
-
-// The plot area that the curve is drawn on, in its smallest units (pixels,
-// braille dots): the sampler's resolution.
-struct Resolucion {
-    int ancho;
-    int alto;
 };
 
 struct PeticionMuestreo {

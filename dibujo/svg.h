@@ -9,24 +9,8 @@
 #include <vector>
 
 #include "ejes.h"
+#include "medidas.h"
 #include "muestreo.h"
-
-// The picture's size when none is asked for.
-constexpr int kSvgAnchoPorDefecto = 800;
-constexpr int kSvgAltoPorDefecto = 500;
-
-// Margins of the plot area inside a picture of ancho x alto pixels: room
-// for the y values on the left, the title above, the x values below.
-constexpr int kSvgIzquierda = 64;
-constexpr int kSvgDerecha = 20;
-constexpr int kSvgArriba = 36;
-constexpr int kSvgAbajo = 36;
-
-// The plot area of a picture of ancho x alto pixels: the resolution its
-// curve is sampled at.
-constexpr Resolucion resolucion_svg(int ancho, int alto) {
-    return {ancho - kSvgIzquierda - kSvgDerecha, alto - kSvgArriba - kSvgAbajo};
-}
 
 // The labels' font size, in pixels.
 constexpr double kTamanoLetra = 12;
@@ -66,6 +50,11 @@ Disposicion disposicion_svg(const Ventana &v, const char *texto, int ancho, int 
 // Writes the SVG document of `curva` (sampled at resolucion_svg(ancho,
 // alto)) titled "f(x)=" and `texto`.
 void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int ancho, int alto);
+
+// The same picture as a string, each path of the curve of class `clase`
+// when one is given (the page finds the pieces by it).
+std::string svg(const Curva &curva, const char *texto, int ancho, int alto,
+                const char *clase = nullptr);
 
 // The text as XML character data: the five characters that XML reserves
 // escaped; well-formed UTF-8 kept; each byte of an ill-formed sequence, and

@@ -5,6 +5,16 @@
 
 #include <vector>
 
+// The plotted window: x from x0 to x1, y from y0 (bottom) to y1 (top), on
+// a logarithmic y axis with log_y (then 0 < y0).
+struct Ventana {
+    double x0;
+    double x1;
+    double y0;
+    double y1;
+    bool log_y = false;
+};
+
 // The heights of a logarithmic axis that a window may reach: powers of ten
 // that are finite doubles above 0.
 constexpr double kMinDecada = -323;

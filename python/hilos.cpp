@@ -1,0 +1,137 @@
+// The points of one call shared out among threads with the GIL released,
+// a block at a time, and Ctrl-C looked for on the main thread.
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cfenv>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "extension.h"
+
+namespace funcion_python {
+
+namespace {
+
+// Points evaluated per call of function_calculate_many: the unit that the
+// threads share out, and the step at which Ctrl-C is looked for.
+constexpr std::size_t kBloque = std::size_t{1} << 15;
+
+// With threads=None, one thread more per this many points, up to the cores.
+constexpr std::size_t kPuntosPorHilo = std::size_t{1} << 17;
+
+// How often the calling thread takes the GIL back to run pending signal
+// handlers (Ctrl-C) during a long evaluation.
+constexpr auto kVigilancia = std::chrono::milliseconds(50);
+
+// The points shared out among threads, a block at a time.
+struct Reparto {
+    const funcion_arbol *arbol;
+    const double *xs;
+    double *ys;
+    std::size_t n;
+    std::atomic<std::size_t> siguiente{0};
+    std::atomic<bool> parar{false};
+
+    // Evaluates the next block; false when none is left, or on a stop.
+    bool un_bloque() {
+        if (parar.load(std::memory_order_relaxed)) {
+            return false;
+        }
+        const std::size_t inicio = siguiente.fetch_add(kBloque, std::memory_order_relaxed);
+        if (inicio >= n) {
+            return false;
+        }
+        const std::size_t cuantos = std::min(kBloque, n - inicio);
+        function_calculate_many(xs + inicio, ys + inicio, cuantos, arbol);
+        return true;
+    }
+};
+
+void trabaja(Reparto *reparto) {
+    while (reparto->un_bloque()) {
+    }
+}
+
+std::size_t nucleos() {
+    cpu_set_t conjunto;
+    if (sched_getaffinity(0, sizeof conjunto, &conjunto) == 0) {
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&conjunto)));
+    }
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+bool evalua(const funcion_arbol *arbol, const double *xs, double *ys, std::size_t n,
+            std::size_t hilos) {
+    Reparto reparto;
+    reparto.arbol = arbol;
+    reparto.xs = xs;
+    reparto.ys = ys;
+    reparto.n = n;
+    hilos = std::min(hilos, (n + kBloque - 1) / kBloque);
+    const bool vigila = PyThread_get_thread_ident() == hilo_principal;
+    bool interrumpido = false;
+
+    PyThreadState *estado = PyEval_SaveThread();
+    std::vector<std::thread> otros;
+    try {
+        for (std::size_t i = 1; i < hilos; ++i) {
+            otros.emplace_back(trabaja, &reparto);
+        }
+    } catch (...) {
+        // Fewer threads than asked: the ones that started do all the work.
+    }
+    auto ultima = std::chrono::steady_clock::now();
+    while (reparto.un_bloque()) {
+        if (!vigila) {
+            continue;
+        }
+        const auto ahora = std::chrono::steady_clock::now();
+        if (ahora - ultima < kVigilancia) {
+            continue;
+        }
+        ultima = ahora;
+        PyEval_RestoreThread(estado);
+        interrumpido = PyErr_CheckSignals() < 0;
+        estado = PyEval_SaveThread();
+        if (interrumpido) {
+            reparto.parar.store(true, std::memory_order_relaxed);
+            break;
+        }
+    }
+    for (std::thread &hilo : otros) {
+        hilo.join();
+    }
+    // The exception flags of the points are no concern of NumPy's checks.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    PyEval_RestoreThread(estado);
+    return !interrumpido;
+}
+
+bool lee_hilos(PyObject *objeto, std::size_t n, std::size_t &hilos) {
+    if (objeto == nullptr) {
+        hilos = std::max<std::size_t>(1, std::min(nucleos(), n / kPuntosPorHilo));
+        return true;
+    }
+    if (PyBool_Check(objeto) || !PyIndex_Check(objeto)) {
+        PyErr_Format(PyExc_TypeError, "threads must be an int or None, not %.200s",
+                     Py_TYPE(objeto)->tp_name);
+        return false;
+    }
+    const Py_ssize_t valor = PyNumber_AsSsize_t(objeto, PyExc_OverflowError);
+    if (valor == -1 && PyErr_Occurred()) {
+        return false;
+    }
+    if (valor < 1) {
+        PyErr_Format(PyExc_ValueError, "threads must be at least 1, not %zd", valor);
+        return false;
+    }
+    hilos = static_cast<std::size_t>(valor);
+    return true;
+}
+
+}  // namespace funcion_python

@@ -1,0 +1,102 @@
+// Every place outside the module that lists the language's routines or
+// operators names each one of the reader's tables: the helps of consola and
+// grafica, the Python docstring, the page's language line, the page's
+// exactness measure and the fuzz dictionary. A routine added to the table
+// and missed in one of them fails here, naming the place.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lector.h"
+#include "reglas.h"
+
+namespace {
+
+std::string lee_fichero(const std::string &ruta) {
+    std::ifstream fichero(ruta);
+    std::ostringstream texto;
+    texto << fichero.rdbuf();
+    return texto.str();
+}
+
+std::string salida_de(const std::string &orden) {
+    std::string texto;
+    if (std::FILE *tubo = popen(orden.c_str(), "r")) {
+        char pieza[4096];
+        std::size_t leidos = 0;
+        while ((leidos = std::fread(pieza, 1, sizeof pieza, tubo)) > 0) {
+            texto.append(pieza, leidos);
+        }
+        pclose(tubo);
+    }
+    return texto;
+}
+
+bool es_de_nombre(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether `palabra` stands in `texto` as a whole word.
+bool nombra(const std::string &texto, std::string_view palabra) {
+    for (std::size_t p = texto.find(palabra); p != std::string::npos;
+         p = texto.find(palabra, p + 1)) {
+        const bool antes = p == 0 || !es_de_nombre(texto[p - 1]);
+        const std::size_t fin = p + palabra.size();
+        const bool despues = fin == texto.size() || !es_de_nombre(texto[fin]);
+        if (antes && despues) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Lugar {
+    const char *nombre;
+    std::string texto;
+};
+
+std::vector<Lugar> lugares() {
+    const std::string raiz = FUNCION_FUENTES;
+    std::vector<Lugar> lista = {
+        {"python/funcion/__init__.py", lee_fichero(raiz + "/python/funcion/__init__.py")},
+        {"web/index.html", lee_fichero(raiz + "/web/index.html")},
+        {"web/exactitud.cpp", lee_fichero(raiz + "/web/exactitud.cpp")},
+        {"fuzz/funcion.dict", lee_fichero(raiz + "/fuzz/funcion.dict")},
+    };
+#ifdef CONSOLA
+    lista.push_back({"consola --help", salida_de(std::string(CONSOLA) + " --help")});
+    lista.push_back({"grafica --help", salida_de(std::string(GRAFICA) + " --help")});
+#endif
+    return lista;
+}
+
+TEST(Listas, EveryPlaceNamesEveryRoutineOfTheReadersTable) {
+    const std::vector<std::string_view> rutinas = funcion_interno::nombres_de_rutinas();
+    ASSERT_EQ(rutinas.size(), 11U);
+    for (const Lugar &lugar : lugares()) {
+        SCOPED_TRACE(lugar.nombre);
+        ASSERT_FALSE(lugar.texto.empty());
+        for (const std::string_view rutina : rutinas) {
+            EXPECT_TRUE(nombra(lugar.texto, rutina)) << rutina << " is missing";
+        }
+    }
+}
+
+TEST(Listas, TheHintsAndTheDictionaryKnowEveryOperatorOfTheTable) {
+    const std::string pistas = lee_fichero(std::string(FUNCION_FUENTES) + "/frente/pistas.cpp");
+    const std::string diccionario =
+        lee_fichero(std::string(FUNCION_FUENTES) + "/fuzz/funcion.dict");
+    for (const funcion_interno::FilaOperador &fila : funcion_interno::tabla_operadores) {
+        const char operador = static_cast<char>(fila.operacion);
+        SCOPED_TRACE(operador);
+        EXPECT_NE(pistas.find(std::string("c == '") + operador + "'"), std::string::npos);
+        EXPECT_NE(diccionario.find(std::string("\"") + operador + "\""), std::string::npos);
+    }
+}
+
+}  // namespace
