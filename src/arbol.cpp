@@ -140,6 +140,30 @@ arbol *arbol_construye(const char *texto, std::size_t largo,
     return raiz;
 }
 
+// function_parse_with: the tree, or null with the reason in `*error`. Both
+// public ways in call this, not each other, so that a shared library's
+// function_parse makes no call through its symbol table.
+arbol *lee_con_motivo(const char *text, std::size_t length, const funcion_nombres *nombres,
+                      int *error) {
+    // A null text reads as the empty one.
+    const char *texto = text != nullptr ? text : "";
+    const std::size_t largo = text != nullptr ? length : 0;
+    int motivo = FUNCION_OK;
+    arbol *raiz = nullptr;
+    if (largo > FUNCION_MAX_TEXTO) {
+        motivo = FUNCION_TOO_LONG;
+    } else if (std::memchr(texto, '\0', largo) != nullptr) {
+        motivo = FUNCION_NUL_BYTE;
+    } else {
+        raiz = arbol_construye(texto, largo, nombres);
+        motivo = raiz != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
+    }
+    if (error != nullptr) {
+        *error = motivo;
+    }
+    return raiz;
+}
+
 }  // namespace
 
 extern "C" {
@@ -161,28 +185,12 @@ arbol *function_create(const char *text) {
 }
 
 arbol *function_parse(const char *text, size_t length, int *error) {
-    return function_parse_with(text, length, nullptr, error);
+    return lee_con_motivo(text, length, nullptr, error);
 }
 
 arbol *function_parse_with(const char *text, size_t length, const funcion_nombres *names,
                            int *error) {
-    // A null text reads as the empty one.
-    const char *texto = text != nullptr ? text : "";
-    const std::size_t largo = text != nullptr ? length : 0;
-    int motivo = FUNCION_OK;
-    arbol *raiz = nullptr;
-    if (largo > FUNCION_MAX_TEXTO) {
-        motivo = FUNCION_TOO_LONG;
-    } else if (std::memchr(texto, '\0', largo) != nullptr) {
-        motivo = FUNCION_NUL_BYTE;
-    } else {
-        raiz = arbol_construye(texto, largo, names);
-        motivo = raiz != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
-    }
-    if (error != nullptr) {
-        *error = motivo;
-    }
-    return raiz;
+    return lee_con_motivo(text, length, names, error);
 }
 
 void function_destroy(arbol *handle) { arbol_destruye(handle); }
