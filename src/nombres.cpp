@@ -163,6 +163,14 @@ int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutin
 
 }  // namespace
 
+std::vector<std::string_view> nombres_extras() {
+    std::vector<std::string_view> nombres;
+    for (const Extra &extra : tabla_extras) {
+        nombres.push_back(extra.nombre);
+    }
+    return nombres;
+}
+
 // ------------------------------------------------------------- reading
 
 const Entrada *busca_nombre(const funcion_nombres &nombres, const char *texto) {

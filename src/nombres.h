@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "funcion.h"
@@ -29,6 +30,10 @@ struct Entrada {
 // The longest name of `nombres` with which the terminated text at `texto`
 // begins, or null when none does.
 const Entrada *busca_nombre(const funcion_nombres &nombres, const char *texto);
+
+// The names that function_names_math adds, in its table's order: the
+// helps and documents that list them are held to this by a test.
+std::vector<std::string_view> nombres_extras();
 
 // The module's extra routines, each the C library's function of the same
 // name (given after each). They are the module's own, with addresses of
