@@ -81,10 +81,10 @@ typedef enum funcion_error {
     FUNCION_TOO_LONG = 1,     /* the text is longer than FUNCION_MAX_TEXTO bytes */
     FUNCION_NUL_BYTE = 2,     /* the text holds a NUL byte within its length */
     FUNCION_NO_MEMORY = 3,    /* memory ran out while building */
-    FUNCION_FAULTY = 4,       /* a null handle or a tree that the check reports */
-    FUNCION_BAD_INTERVAL = 5, /* lo > hi or a NaN end */
-    FUNCION_BAD_NAME = 6,     /* a name that a table of names refuses */
-    FUNCION_NO_DERIVATIVE = 7 /* a host's routine, whose derivative is unknown */
+    FUNCION_FAULTY = 4,       /* a null handle, or a tree that the check reports */
+    FUNCION_BAD_INTERVAL = 5, /* an interval with lo > hi or a NaN end */
+    FUNCION_BAD_NAME = 6,     /* a name refused by a names table */
+    FUNCION_NO_DERIVATIVE = 7 /* a routine whose derivative the module does not know */
 } funcion_error;
 
 /*

@@ -110,7 +110,8 @@ void arbol_destruye(arbol *nodo) {
 arbol *arbol_construye(const char *texto, std::size_t largo,
                        const funcion_nombres *nombres = nullptr) {
     funcion_interno::Lector lector;
-    funcion_interno::lector_inicia(lector, texto, largo, nombres);
+    funcion_interno::lector_inicia(lector, texto, largo);
+    lector.nombres = nombres;
     // Parenthesis offset of this build: -10 per "(", +10 per ")".
     int32_t prioridad_global = 0;
     arbol *raiz = arbol_crea();

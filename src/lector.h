@@ -38,23 +38,22 @@ struct Lector {
     int inc;
     // The token that parsea last read.
     Token token;
-    // The host's names read beside the reader's own, or null for none.
+    // The host's names read beside the reader's own, or null for none:
+    // lector_inicia leaves none, and a build with a table sets it after.
     const funcion_nombres *nombres;
 };
-
-// Starts reading the `largo` bytes at `texto`: at most FUNCION_MAX_TEXTO,
-// none of them NUL (the caller has seen to both), with the host's names
-// `nombres` beside the reader's own (null: the reader's alone).
-void lector_inicia(Lector &lector, const char *texto, std::size_t largo,
-                   const funcion_nombres *nombres = nullptr);
-
-// Reads the next token into lector.token and returns it. After the end of
-// the text, every call answers the end token again.
-const Token &parsea(Lector &lector);
 
 // Whether `nombre` is the variable or one of the forms in the reader's name
 // table (sin, Sin, SEN...): a host may not add such a name.
 bool es_nombre_propio(std::string_view nombre);
+
+// Starts reading the `largo` bytes at `texto`: at most FUNCION_MAX_TEXTO,
+// none of them NUL (the caller has seen to both).
+void lector_inicia(Lector &lector, const char *texto, std::size_t largo);
+
+// Reads the next token into lector.token and returns it. After the end of
+// the text, every call answers the end token again.
+const Token &parsea(Lector &lector);
 
 // The first name of each routine of the reader's table, in table order: the
 // names that the helps and documents list, which a test holds to this.
