@@ -122,6 +122,18 @@ bool admitido(const std::string &nombre, bool matematicas) {
     return admite;
 }
 
+// Why the table refuses a constant of --define that the module refused.
+std::string rechazo(const std::string &nombre, bool matematicas) {
+    if (!admitido(nombre, false)) {
+        return "--define takes a NAME of a letter, then letters, digits or _ (31 at most), "
+               "neither x nor a name of the language, not '" +
+               nombre + "'";
+    }
+    return admitido(nombre, matematicas)
+               ? "--define gives '" + nombre + "' twice"
+               : "--define cannot give '" + nombre + "', a name of --math";
+}
+
 // The table of --math and --define, or null without either; a name that
 // the module refuses is bad usage, with its reason.
 funcion_nombres *tabla_de_nombres(const Opciones &o) {
@@ -129,26 +141,26 @@ funcion_nombres *tabla_de_nombres(const Opciones &o) {
         return nullptr;
     }
     funcion_nombres *nombres = function_names_create();
-    if (nombres == nullptr || (o.matematicas && function_names_math(nombres) != FUNCION_OK)) {
-        mal_uso("memory ran out");
+    int motivo = nombres == nullptr ? FUNCION_NO_MEMORY : FUNCION_OK;
+    if (motivo == FUNCION_OK && o.matematicas) {
+        motivo = function_names_math(nombres);
     }
+    std::string problema = motivo == FUNCION_OK ? "" : "memory ran out";
     for (const auto &[nombre, v] : o.constantes) {
-        const int motivo = function_names_constant(nombres, nombre.c_str(), v);
-        if (motivo == FUNCION_OK) {
-            continue;
+        if (!problema.empty()) {
+            break;
         }
-        if (motivo != FUNCION_BAD_NAME) {
-            mal_uso("memory ran out");
+        motivo = function_names_constant(nombres, nombre.c_str(), v);
+        if (motivo == FUNCION_BAD_NAME) {
+            problema = rechazo(nombre, o.matematicas);
+        } else if (motivo != FUNCION_OK) {
+            problema = "memory ran out";
         }
-        if (!admitido(nombre, false)) {
-            mal_uso(
-                "--define takes a NAME of a letter, then letters, digits or _ (31 at most), "
-                "neither x nor a name of the language, not '" +
-                nombre + "'");
-        }
-        mal_uso(admitido(nombre, o.matematicas)
-                    ? "--define gives '" + nombre + "' twice"
-                    : "--define cannot give '" + nombre + "', a name of --math");
+    }
+    if (!problema.empty()) {
+        // Released first: the program ends with nothing left allocated.
+        function_names_destroy(nombres);
+        mal_uso(problema);
     }
     return nombres;
 }
