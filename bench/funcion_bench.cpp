@@ -305,6 +305,37 @@ void mide_generacion(benchmark::State &estado, const Expresion *e) {
     function_destroy(raiz);
 }
 
+// Reading a text into its tree, and releasing it: without a table of
+// names (function_parse), and with a host's table of 30 names: the module's
+// extra 19 and 11 constants (function_parse_with). A table is searched at
+// each name of the text, the language's own names included.
+struct TablaDeNombres {
+    funcion_nombres *nombres = function_names_create();
+    TablaDeNombres() {
+        function_names_math(nombres);
+        const char *const constantes[] = {"g",   "k_B",  "mu0", "c0",    "h", "R",
+                                          "N_A", "eps0", "G",   "sigma", "a0"};
+        for (const char *nombre : constantes) {
+            function_names_constant(nombres, nombre, 1.5);
+        }
+    }
+    ~TablaDeNombres() { function_names_destroy(nombres); }
+};
+
+void mide_lectura(benchmark::State &estado, const char *texto, bool con_tabla) {
+    static const TablaDeNombres tabla;
+    const std::size_t largo = std::strlen(texto);
+    for (auto _ : estado) {
+        arbol *raiz = con_tabla ? function_parse_with(texto, largo, tabla.nombres, nullptr)
+                                : function_parse(texto, largo, nullptr);
+        benchmark::DoNotOptimize(raiz);
+        function_destroy(raiz);
+    }
+}
+
+// A text of the table's names, for the row that reads them.
+const char *const kTextoConNombres = "g*asin(x/c0)+pi*floor(x)-k_B*erf(x)^2/(mu0+log2(x+e))";
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -348,6 +379,14 @@ int main(int argc, char **argv) {
                                      mide_generacion, &e)
             ->UseManualTime();
     }
+    for (const Expresion &e : expresiones) {
+        benchmark::RegisterBenchmark((std::string("parse/funcion/") + e.id).c_str(), mide_lectura,
+                                     e.texto, false);
+        benchmark::RegisterBenchmark((std::string("parse/funcion_names30/") + e.id).c_str(),
+                                     mide_lectura, e.texto, true);
+    }
+    benchmark::RegisterBenchmark("parse/funcion_names30/names", mide_lectura, kTextoConNombres,
+                                 true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,9 +16,10 @@ namespace {
 
 void cuenta(void *faltas, const char *, int) { ++*static_cast<int *>(faltas); }
 
-// The number of faults of `texto`; -1 when the module does not read it.
-int faltas_de(const std::string &texto) {
-    funcion_arbol *arbol_texto = function_parse(texto.data(), texto.size(), nullptr);
+// The number of faults of `texto` read with `nombres`; -1 when the module
+// does not read it.
+int faltas_de(const std::string &texto, const funcion_nombres *nombres) {
+    funcion_arbol *arbol_texto = function_parse_with(texto.data(), texto.size(), nombres, nullptr);
     if (arbol_texto == nullptr) {
         return -1;
     }
@@ -28,30 +29,32 @@ int faltas_de(const std::string &texto) {
     return faltas;
 }
 
-bool es_sano(const std::string &texto) { return faltas_de(texto) == 0; }
+bool es_sano(const std::string &texto, const funcion_nombres *nombres) {
+    return faltas_de(texto, nombres) == 0;
+}
 
 // ------------------------------------------------------------ a light scan
 
 bool es_digito(char c) { return c >= '0' && c <= '9'; }
 bool es_letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// No name of the language is longer than this (the longest has five
-// characters). Only that much of a run is offered to the module, so that a
-// long run of letters costs a few short reads at each of its places, not
-// a read of every prefix of the rest of the run.
-constexpr std::size_t kMaxNombre = 16;
+// No name is longer than this: the language's longest has five
+// characters, a host's at most 31. Only that much of a run is offered to
+// the module, so that a long run of letters costs a few short reads at
+// each of its places, not a read of every prefix of the rest of the run.
+constexpr std::size_t kMaxNombre = 31;
 
 // The length of the function name that the module reads at `i`, or 0: the
 // longest run of letters and digits there that reads as one routine alone.
 // Asking the module keeps the language's names in its table only.
-std::size_t nombre_en(const std::string &texto, std::size_t i) {
+std::size_t nombre_en(const std::string &texto, std::size_t i, const funcion_nombres *nombres) {
     std::size_t fin = i;
     while (fin < texto.size() && fin - i < kMaxNombre &&
            (es_letra(texto[fin]) || es_digito(texto[fin]))) {
         ++fin;
     }
     for (std::size_t largo = fin - i; largo > 0; --largo) {
-        funcion_arbol *pieza = function_parse(texto.data() + i, largo, nullptr);
+        funcion_arbol *pieza = function_parse_with(texto.data() + i, largo, nombres, nullptr);
         const bool nombre = pieza != nullptr && pieza->tipo == FUNCION_NODO_FUNCION &&
                             pieza->rutina != nullptr && pieza->izquierdo == nullptr &&
                             pieza->derecho == nullptr;
@@ -134,7 +137,7 @@ std::size_t fin_grupo(const std::string &texto, std::size_t i) {
 
 // The end of the operand at `i`: a number, x, a call or a group; `i` when
 // none starts there.
-std::size_t fin_operando(const std::string &texto, std::size_t i) {
+std::size_t fin_operando(const std::string &texto, std::size_t i, const funcion_nombres *nombres) {
     if (i >= texto.size()) {
         return i;
     }
@@ -144,7 +147,7 @@ std::size_t fin_operando(const std::string &texto, std::size_t i) {
     if (texto[i] == '(') {
         return fin_grupo(texto, i);
     }
-    const std::size_t nombre = nombre_en(texto, i);
+    const std::size_t nombre = nombre_en(texto, i, nombres);
     if (nombre > 0) {
         return i + nombre < texto.size() && texto[i + nombre] == '(' ? fin_grupo(texto, i + nombre)
                                                                      : i;
@@ -181,13 +184,13 @@ std::string sin_blancos(const std::string &texto) {
 
 // A "*" between an operand's end (a number, x, ")") and an operand's start
 // (x, a function name, "("): 2x, 2sin(x), x(x+1), (x+1)(x-1).
-std::string con_productos(const std::string &texto) {
+std::string con_productos(const std::string &texto, const funcion_nombres *nombres) {
     std::string salida;
     bool tras_operando = false;
     std::size_t i = 0;
     while (i < texto.size()) {
         std::size_t fin = fin_numero(texto, i);
-        const std::size_t nombre = nombre_en(texto, i);
+        const std::size_t nombre = nombre_en(texto, i, nombres);
         const bool empieza = texto[i] == 'x' || texto[i] == '(' || nombre > 0;
         if (tras_operando && empieza) {
             salida += '*';
@@ -259,9 +262,68 @@ std::string sin_ajeno(const std::string &texto, const Ajeno &ajeno) {
     return salida;
 }
 
+// Whether `nombre` reads as one name alone (a constant or a routine) with
+// `nombres`.
+bool lee_nombre(std::string_view nombre, const funcion_nombres *nombres) {
+    funcion_arbol *pieza = function_parse_with(nombre.data(), nombre.size(), nombres, nullptr);
+    const bool solo = pieza != nullptr && pieza->izquierdo == nullptr &&
+                      pieza->derecho == nullptr &&
+                      (pieza->tipo == FUNCION_NODO_NUMERO ||
+                       (pieza->tipo == FUNCION_NODO_FUNCION && pieza->rutina != nullptr));
+    function_destroy(pieza);
+    return solo;
+}
+
+// Whether the table `nombres` gives a meaning to a name of `ajeno`: then it
+// is no mistake.
+bool definido(const Ajeno &ajeno, const funcion_nombres *nombres) {
+    bool es = false;
+    for (const std::string_view nombre : ajeno.nombres) {
+        es = es || (!nombre.empty() && lee_nombre(nombre, nombres));
+    }
+    return es;
+}
+
+// The runs of letters and digits in `texto` that name one of the module's
+// extra names (function_names_math) which `nombres` lacks, each once, in
+// the order met: grafica's --math and the page's switch provide them.
+std::vector<std::string> extras_ausentes(const std::string &texto, const funcion_nombres *nombres) {
+    std::vector<std::string> salida;
+    funcion_nombres *extras = function_names_create();
+    if (extras == nullptr || function_names_math(extras) != FUNCION_OK) {
+        function_names_destroy(extras);
+        return salida;
+    }
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        if (!es_letra(texto[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t fin = i;
+        while (fin < texto.size() && (es_letra(texto[fin]) || es_digito(texto[fin]))) {
+            ++fin;
+        }
+        const std::string corrida = texto.substr(i, fin - i);
+        // An e right after a number may be meant as an exponent.
+        const char antes = i > 0 ? texto[i - 1] : '\0';
+        bool nuevo = !((es_digito(antes) || antes == '.') && (texto[i] == 'e' || texto[i] == 'E'));
+        for (const std::string &visto : salida) {
+            nuevo = nuevo && visto != corrida;
+        }
+        if (nuevo && fin - i <= kMaxNombre && lee_nombre(corrida, extras) &&
+            !lee_nombre(corrida, nombres)) {
+            salida.push_back(corrida);
+        }
+        i = fin;
+    }
+    function_names_destroy(extras);
+    return salida;
+}
+
 // A sign right after an operator, with its operand, put in parentheses:
 // 2^-1 becomes 2^(-1).
-std::string con_signos(const std::string &texto) {
+std::string con_signos(const std::string &texto, const funcion_nombres *nombres) {
     std::string salida;
     std::size_t i = 0;
     while (i < texto.size()) {
@@ -270,7 +332,7 @@ std::string con_signos(const std::string &texto) {
         ++i;
         const bool operador = es_operador(c);
         if (operador && i < texto.size() && (texto[i] == '+' || texto[i] == '-')) {
-            const std::size_t fin = fin_operando(texto, i + 1);
+            const std::size_t fin = fin_operando(texto, i + 1, nombres);
             if (fin > i + 1) {
                 salida += '(';
                 salida.append(texto, i, fin - i);
@@ -311,10 +373,11 @@ std::string cuenta_parentesis(const std::string &texto) {
 
 }  // namespace
 
-std::vector<std::string> pistas(const char *texto, std::size_t largo) {
+std::vector<std::string> pistas(const char *texto, std::size_t largo,
+                                const funcion_nombres *nombres) {
     std::vector<std::string> salida;
     const std::string original = texto != nullptr ? std::string(texto, largo) : std::string();
-    const int faltas = faltas_de(original);
+    const int faltas = faltas_de(original, nombres);
     if (faltas < 0) {
         return salida;
     }
@@ -329,23 +392,25 @@ std::vector<std::string> pistas(const char *texto, std::size_t largo) {
     if (!sano) {
         reparaciones.push_back({"blanks are not part of the language", sin_blancos(original)});
         for (const Ajeno &ajeno : kAjenos) {
-            reparaciones.push_back({ajeno.explicacion, sin_ajeno(original, ajeno)});
+            if (!definido(ajeno, nombres)) {
+                reparaciones.push_back({ajeno.explicacion, sin_ajeno(original, ajeno)});
+            }
         }
         reparaciones.push_back(
-            {"a sign right after an operator needs parentheses", con_signos(original)});
-        reparaciones.push_back({"a product needs its *", con_productos(original)});
+            {"a sign right after an operator needs parentheses", con_signos(original, nombres)});
+        reparaciones.push_back({"a product needs its *", con_productos(original, nombres)});
     }
     reparaciones.push_back({cuenta_parentesis(original), balanceado(original)});
 
     std::string todo = sano ? original : sin_blancos(original);
     if (!sano) {
         for (const Ajeno &ajeno : kAjenos) {
-            todo = sin_ajeno(todo, ajeno);
+            todo = definido(ajeno, nombres) ? todo : sin_ajeno(todo, ajeno);
         }
-        todo = con_productos(con_signos(todo));
+        todo = con_productos(con_signos(todo, nombres), nombres);
     }
     todo = balanceado(todo);
-    const bool todo_sano = todo != original && es_sano(todo);
+    const bool todo_sano = todo != original && es_sano(todo, nombres);
 
     for (const Reparacion &r : reparaciones) {
         if (r.reparado == original) {
@@ -354,10 +419,16 @@ std::vector<std::string> pistas(const char *texto, std::size_t largo) {
         std::string pista = "hint: " + r.explicacion;
         if (todo_sano) {
             pista += "; write " + todo;
-        } else if (es_sano(r.reparado)) {
+        } else if (es_sano(r.reparado, nombres)) {
             pista += "; write " + r.reparado;
         }
         salida.push_back(pista);
+    }
+    if (!sano) {
+        for (const std::string &nombre : extras_ausentes(original, nombres)) {
+            salida.push_back(
+                "hint: grafica --math and the page's \"more routines\" switch provide " + nombre);
+        }
     }
     return salida;
 }

@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "funcion.h"
+
 // The hints for the `largo` bytes at `texto`, one line each ("hint: ...",
 // no end of line), in plain words and with the corrected text where one
 // that the check passes can be given. A sound text gets a hint only when
 // its parentheses do not balance. No hint for a text the module does not
-// read (longer than FUNCION_MAX_TEXTO, or holding a NUL byte).
-std::vector<std::string> pistas(const char *texto, std::size_t largo);
+// read (longer than FUNCION_MAX_TEXTO, or holding a NUL byte). The text is
+// read with the host's names `nombres` (none when null), as the program
+// reads it; a name of the module's extra names (function_names_math) that
+// the text uses and `nombres` lacks draws a hint that tells where to find it.
+std::vector<std::string> pistas(const char *texto, std::size_t largo,
+                                const funcion_nombres *nombres = nullptr);
 
 #endif

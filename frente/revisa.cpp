@@ -56,10 +56,11 @@ void anota(void *contexto, const char *mensaje, int posicion) {
 
 }  // namespace
 
-Revision revisa(const char *texto, std::size_t largo, Pistas pistas) {
+Revision revisa(const char *texto, std::size_t largo, Pistas pistas,
+                const funcion_nombres *nombres) {
     Revision revision;
     int error = FUNCION_OK;
-    funcion_arbol *leido = function_parse(texto, largo, &error);
+    funcion_arbol *leido = function_parse_with(texto, largo, nombres, &error);
     if (leido == nullptr) {
         if (error == FUNCION_TOO_LONG) {
             revision.lectura = Lectura::demasiado_larga;
@@ -83,7 +84,7 @@ Revision revisa(const char *texto, std::size_t largo, Pistas pistas) {
         escribe_informe(revision.informe, falta.mensaje, echo, falta.posicion);
     }
     if (pistas == Pistas::con) {
-        revision.pistas = ::pistas(texto, largo);
+        revision.pistas = ::pistas(texto, largo, nombres);
     }
     if (revision.faltas.empty()) {
         revision.sano = leido;

@@ -51,8 +51,10 @@ struct Revision {
 // repaired texts, which a caller that shows no hints need not pay.
 enum class Pistas { con, sin };
 
-// Reads and checks the `largo` bytes at `texto`.
-Revision revisa(const char *texto, std::size_t largo, Pistas pistas = Pistas::con);
+// Reads and checks the `largo` bytes at `texto`, with the host's names
+// `nombres` beside the language's (none when null; see function_parse_with).
+Revision revisa(const char *texto, std::size_t largo, Pistas pistas = Pistas::con,
+                const funcion_nombres *nombres = nullptr);
 
 // What consola prints after a sound text: "f(x)=" and the text, then "x="
 // and "f(x)=" with the values at x = 0 to 4 in the number format.

@@ -13,7 +13,10 @@
  * too long, a tree that does not evaluate, no memory) ends the whole
  * process, whichever thread meets it; function_parse, the checks and the
  * compiled programs never end it, and are the ways in for a host that must
- * go on.
+ * go on. A table of names is read, never changed, by function_parse_with:
+ * any number of threads may parse with one table at once, but adding a
+ * name to a table while another thread parses with it, or destroying it
+ * then, is the host's fault (a data race). Trees keep nothing of the table.
  * This header compiles as C and as C++.
  */
 #ifndef FUNCION_H
@@ -74,10 +77,14 @@ typedef void (*funcion_reporter_with)(void *context, const char *message, int po
 
 /* Why function_parse returned no tree. */
 typedef enum funcion_error {
-    FUNCION_OK = 0,       /* a tree was built */
-    FUNCION_TOO_LONG = 1, /* the text is longer than FUNCION_MAX_TEXTO bytes */
-    FUNCION_NUL_BYTE = 2, /* the text holds a NUL byte within its length */
-    FUNCION_NO_MEMORY = 3 /* memory ran out while building */
+    FUNCION_OK = 0,           /* a tree was built */
+    FUNCION_TOO_LONG = 1,     /* the text is longer than FUNCION_MAX_TEXTO bytes */
+    FUNCION_NUL_BYTE = 2,     /* the text holds a NUL byte within its length */
+    FUNCION_NO_MEMORY = 3,    /* memory ran out while building */
+    FUNCION_FAULTY = 4,       /* a null handle, or a tree that the check reports */
+    FUNCION_BAD_INTERVAL = 5, /* an interval with lo > hi or a NaN end */
+    FUNCION_BAD_NAME = 6,     /* a name refused by a names table */
+    FUNCION_NO_DERIVATIVE = 7 /* a routine whose derivative the module does not know */
 } funcion_error;
 
 /*
@@ -182,6 +189,73 @@ FUNCION_API funcion_arbol *function_parse(const char *text, size_t length, int *
  */
 FUNCION_API void function_syntax_check_with(const funcion_arbol *handle,
                                             funcion_reporter_with reporter, void *context);
+
+/*
+ * Names a host adds to the language: its own constants (g, k_B) and
+ * routines (gamma, a lookup table), and the module's extra routines and
+ * constants (function_names_math), in a table that function_parse_with
+ * reads beside the language's own names. The language itself, and every
+ * other way in, stay as they are.
+ */
+typedef struct funcion_nombres funcion_nombres;
+
+/*
+ * A new, empty table of names; the caller owns it and releases it with
+ * function_names_destroy. Null when memory runs out.
+ */
+FUNCION_API funcion_nombres *function_names_create(void);
+
+/*
+ * Adds the constant `name` with `value` (any double) to the table, or the
+ * routine `name` that calls `routine`. `name` is a terminated string,
+ * copied (null reads as the empty one). Returns FUNCION_OK when added;
+ * FUNCION_BAD_NAME, adding nothing, for a name that is empty or longer
+ * than 31 bytes, that is not an ASCII letter
+ * followed by ASCII letters, digits or '_', that is "x" or one of the
+ * language's own names in any of its forms (sin, Sin, SEN, senh, log10...),
+ * or that the table already holds; FUNCION_FAULTY for a null table or
+ * routine; FUNCION_NO_MEMORY when memory runs out (the table is unchanged).
+ * A routine is taken to depend on its argument alone, as the language's
+ * are: a call without x in its argument may be made once for many points,
+ * or once when a program is compiled. It is called on the evaluating
+ * thread and may itself evaluate trees.
+ */
+FUNCION_API int function_names_constant(funcion_nombres *names, const char *name, double value);
+FUNCION_API int function_names_routine(funcion_nombres *names, const char *name,
+                                       double (*routine)(double));
+
+/*
+ * Adds the module's extra names: the routines asin, acos, atan, asinh,
+ * acosh, atanh, cbrt, floor, ceil, round, trunc, erf, erfc, log2, exp2,
+ * expm1 and log1p, each giving the C library's value, and the constants pi
+ * (the double nearest to pi) and e (the double nearest to e). Returns
+ * FUNCION_OK; FUNCION_BAD_NAME, adding none of them, when the table already
+ * holds one of these names; FUNCION_FAULTY for a null table;
+ * FUNCION_NO_MEMORY when memory runs out (the table is unchanged).
+ */
+FUNCION_API int function_names_math(funcion_nombres *names);
+
+/*
+ * Releases the table; `names` is invalid afterwards. Trees parsed with it
+ * stay valid: they hold the values and routines, not the table. Null is
+ * ignored.
+ */
+FUNCION_API void function_names_destroy(funcion_nombres *names);
+
+/*
+ * function_parse, reading the names of the table `names` beside the
+ * language's own: at each place, the longest name of either table is read
+ * (a host's sinc reads as sinc, sin stays sin; a constant xi is not x
+ * followed by i). A constant becomes a number node holding its value, a
+ * routine a function node whose `rutina` is the host's routine; so the
+ * tree is an ordinary tree, for every other operation. A name that neither
+ * table holds is the same fault at the same place as with function_parse.
+ * Numbers are read before names: a constant e right after digits, then
+ * digits ("2e3"), is an exponent. With `names` null this is exactly
+ * function_parse. Errors as for function_parse.
+ */
+FUNCION_API funcion_arbol *function_parse_with(const char *text, size_t length,
+                                               const funcion_nombres *names, int *error);
 
 /*
  * Compiled programs, for a tree evaluated at many single points one after

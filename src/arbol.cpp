@@ -104,10 +104,14 @@ void arbol_destruye(arbol *nodo) {
 }
 
 // The tree of the `largo` bytes at `texto` (at most FUNCION_MAX_TEXTO, no
-// NUL among them); null, with nothing left allocated, when memory runs out.
-arbol *arbol_construye(const char *texto, std::size_t largo) {
+// NUL among them), read with the host's names `nombres` (or none, when
+// null); null, with nothing left allocated, when memory runs out. The tree
+// holds the values and routines of the names, never the table.
+arbol *arbol_construye(const char *texto, std::size_t largo,
+                       const funcion_nombres *nombres = nullptr) {
     funcion_interno::Lector lector;
     funcion_interno::lector_inicia(lector, texto, largo);
+    lector.nombres = nombres;
     // Parenthesis offset of this build: -10 per "(", +10 per ")".
     int32_t prioridad_global = 0;
     arbol *raiz = arbol_crea();
@@ -137,6 +141,30 @@ arbol *arbol_construye(const char *texto, std::size_t largo) {
     return raiz;
 }
 
+// function_parse_with: the tree, or null with the reason in `*error`. Both
+// public ways in call this, not each other, so that a shared library's
+// function_parse makes no call through its symbol table.
+arbol *lee_con_motivo(const char *text, std::size_t length, const funcion_nombres *nombres,
+                      int *error) {
+    // A null text reads as the empty one.
+    const char *texto = text != nullptr ? text : "";
+    const std::size_t largo = text != nullptr ? length : 0;
+    int motivo = FUNCION_OK;
+    arbol *raiz = nullptr;
+    if (largo > FUNCION_MAX_TEXTO) {
+        motivo = FUNCION_TOO_LONG;
+    } else if (std::memchr(texto, '\0', largo) != nullptr) {
+        motivo = FUNCION_NUL_BYTE;
+    } else {
+        raiz = arbol_construye(texto, largo, nombres);
+        motivo = raiz != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
+    }
+    if (error != nullptr) {
+        *error = motivo;
+    }
+    return raiz;
+}
+
 }  // namespace
 
 extern "C" {
@@ -158,23 +186,12 @@ arbol *function_create(const char *text) {
 }
 
 arbol *function_parse(const char *text, size_t length, int *error) {
-    // A null text reads as the empty one.
-    const char *texto = text != nullptr ? text : "";
-    const std::size_t largo = text != nullptr ? length : 0;
-    int motivo = FUNCION_OK;
-    arbol *raiz = nullptr;
-    if (largo > FUNCION_MAX_TEXTO) {
-        motivo = FUNCION_TOO_LONG;
-    } else if (std::memchr(texto, '\0', largo) != nullptr) {
-        motivo = FUNCION_NUL_BYTE;
-    } else {
-        raiz = arbol_construye(texto, largo);
-        motivo = raiz != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
-    }
-    if (error != nullptr) {
-        *error = motivo;
-    }
-    return raiz;
+    return lee_con_motivo(text, length, nullptr, error);
+}
+
+arbol *function_parse_with(const char *text, size_t length, const funcion_nombres *names,
+                           int *error) {
+    return lee_con_motivo(text, length, names, error);
 }
 
 void function_destroy(arbol *handle) { arbol_destruye(handle); }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "nombres.h"
 #include "reglas.h"
 
 namespace funcion_interno {
@@ -120,6 +121,40 @@ bool empieza_por(Lector &lector, std::string_view nombre) {
         lector.inc = static_cast<int>(nombre.size());
     }
     return coincide;
+}
+
+// The length of what the reader's own table reads at the cursor: its first
+// match, which its order makes the longest, else the variable, else 0.
+std::size_t largo_propio(Lector &lector) {
+    const IndiceNombres &indice = indice_nombres();
+    const auto inicial = static_cast<unsigned char>(lector.copia[lector.cursor]);
+    for (int i = indice.desde[inicial]; i < indice.desde[inicial + 1]; ++i) {
+        if (empieza_por(lector, indice.candidatos[i].nombre)) {
+            return indice.candidatos[i].nombre.size();
+        }
+    }
+    return lector.copia[lector.cursor] == 'x' ? 1 : 0;
+}
+
+// A host's name at the cursor, when it is longer than what the reader's
+// own table reads there (both tables together: the longest name wins, and
+// a host's name never equals one of the reader's): a constant becomes a
+// number token, a routine a function token. False, with the cursor where
+// it was, when the reader's own reading stands.
+bool lee_del_anfitrion(Lector &lector, Token &token) {
+    const Entrada *entrada = busca_nombre(*lector.nombres, lector.copia + lector.cursor);
+    if (entrada == nullptr || entrada->largo <= largo_propio(lector)) {
+        return false;
+    }
+    if (entrada->rutina == nullptr) {
+        token.tipo = NUMERO;
+        token.valor = entrada->valor;
+    } else {
+        token.tipo = FUNCION;
+        token.rutina = entrada->rutina;
+    }
+    lector.cursor += entrada->largo;
+    return true;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -237,6 +272,7 @@ void lector_inicia(Lector &lector, const char *texto, std::size_t largo) {
     lector.cursor = 0;
     lector.inc = 0;
     lector.token = Token{};
+    lector.nombres = nullptr;
 }
 
 const Token &parsea(Lector &lector) {
@@ -261,8 +297,12 @@ const Token &parsea(Lector &lector) {
         lector.cursor += static_cast<int>(tomados);
         return token;
     }
-    // A name, the variable, or else an unrecognised character: a function
-    // token without a routine, for the check to report.
+    // A host's name, one of the reader's, the variable, or else an
+    // unrecognised character: a function token without a routine, for the
+    // check to report. Without a host's table the test costs one branch.
+    if (lector.nombres != nullptr && lee_del_anfitrion(lector, token)) {
+        return token;
+    }
     token.tipo = FUNCION;
     const IndiceNombres &indice = indice_nombres();
     const auto inicial = static_cast<unsigned char>(c);
@@ -289,6 +329,20 @@ std::vector<std::string_view> nombres_de_rutinas() {
         nombres.push_back(fila.nombres[0]);
     }
     return nombres;
+}
+
+bool es_nombre_propio(std::string_view nombre) {
+    if (nombre == "x") {
+        return true;
+    }
+    for (const Fila &fila : tabla_nombres) {
+        for (const std::string_view forma : fila.nombres) {
+            if (!forma.empty() && forma == nombre) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace funcion_interno

@@ -38,7 +38,14 @@ struct Lector {
     int inc;
     // The token that parsea last read.
     Token token;
+    // The host's names read beside the reader's own, or null for none:
+    // lector_inicia leaves none, and a build with a table sets it after.
+    const funcion_nombres *nombres;
 };
+
+// Whether `nombre` is the variable or one of the forms in the reader's name
+// table (sin, Sin, SEN...): a host may not add such a name.
+bool es_nombre_propio(std::string_view nombre);
 
 // Starts reading the `largo` bytes at `texto`: at most FUNCION_MAX_TEXTO,
 // none of them NUL (the caller has seen to both).

@@ -564,6 +564,19 @@ TEST(Grafica, BadUsageIsOneLineAndStatus2) {
         "GRAFICA --log-y --ymin 0 --ymax 1 x",
         "GRAFICA --log-y --ymin -1 --ymax 1 x",
         "GRAFICA --log-y=1 x",
+        "GRAFICA --math=1 x",
+        "GRAFICA --define",
+        "GRAFICA --define g x",
+        "GRAFICA --define g= x",
+        "GRAFICA --define g=abc x",
+        "GRAFICA --define g=inf x",
+        "GRAFICA --define =1 x",
+        "GRAFICA --define 1g=1 x",
+        "GRAFICA --define x=1 x",
+        "GRAFICA --define Sin=1 x",
+        "GRAFICA --define g-h=1 x",
+        "GRAFICA --define g=1 --define g=2 x",
+        "GRAFICA --math --define pi=3 x",
     };
     for (const char *orden : ordenes) {
         SCOPED_TRACE(orden);
@@ -637,6 +650,8 @@ TEST(Grafica, HelpVersionAndExpressionsThatLookLikeOptions) {
     const Salida ayuda = corre("GRAFICA --help");
     EXPECT_EQ(ayuda.estado, 0);
     EXPECT_EQ(ayuda.out.rfind("usage: grafica", 0), 0u);
+    EXPECT_NE(ayuda.out.find("  --math "), std::string::npos);
+    EXPECT_NE(ayuda.out.find("  --define NAME=VALUE "), std::string::npos);
     const Salida version = corre("GRAFICA --version");
     EXPECT_EQ(version.estado, 0);
     EXPECT_EQ(version.out, "grafica (funcion) " FUNCION_VERSION "\n");
@@ -646,6 +661,39 @@ TEST(Grafica, HelpVersionAndExpressionsThatLookLikeOptions) {
         EXPECT_EQ(s.estado, 0) << orden << ": " << s.err;
         EXPECT_EQ(analiza(s.out).trozos.size(), 1u);
     }
+}
+
+// --math adds the module's extra names and --define NAME=VALUE a constant,
+// both read in EXPR only where asked for; the hints tell where to find the
+// extra names.
+TEST(Grafica, MathAndDefineAddNames) {
+    const Salida con_nombres =
+        corre("GRAFICA --data --math --define g=9.81 --define=k_B=-2 'pi*x*g+k_B'");
+    const Salida con_numeros = corre("GRAFICA --data '3.141592653589793*x*9.81+ -2'");
+    ASSERT_EQ(con_nombres.estado, 0) << con_nombres.err;
+    EXPECT_EQ(con_nombres.err, "");
+    EXPECT_TRUE(con_nombres.out == con_numeros.out);
+    // The extra routines are the C library's, point by point.
+    const Salida cbrt = corre("GRAFICA --data --math --from -3 --to 5 'cbrt(x)'");
+    ASSERT_EQ(cbrt.estado, 0) << cbrt.err;
+    const Datos d = analiza(cbrt.out);
+    ASSERT_EQ(d.trozos.size(), 1u);
+    EXPECT_GT(d.trozos[0].size(), 100u);
+    for (const auto &[x, y] : d.trozos[0]) {
+        EXPECT_EQ(y, std::cbrt(x)) << x;
+    }
+    // Without --math, pi and asin are faults, and the hints say where they are.
+    const Salida sin_math = corre("GRAFICA --data --define g=1 'asin(x)*pi*g'");
+    EXPECT_EQ(sin_math.estado, 255);
+    EXPECT_EQ(sin_math.out, "");
+    const std::string mas = "hint: grafica --math and the page's \"more routines\" switch provide ";
+    EXPECT_NE(sin_math.err.find(mas + "asin\n" + mas + "pi\n"), std::string::npos) << sin_math.err;
+    // A bad name says why, on one line.
+    EXPECT_EQ(corre("GRAFICA --math --define pi=3 x").err,
+              "grafica: --define cannot give 'pi', a name of --math (grafica --help tells the "
+              "usage)\n");
+    EXPECT_EQ(corre("GRAFICA --define g=1 --define g=2 x").err,
+              "grafica: --define gives 'g' twice (grafica --help tells the usage)\n");
 }
 
 TEST(Grafica, UnwritableOutputIsAFailure) {

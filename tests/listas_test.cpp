@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lector.h"
+#include "nombres.h"
 #include "reglas.h"
 
 namespace {
@@ -84,6 +85,25 @@ TEST(Listas, EveryPlaceNamesEveryRoutineOfTheReadersTable) {
         ASSERT_FALSE(lugar.texto.empty());
         for (const std::string_view rutina : rutinas) {
             EXPECT_TRUE(nombra(lugar.texto, rutina)) << rutina << " is missing";
+        }
+    }
+}
+
+// The extra names of function_names_math, wherever they are listed.
+TEST(Listas, EveryPlaceNamesEveryExtraName) {
+    const std::vector<std::string_view> extras = funcion_interno::nombres_extras();
+    ASSERT_EQ(extras.size(), 19U);
+    std::vector<Lugar> lista = {
+        {"docs/names.md", lee_fichero(std::string(FUNCION_FUENTES) + "/docs/names.md")},
+    };
+#ifdef GRAFICA
+    lista.push_back({"grafica --help", salida_de(std::string(GRAFICA) + " --help")});
+#endif
+    for (const Lugar &lugar : lista) {
+        SCOPED_TRACE(lugar.nombre);
+        ASSERT_FALSE(lugar.texto.empty());
+        for (const std::string_view nombre : extras) {
+            EXPECT_TRUE(nombra(lugar.texto, nombre)) << nombre << " is missing";
         }
     }
 }

@@ -124,6 +124,39 @@ TEST(Memoria, CompileGivesUpCleanlyAndRunManyCopes) {
     FAIL() << "the tree never compiled";
 }
 
+// A table of names: each adding call that runs out leaves the table as it
+// was, and the table still reads what it holds; nothing is left behind.
+TEST(Memoria, NamesGiveUpCleanlyAtEveryAllocation) {
+    for (int falla = 0; falla < 16; ++falla) {
+        SCOPED_TRACE(falla);
+        const int antes = vivas;
+        quedan = falla;
+        funcion_nombres *nombres = function_names_create();
+        const int matematicas = nombres != nullptr ? function_names_math(nombres) : -1;
+        const int g = nombres != nullptr ? function_names_constant(nombres, "g", 2) : -1;
+        quedan = -1;
+        if (nombres != nullptr) {
+            EXPECT_TRUE(matematicas == FUNCION_OK || matematicas == FUNCION_NO_MEMORY);
+            EXPECT_TRUE(g == FUNCION_OK || g == FUNCION_NO_MEMORY);
+            // What was added reads; what was not is an unknown name.
+            const char texto[] = "g*pi";
+            arbol *raiz = function_parse_with(texto, sizeof texto - 1, nombres, nullptr);
+            ASSERT_NE(raiz, nullptr);
+            const bool sano = raiz->izquierdo != nullptr && raiz->derecho != nullptr &&
+                              raiz->izquierdo->tipo == FUNCION_NODO_NUMERO &&
+                              raiz->derecho->tipo == FUNCION_NODO_NUMERO;
+            EXPECT_EQ(sano, matematicas == FUNCION_OK && g == FUNCION_OK);
+            function_destroy(raiz);
+            function_names_destroy(nombres);
+        }
+        EXPECT_EQ(vivas, antes);
+        if (matematicas == FUNCION_OK && g == FUNCION_OK) {
+            return;
+        }
+    }
+    FAIL() << "the table never filled";
+}
+
 TEST(MemoriaDeathTest, CreateEndsTheProcessWithItsStatus) {
     EXPECT_EXIT(
         {

@@ -11,13 +11,21 @@
 #include "funcion.h"
 
 // The hints ask the module to read names and repaired texts; the test is
-// linked with --wrap=function_parse, so that every such read passes here
-// and the characters offered to the module can be counted.
+// linked with --wrap=function_parse and --wrap=function_parse_with, so
+// that every such read passes here and the characters offered to the
+// module can be counted.
 std::size_t caracteres_leidos = 0;
 extern "C" funcion_arbol *__real_function_parse(const char *texto, size_t largo, int *error);
 extern "C" funcion_arbol *__wrap_function_parse(const char *texto, size_t largo, int *error) {
     caracteres_leidos += largo;
     return __real_function_parse(texto, largo, error);
+}
+extern "C" funcion_arbol *__real_function_parse_with(const char *texto, size_t largo,
+                                                     const funcion_nombres *nombres, int *error);
+extern "C" funcion_arbol *__wrap_function_parse_with(const char *texto, size_t largo,
+                                                     const funcion_nombres *nombres, int *error) {
+    caracteres_leidos += largo;
+    return __real_function_parse_with(texto, largo, nombres, error);
 }
 
 namespace {
@@ -34,6 +42,10 @@ const std::string kPi = "hint: there is no pi in the language: use 3.14159265358
 const std::string kE =
     "hint: there is no constant e in the language: use exp(1), and exp(x) for e^x";
 const std::string kLn = "hint: there is no ln in the language: log is the natural logarithm";
+std::string mas(const char *nombre) {
+    return std::string("hint: grafica --math and the page's \"more routines\" switch provide ") +
+           nombre;
+}
 
 TEST(Pistas, OnePerMistakeWithTheRepairedText) {
     const Caso casos[] = {
@@ -57,9 +69,13 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         {"(x+1)(x-1)", {kProducto + "; write (x+1)*(x-1)"}},
         {"2 x", {kBlancos + "; write 2*x"}},
         {"3x^2 + 2x - 1", {kBlancos + "; write 3*x^2+2*x-1", kProducto + "; write 3*x^2+2*x-1"}},
-        {"pi*x", {kPi + "; write 3.141592653589793*x"}},
-        {"2pi", {kPi + "; write 2*3.141592653589793"}},
-        {"e^x", {kE + "; write exp(1)^x"}},
+        {"pi*x", {kPi + "; write 3.141592653589793*x", mas("pi")}},
+        {"2pi", {kPi + "; write 2*3.141592653589793", mas("pi")}},
+        {"e^x", {kE + "; write exp(1)^x", mas("e")}},
+        // The module's extra names, each once, where to find them.
+        {"asin(x)+floor(x)/asin(2)", {mas("asin"), mas("floor")}},
+        {"2log2(x)", {kProducto, mas("log2")}},
+        {"pie", {}},
         {"2e", {}},
         {"ln(x)", {kLn + "; write log(x)"}},
         {"LN(x)", {kLn + "; write log(x)"}},
@@ -79,6 +95,34 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         SCOPED_TRACE(c.texto);
         EXPECT_EQ(pistas(c.texto, std::strlen(c.texto)), c.pistas);
     }
+}
+
+// Read with a table of names, as grafica's --math and --define read: its
+// names are no mistakes, and those it lacks still draw their hints.
+TEST(Pistas, ATableOfNamesIsReadAsTheProgramReadsIt) {
+    funcion_nombres *math = function_names_create();
+    funcion_nombres *g = function_names_create();
+    ASSERT_EQ(function_names_math(math), FUNCION_OK);
+    ASSERT_EQ(function_names_constant(g, "g", 9.81), FUNCION_OK);
+    struct ConTabla {
+        const char *texto;
+        const funcion_nombres *nombres;
+        std::vector<std::string> pistas;
+    };
+    const ConTabla casos[] = {
+        {"pi*x+asin(e)", math, {}},
+        {"2asin(x)", math, {kProducto + "; write 2*asin(x)"}},
+        {"2 + pi", math, {kBlancos + "; write 2+pi"}},
+        {"g*asin(x)", g, {mas("asin")}},
+        {"g + x", g, {kBlancos + "; write g+x"}},
+        {"pi*g", g, {kPi + "; write 3.141592653589793*g", mas("pi")}},
+    };
+    for (const ConTabla &c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(pistas(c.texto, std::strlen(c.texto), c.nombres), c.pistas);
+    }
+    function_names_destroy(g);
+    function_names_destroy(math);
 }
 
 // The longest text of letters, which a pasted word makes: each place of it

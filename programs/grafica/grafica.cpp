@@ -20,11 +20,12 @@
 
 namespace {
 
-// The tree of a sound expression; nullptr, with the faults reported, for
-// a faulty one. The hints for common mistakes follow the reports (and a
-// sound text whose parentheses do not balance gets its warning).
-arbol *arbol_sano(const char *texto) {
-    Revision revision = revisa(texto, std::strlen(texto));
+// The tree of a sound expression, read with the names of --math and
+// --define; nullptr, with the faults reported, for a faulty one. The hints
+// for common mistakes follow the reports (and a sound text whose
+// parentheses do not balance gets its warning).
+arbol *arbol_sano(const char *texto, const funcion_nombres *nombres) {
+    Revision revision = revisa(texto, std::strlen(texto), Pistas::con, nombres);
     if (revision.lectura != Lectura::leida) {
         // The options refuse a longer text; memory ran out: the run ends
         // as the module ends it.
@@ -79,7 +80,9 @@ bool cierra_salida(std::FILE *salida, const Opciones &o) {
 
 int main(int argc, char **argv) {
     const Opciones o = lee_opciones(argc, argv);
-    arbol *f = arbol_sano(o.expresion);
+    arbol *f = arbol_sano(o.expresion, o.nombres);
+    // The tree keeps nothing of the table.
+    function_names_destroy(o.nombres);
     if (f == nullptr) {
         std::fflush(stderr);
         return 255;

@@ -19,7 +19,7 @@ namespace {
 
 const char *const kUso =
     "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--log-y] [--data | --gnuplot]\n"
-    "               [-o FILE] [--size WxH] EXPR\n";
+    "               [-o FILE] [--size WxH] [--math] [--define NAME=VALUE]... EXPR\n";
 
 const char *const kAyuda =
     "Plots f(x) for the expression EXPR (the language of consola: x, numbers,\n"
@@ -37,6 +37,12 @@ const char *const kAyuda =
     "                       the same window: grafica --gnuplot EXPR | gnuplot -p\n"
     "  -o FILE              write to FILE (an SVG picture, the data or the script)\n"
     "  --size WxH           picture size in pixels (default 800x500)\n"
+    "  --math               more names in EXPR: asin acos atan asinh acosh atanh\n"
+    "                       cbrt floor ceil round trunc erf erfc log2 exp2 expm1\n"
+    "                       log1p, and the constants pi and e\n"
+    "  --define NAME=VALUE  the constant NAME in EXPR (repeatable): a letter, then\n"
+    "                       letters, digits or _, neither x nor a name of EXPR's\n"
+    "                       language or of --math\n"
     "  --help, --version\n"
     "\n"
     "Without -o: a text plot when standard output is a terminal, an SVG\n"
@@ -94,6 +100,71 @@ void tamano(const std::string &texto, int &ancho, int &alto) {
     }
     ancho = w;
     alto = h;
+}
+
+// A constant of --define NAME=VALUE, appended to `constantes`.
+void define(const std::string &texto, std::vector<std::pair<std::string, double>> &constantes) {
+    const std::size_t igual = texto.find('=');
+    if (igual == std::string::npos) {
+        mal_uso("--define takes NAME=VALUE, not '" + texto + "'");
+    }
+    const std::string nombre = texto.substr(0, igual);
+    const double v = numero(("--define " + nombre).c_str(), texto.substr(igual + 1));
+    constantes.emplace_back(nombre, v);
+}
+
+// Whether a table with the names of --math alone, or with none, takes the
+// name `nombre`.
+bool admitido(const std::string &nombre, bool matematicas) {
+    funcion_nombres *prueba = function_names_create();
+    const bool admite = prueba != nullptr &&
+                        (!matematicas || function_names_math(prueba) == FUNCION_OK) &&
+                        function_names_constant(prueba, nombre.c_str(), 0) == FUNCION_OK;
+    function_names_destroy(prueba);
+    return admite;
+}
+
+// Why the table refuses a constant of --define that the module refused.
+std::string rechazo(const std::string &nombre, bool matematicas) {
+    if (!admitido(nombre, false)) {
+        return "--define takes a NAME of a letter, then letters, digits or _ (31 at most), "
+               "neither x nor a name of the language, not '" +
+               nombre + "'";
+    }
+    return admitido(nombre, matematicas)
+               ? "--define gives '" + nombre + "' twice"
+               : "--define cannot give '" + nombre + "', a name of --math";
+}
+
+// The table of --math and --define, or null without either; a name that
+// the module refuses is bad usage, with its reason.
+funcion_nombres *tabla_de_nombres(const Opciones &o) {
+    if (!o.matematicas && o.constantes.empty()) {
+        return nullptr;
+    }
+    funcion_nombres *nombres = function_names_create();
+    int motivo = nombres == nullptr ? FUNCION_NO_MEMORY : FUNCION_OK;
+    if (motivo == FUNCION_OK && o.matematicas) {
+        motivo = function_names_math(nombres);
+    }
+    std::string problema = motivo == FUNCION_OK ? "" : "memory ran out";
+    for (const auto &[nombre, v] : o.constantes) {
+        if (!problema.empty()) {
+            break;
+        }
+        motivo = function_names_constant(nombres, nombre.c_str(), v);
+        if (motivo == FUNCION_BAD_NAME) {
+            problema = rechazo(nombre, o.matematicas);
+        } else if (motivo != FUNCION_OK) {
+            problema = "memory ran out";
+        }
+    }
+    if (!problema.empty()) {
+        // Released first: the program ends with nothing left allocated.
+        function_names_destroy(nombres);
+        mal_uso(problema);
+    }
+    return nombres;
 }
 
 // The arguments, one at a time.
@@ -168,6 +239,10 @@ bool lee_larga(const Opcion &op, Argumentos &args, Opciones &o) {
         o.gnuplot = true;
     } else if (op.nombre == "--size") {
         tamano(valor(op, args), o.ancho, o.alto);
+    } else if (op.nombre == "--math" && !op.con_igual) {
+        o.matematicas = true;
+    } else if (op.nombre == "--define") {
+        define(valor(op, args), o.constantes);
     } else {
         return false;
     }
@@ -243,5 +318,6 @@ Opciones lee_opciones(int argc, char **argv) {
         }
     }
     comprueba_opciones(o);
+    o.nombres = tabla_de_nombres(o);
     return o;
 }

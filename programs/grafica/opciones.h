@@ -3,6 +3,11 @@
 #ifndef FUNCION_OPCIONES_H
 #define FUNCION_OPCIONES_H
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "funcion.h"
 #include "medidas.h"
 
 struct Opciones {
@@ -19,6 +24,11 @@ struct Opciones {
     int ancho = kSvgAnchoPorDefecto;
     int alto = kSvgAltoPorDefecto;
     const char *expresion = nullptr;
+    bool matematicas = false;                                // --math
+    std::vector<std::pair<std::string, double>> constantes;  // --define, in order
+    // The names of --math and --define, for reading EXPR; null without
+    // either. Made and checked with the options; main releases it.
+    funcion_nombres *nombres = nullptr;
 };
 
 // Options begin with "--" (a value after a blank or "="), and "-o" and "-h"
