@@ -1,6 +1,7 @@
 // What the parts of the extension funcion._funcion share: the state set
 // when it is imported, the Funcion object, the text read from Python, and
 // each part's way in. The parts: faltas.cpp (texts, faults, FaultError),
+// nombres.cpp (constants and the extra names),
 // hilos.cpp (points shared out among threads, Ctrl-C), arreglos.cpp (the
 // call's arguments and arrays), modulo.cpp (the type and the module).
 #ifndef FUNCION_PYTHON_EXTENSION_H
@@ -29,6 +30,8 @@ struct ObjetoFuncion {
     PyObject ob_base;
     funcion_arbol *arbol;  // sound: it passed the check
     PyObject *texto;       // str
+    PyObject *constantes;  // a dict of names to floats, or null for none
+    int matematicas;       // read with the module's extra names
     vectorcallfunc llamada;
 };
 
@@ -70,9 +73,19 @@ struct Texto {
     }
 };
 
-// The tree of `texto` and its faults (with the hints, when asked for), or
-// a Python exception set when the module does not read the text.
-bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas);
+// The tree of `texto` and its faults (with the hints, when asked for), read
+// with the table of names `nombres` (none when null), or a Python exception
+// set when the module does not read the text.
+bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas,
+                     const funcion_nombres *nombres);
+
+// ------------------------------------------------------------ names
+
+// The table of a Funcion's names: its constants (a dict of str to real, or
+// null) and, with `matematicas`, the module's extra names; null for none.
+// False, with ValueError (a name the module refuses, with the reason) or
+// TypeError set, when they cannot be read.
+bool lee_nombres(PyObject *constantes, bool matematicas, funcion_nombres *&tabla);
 
 // The faults as a list of funcion.Fault.
 PyObject *lista_de_faltas(const Revision &revision);

@@ -10,9 +10,10 @@ namespace funcion_python {
 
 // The tree of `texto` and its faults (with the hints, when asked for), or
 // a Python exception set when the module does not read the text.
-bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas) {
+bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas,
+                     const funcion_nombres *nombres) {
     try {
-        revision = revisa(texto.datos, texto.largo, pistas);
+        revision = revisa(texto.datos, texto.largo, pistas, nombres);
     } catch (const std::bad_alloc &) {
         PyErr_NoMemory();
         return false;

@@ -30,54 +30,85 @@ namespace {
 
 // ------------------------------------------------------------ Funcion
 
-// Reads a text from Python and checks it, without the hints; false with a
-// Python exception set when it is not a text or the module does not read it.
-bool lee_y_revisa(PyObject *original, Texto &texto, Revision &revision) {
-    return texto.lee(original) && lee_y_comprueba(texto, revision, Pistas::sin);
+// A text and the names it is read with, as compile(), check() and
+// Funcion() take them.
+struct Pedido {
+    PyObject *original = nullptr;    // the text, str or bytes
+    PyObject *constantes = nullptr;  // a dict, or null for None
+    int matematicas = 0;
+};
+
+// Reads (text, /, constants=None, math=False); false with an exception set.
+bool lee_pedido(PyObject *args, PyObject *kwargs, const char *formato, Pedido &pedido) {
+    static const char *claves[] = {"", "constants", "math", nullptr};
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, formato, const_cast<char **>(claves),
+                                     &pedido.original, &pedido.constantes, &pedido.matematicas)) {
+        return false;
+    }
+    pedido.constantes = pedido.constantes == Py_None ? nullptr : pedido.constantes;
+    return true;
 }
 
-// Builds the Funcion of a text, or raises.
-PyObject *compila(PyTypeObject *tipo, PyObject *original) {
+// The table of names of a request, released with it.
+struct TablaPedida {
+    funcion_nombres *tabla = nullptr;
+    TablaPedida() = default;
+    TablaPedida(const TablaPedida &) = delete;
+    TablaPedida &operator=(const TablaPedida &) = delete;
+    ~TablaPedida() { function_names_destroy(tabla); }
+};
+
+// Reads the request's text and names and checks the text, without the
+// hints; false with a Python exception set when it is not a text, a name
+// is refused or the module does not read the text.
+bool lee_y_revisa(const Pedido &pedido, Texto &texto, TablaPedida &nombres, Revision &revision) {
+    return texto.lee(pedido.original) &&
+           lee_nombres(pedido.constantes, pedido.matematicas != 0, nombres.tabla) &&
+           lee_y_comprueba(texto, revision, Pistas::sin, nombres.tabla);
+}
+
+// Builds the Funcion of a request, or raises.
+PyObject *compila(PyTypeObject *tipo, const Pedido &pedido) {
     Texto texto;
+    TablaPedida nombres;
     Revision revision;
-    if (!lee_y_revisa(original, texto, revision)) {
+    if (!lee_y_revisa(pedido, texto, nombres, revision)) {
         return nullptr;
     }
     if (!revision.sana()) {
         // The hints only for the exception: a sound text need not pay them.
-        if (lee_y_comprueba(texto, revision, Pistas::con)) {
-            lanza_fault_error(original, revision);
+        if (lee_y_comprueba(texto, revision, Pistas::con, nombres.tabla)) {
+            lanza_fault_error(pedido.original, revision);
         }
         return nullptr;
     }
-    // A sound text is ASCII; the text kept is a str whatever came in.
+    // A sound text is ASCII; the text kept is a str whatever came in. The
+    // constants are kept as a copy, so that the caller's dict may change.
     PyObject *como_str =
-        PyUnicode_Check(original)
-            ? (Py_INCREF(original), original)
+        PyUnicode_Check(pedido.original)
+            ? (Py_INCREF(pedido.original), pedido.original)
             : PyUnicode_DecodeUTF8(texto.datos, static_cast<Py_ssize_t>(texto.largo),
                                    "surrogateescape");
-    if (como_str == nullptr) {
-        return nullptr;
-    }
-    auto *funcion = reinterpret_cast<ObjetoFuncion *>(tipo->tp_alloc(tipo, 0));
+    PyObject *constantes = pedido.constantes != nullptr ? PyDict_Copy(pedido.constantes) : nullptr;
+    auto *funcion = como_str != nullptr && (pedido.constantes == nullptr || constantes != nullptr)
+                        ? reinterpret_cast<ObjetoFuncion *>(tipo->tp_alloc(tipo, 0))
+                        : nullptr;
     if (funcion == nullptr) {
-        Py_DECREF(como_str);
+        Py_XDECREF(como_str);
+        Py_XDECREF(constantes);
         return nullptr;
     }
     funcion->arbol = revision.suelta();
     funcion->texto = como_str;
+    funcion->constantes = constantes;
+    funcion->matematicas = pedido.matematicas;
     funcion->llamada = llama;
     return reinterpret_cast<PyObject *>(funcion);
 }
 
 PyObject *funcion_new(PyTypeObject *tipo, PyObject *args, PyObject *kwargs) {
-    static const char *claves[] = {"text", nullptr};
-    PyObject *texto = nullptr;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O:Funcion", const_cast<char **>(claves),
-                                     &texto)) {
-        return nullptr;
-    }
-    return compila(tipo, texto);
+    Pedido pedido;
+    return lee_pedido(args, kwargs, "O|Op:Funcion", pedido) ? compila(tipo, pedido) : nullptr;
 }
 
 void funcion_dealloc(PyObject *objeto) {
@@ -85,12 +116,32 @@ void funcion_dealloc(PyObject *objeto) {
     PyTypeObject *tipo = Py_TYPE(objeto);
     function_destroy(funcion->arbol);
     Py_XDECREF(funcion->texto);
+    Py_XDECREF(funcion->constantes);
     tipo->tp_free(objeto);
     Py_DECREF(tipo);
 }
 
 PyObject *funcion_repr(PyObject *objeto) {
-    return PyUnicode_FromFormat("Funcion(%R)", como_funcion(objeto)->texto);
+    const ObjetoFuncion *funcion = como_funcion(objeto);
+    if (funcion->constantes != nullptr && funcion->matematicas != 0) {
+        return PyUnicode_FromFormat("Funcion(%R, constants=%R, math=True)", funcion->texto,
+                                    funcion->constantes);
+    }
+    if (funcion->constantes != nullptr) {
+        return PyUnicode_FromFormat("Funcion(%R, constants=%R)", funcion->texto,
+                                    funcion->constantes);
+    }
+    if (funcion->matematicas != 0) {
+        return PyUnicode_FromFormat("Funcion(%R, math=True)", funcion->texto);
+    }
+    return PyUnicode_FromFormat("Funcion(%R)", funcion->texto);
+}
+
+// What makes a Funcion again: (text, constants or None, math).
+PyObject *argumentos_de(const ObjetoFuncion *funcion) {
+    return Py_BuildValue("(OOO)", funcion->texto,
+                         funcion->constantes != nullptr ? funcion->constantes : Py_None,
+                         funcion->matematicas != 0 ? Py_True : Py_False);
 }
 
 PyObject *funcion_text(PyObject *objeto, void *) {
@@ -99,20 +150,53 @@ PyObject *funcion_text(PyObject *objeto, void *) {
     return texto;
 }
 
-// Equal when their texts are.
+// Equal when their texts, constants and extra names are.
 PyObject *funcion_compara(PyObject *a, PyObject *b, int operacion) {
     if (Py_TYPE(b) != Py_TYPE(a) || (operacion != Py_EQ && operacion != Py_NE)) {
         Py_RETURN_NOTIMPLEMENTED;
     }
-    return PyObject_RichCompare(como_funcion(a)->texto, como_funcion(b)->texto, operacion);
+    PyObject *de_a = argumentos_de(como_funcion(a));
+    PyObject *de_b = de_a != nullptr ? argumentos_de(como_funcion(b)) : nullptr;
+    PyObject *resultado = de_b != nullptr ? PyObject_RichCompare(de_a, de_b, operacion) : nullptr;
+    Py_XDECREF(de_a);
+    Py_XDECREF(de_b);
+    return resultado;
 }
 
 Py_hash_t funcion_hash(PyObject *objeto) { return PyObject_Hash(como_funcion(objeto)->texto); }
 
-// Pickled as its text: unpickling compiles it again.
+// Pickled as its text and names: unpickling compiles it again.
 PyObject *funcion_reduce(PyObject *objeto, PyObject *) {
-    return Py_BuildValue("O(O)", reinterpret_cast<PyObject *>(Py_TYPE(objeto)),
-                         como_funcion(objeto)->texto);
+    PyObject *argumentos = argumentos_de(como_funcion(objeto));
+    PyObject *resultado =
+        argumentos != nullptr
+            ? Py_BuildValue("(OO)", reinterpret_cast<PyObject *>(Py_TYPE(objeto)), argumentos)
+            : nullptr;
+    Py_XDECREF(argumentos);
+    return resultado;
+}
+
+// with_constants(**values): the same text and extra names, with the
+// constants given replacing or joining the Funcion's own.
+PyObject *funcion_with_constants(PyObject *objeto, PyObject *args, PyObject *kwargs) {
+    if (PyTuple_GET_SIZE(args) != 0) {
+        PyErr_SetString(PyExc_TypeError, "with_constants takes keyword arguments only");
+        return nullptr;
+    }
+    const ObjetoFuncion *funcion = como_funcion(objeto);
+    PyObject *constantes =
+        funcion->constantes != nullptr ? PyDict_Copy(funcion->constantes) : PyDict_New();
+    if (constantes == nullptr || (kwargs != nullptr && PyDict_Update(constantes, kwargs) < 0)) {
+        Py_XDECREF(constantes);
+        return nullptr;
+    }
+    Pedido pedido;
+    pedido.original = funcion->texto;
+    pedido.constantes = constantes;
+    pedido.matematicas = funcion->matematicas;
+    PyObject *nueva = compila(Py_TYPE(objeto), pedido);
+    Py_DECREF(constantes);
+    return nueva;
 }
 
 // Immutable: a copy is the same object.
@@ -128,7 +212,15 @@ PyGetSetDef funcion_getset[] = {
 };
 
 PyMethodDef funcion_metodos[] = {
-    {"__reduce__", funcion_reduce, METH_NOARGS, PyDoc_STR("Pickles the Funcion as its text.")},
+    {"__reduce__", funcion_reduce, METH_NOARGS,
+     PyDoc_STR("Pickles the Funcion as its text, constants and extra names.")},
+    {"with_constants",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_with_constants)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("with_constants(**values)\n--\n\n"
+               "A new Funcion of the same text and extra names, its constants those of\n"
+               "this one with the values given replacing or joining them:\n"
+               "f.with_constants(g=9.81). Compiling again costs about a microsecond.")},
     {"__copy__", funcion_copy, METH_NOARGS, PyDoc_STR("The Funcion itself: it is immutable.")},
     {"__deepcopy__", funcion_copy, METH_O, PyDoc_STR("The Funcion itself: it is immutable.")},
     {nullptr, nullptr, 0, nullptr},
@@ -140,7 +232,7 @@ PyMemberDef funcion_miembros[] = {
 };
 
 const char funcion_doc[] =
-    "Funcion(text)\n"
+    "Funcion(text, /, constants=None, math=False)\n"
     "--\n"
     "\n"
     "A compiled, sound expression in x; funcion.compile(text) builds one.\n"
@@ -190,27 +282,43 @@ PyType_Spec funcion_spec = {
 
 // ------------------------------------------------------------ the module's functions
 
-PyObject *modulo_compile(PyObject *, PyObject *texto) {
-    return compila(reinterpret_cast<PyTypeObject *>(tipo_funcion), texto);
+PyObject *modulo_compile(PyObject *, PyObject *args, PyObject *kwargs) {
+    Pedido pedido;
+    return lee_pedido(args, kwargs, "O|Op:compile", pedido)
+               ? compila(reinterpret_cast<PyTypeObject *>(tipo_funcion), pedido)
+               : nullptr;
 }
 
-PyObject *modulo_check(PyObject *, PyObject *original) {
+PyObject *modulo_check(PyObject *, PyObject *args, PyObject *kwargs) {
+    Pedido pedido;
     Texto texto;
+    TablaPedida nombres;
     Revision revision;
-    return lee_y_revisa(original, texto, revision) ? lista_de_faltas(revision) : nullptr;
+    return lee_pedido(args, kwargs, "O|Op:check", pedido) &&
+                   lee_y_revisa(pedido, texto, nombres, revision)
+               ? lista_de_faltas(revision)
+               : nullptr;
 }
 
 PyMethodDef modulo_metodos[] = {
-    {"compile", modulo_compile, METH_O,
-     PyDoc_STR("compile(text, /)\n--\n\n"
+    {"compile", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(modulo_compile)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("compile(text, /, constants=None, math=False)\n--\n\n"
                "Compiles an expression in x into a Funcion.\n"
                "\n"
                "text is a str (read as UTF-8) or bytes of at most 1023 bytes.\n"
+               "constants is a dict of names to floats that the text may use (g,\n"
+               "k_B...); math=True adds the extra routines asin acos atan asinh acosh\n"
+               "atanh cbrt floor ceil round trunc erf erfc log2 exp2 expm1 log1p and\n"
+               "the constants pi and e. A name that is not a letter followed by\n"
+               "letters, digits or _, longer than 31 bytes, x or one of the\n"
+               "language's names raises ValueError with the reason.\n"
                "Raises FaultError, with every fault of the text, when the check finds\n"
                "any; ValueError for a longer text or one holding a NUL byte;\n"
                "TypeError when text is neither str nor bytes.")},
-    {"check", modulo_check, METH_O,
-     PyDoc_STR("check(text, /)\n--\n\n"
+    {"check", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(modulo_check)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("check(text, /, constants=None, math=False)\n--\n\n"
                "The faults of an expression in x, as a list of Fault(message, position)\n"
                "in the order met; empty when the text is sound.\n"
                "\n"

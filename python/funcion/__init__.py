@@ -14,12 +14,17 @@ its values are the C library's, bit for bit.
     >>> funcion.check("2x")
     [Fault(message='Missing Operator', position=1)]
 
-compile(text) -> Funcion; raises FaultError for a faulty text.
-check(text) -> list of Fault; empty for a sound text.
+compile(text, constants=None, math=False) -> Funcion; raises FaultError
+    for a faulty text. constants names numbers the text may use
+    ({"g": 9.81}); math=True adds asin acos atan asinh acosh atanh cbrt
+    floor ceil round trunc erf erfc log2 exp2 expm1 log1p, pi and e.
+check(text, constants=None, math=False) -> list of Fault; empty for a
+    sound text.
 Funcion: call it on a scalar (a float comes back) or on anything
     array-like (a float64 ndarray of the same shape comes back); out= and
     threads= as its own help says. Immutable, shareable by threads,
-    picklable, usable with dask.array.map_blocks.
+    picklable, usable with dask.array.map_blocks; f.with_constants(g=1.62)
+    compiles it again with other values.
 """
 from ._errores import Fault, FaultError
 from ._funcion import Funcion, check, compile

@@ -116,8 +116,9 @@ def test_a_funcion_is_an_immutable_value():
 def test_the_documentation_reads():
     import pydoc
     texto = pydoc.render_doc(funcion, renderer=pydoc.plaintext)
-    for nombre in ("compile(text, /)", "check(text, /)", "class Funcion", "class FaultError",
-                   "class Fault", "threads", "out"):
+    for nombre in ("compile(text, /, constants=None, math=False)",
+                   "check(text, /, constants=None, math=False)", "class Funcion", "class FaultError",
+                   "class Fault", "threads", "out", "with_constants"):
         assert nombre in texto
     for objeto in (funcion, funcion.compile, funcion.check, funcion.Funcion, funcion.Fault,
                    funcion.FaultError, funcion.Funcion.text):
