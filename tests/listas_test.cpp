@@ -95,6 +95,9 @@ TEST(Listas, EveryPlaceNamesEveryExtraName) {
     ASSERT_EQ(extras.size(), 19U);
     std::vector<Lugar> lista = {
         {"docs/names.md", lee_fichero(std::string(FUNCION_FUENTES) + "/docs/names.md")},
+        {"web/index.html", lee_fichero(std::string(FUNCION_FUENTES) + "/web/index.html")},
+        {"python/funcion/__init__.py",
+         lee_fichero(std::string(FUNCION_FUENTES) + "/python/funcion/__init__.py")},
     };
 #ifdef GRAFICA
     lista.push_back({"grafica --help", salida_de(std::string(GRAFICA) + " --help")});

@@ -58,16 +58,30 @@ void suelta_arbol() {
     estado.sano = nullptr;
 }
 
+// The module's extra names (asin, pi...), made on first use and kept for
+// the page's life: the "more routines" switch reads texts with them.
+const funcion_nombres *nombres_extra() {
+    static funcion_nombres *const tabla = [] {
+        funcion_nombres *nueva = function_names_create();
+        if (nueva != nullptr && function_names_math(nueva) != FUNCION_OK) {
+            function_names_destroy(nueva);
+            nueva = nullptr;
+        }
+        return nueva;
+    }();
+    return tabla;
+}
+
 }  // namespace
 
 extern "C" {
 
-// Checks the `largo` bytes at `texto`, read as consola reads its line (the
-// text ends at a NUL byte), and keeps the tree when it is sound. Returns
-// JSON: {"sano", "informe" (consola's output after its prompt line),
-// "faltas" ([position, message] each), "pistas", "aviso" (why nothing was
-// read, for a text longer than the module takes)}.
-EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo) {
+Returns
+    // JSON: {"sano", "informe" (consola's output after its prompt line),
+    // "faltas" ([position, message] each), "pistas", "aviso" (why nothing was
+    // read, for a text longer than the module takes)}.
+    EMSCRIPTEN_KEEPALIVE const char *
+    web_revisa(const char *texto, int largo, int extra) {
     suelta_arbol();
     std::string leido(texto, static_cast<std::size_t>(largo));
     leido.resize(std::strlen(leido.c_str()));
@@ -83,7 +97,8 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo) {
         json += "}";
         return json.c_str();
     }
-    Revision revision = revisa(leido.data(), leido.size());
+    Revision revision =
+        revisa(leido.data(), leido.size(), Pistas::con, extra != 0 ? nombres_extra() : nullptr);
     if (revision.lectura != Lectura::leida) {
         json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
         json_texto(json, "out of memory");

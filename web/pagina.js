@@ -9,6 +9,7 @@
   const $ = (id) => document.getElementById(id);
   const entrada = $('expr');
   const campoDesde = $('from');
+  const campoExtra = $('extra');
   const campoHasta = $('to');
   const lienzo = $('plot');
 
@@ -45,7 +46,8 @@
   }
 
   function revisa(texto) {
-    return JSON.parse(conTexto(texto, (p, largo) => modulo.UTF8ToString(modulo._web_revisa(p, largo))));
+    const extra = campoExtra.checked ? 1 : 0;
+    return JSON.parse(conTexto(texto, (p, largo) => modulo.UTF8ToString(modulo._web_revisa(p, largo, extra))));
   }
 
   function grafica(desde, hasta, ancho, alto) {
@@ -324,7 +326,8 @@
   function guardaDireccion() {
     const hash = `#f=${encodeURIComponent(entrada.value)}` +
       `&from=${encodeURIComponent(campoDesde.value.trim())}` +
-      `&to=${encodeURIComponent(campoHasta.value.trim())}`;
+      `&to=${encodeURIComponent(campoHasta.value.trim())}` +
+      (campoExtra.checked ? '&math=1' : '');
     if (location.hash !== hash) history.replaceState(null, '', hash);
   }
 
@@ -333,6 +336,7 @@
     entrada.value = v.f !== undefined ? v.f : INICIAL.texto;
     campoDesde.value = v.from !== undefined ? v.from : INICIAL.desde;
     campoHasta.value = v.to !== undefined ? v.to : INICIAL.hasta;
+    campoExtra.checked = v.math === '1';
     actualizaTodo();
   }
 
@@ -357,10 +361,12 @@
         guardaDireccion();
       });
     }
+    campoExtra.addEventListener('change', actualizaTodo);
     $('entrada').addEventListener('submit', (e) => e.preventDefault());
     window.addEventListener('hashchange', () => {
       const v = leeDireccion();
-      if (v.f !== entrada.value || v.from !== campoDesde.value.trim() || v.to !== campoHasta.value.trim()) {
+      if (v.f !== entrada.value || v.from !== campoDesde.value.trim() || v.to !== campoHasta.value.trim() ||
+          (v.math === '1') !== campoExtra.checked) {
         cargaDireccion();
       }
     });

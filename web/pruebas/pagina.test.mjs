@@ -267,6 +267,24 @@ describe('the plot', () => {
     await escrita.close();
   });
 
+  test('the "more routines" switch reads the extra names, and the address keeps it', async () => {
+    const texto = 'asin(x/2)*pi';
+    const pagina = await abre(`#f=${encodeURIComponent(texto)}&from=-1&to=1`);
+    // Off, as consola reads it: the same report, and a hint that names the switch.
+    assert.equal(await pagina.textContent('#report'), salidaConsola(`${texto}\n`));
+    assert.match(await pagina.textContent('#pistas'), /"more routines" switch provide/);
+    await pagina.check('#extra');
+    assert.match(await pagina.evaluate(() => location.hash), /&math=1$/);
+    const informe = await pagina.textContent('#report');
+    assert.match(informe, /^f\(x\)=asin\(x\/2\)\*pi\n/);
+    assert.equal(await pagina.locator('#plot path.piece').count(), 1);
+    const otra = await abre(`#f=${encodeURIComponent(texto)}&from=-1&to=1&math=1`);
+    assert.equal(await otra.isChecked('#extra'), true);
+    assert.equal(await otra.textContent('#report'), informe);
+    await otra.close();
+    await pagina.close();
+  });
+
   test('the SVG saved is grafica\'s', async () => {
     const pagina = await abre('#f=sqrt(x)&from=-1&to=4');
     const [descarga] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#guardar')]);
@@ -283,11 +301,11 @@ describe('everyone', () => {
     const pagina = await abre();
     await pagina.focus('#expr');
     const orden = ['expr'];
-    for (let i = 0; i < 7; ++i) {
+    for (let i = 0; i < 8; ++i) {
       await pagina.keyboard.press('Tab');
       orden.push(await pagina.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(orden, ['expr', 'from', 'to', 'plot', 'acerca', 'aleja', 'restablece', 'guardar']);
+    assert.deepEqual(orden, ['expr', 'from', 'to', 'extra', 'plot', 'acerca', 'aleja', 'restablece', 'guardar']);
     await pagina.close();
   });
 
