@@ -23,10 +23,24 @@ pthread_mutex_t cerrojo = PTHREAD_MUTEX_INITIALIZER;
 void *guardadas[kMaxGuardadas];
 int cuantas_guardadas = 0;
 
+// Around a fork the lock is taken, so that no other thread holds it
+// while the process is copied, and let go on both sides after it: the
+// child, whose only thread is the one that forked, finds it free.
+void antes_de_fork() { pthread_mutex_lock(&cerrojo); }
+void tras_fork() { pthread_mutex_unlock(&cerrojo); }
+
+// Takes the lock, the fork handlers registered before the first time
+// (once, whatever the number of threads: a function-local static).
+bool cierra() {
+    static const bool registrado = pthread_atfork(antes_de_fork, tras_fork, tras_fork) == 0;
+    static_cast<void>(registrado);
+    return pthread_mutex_lock(&cerrojo) == 0;
+}
+
 // A kept page, or null when none is kept.
 void *saca_guardada() {
     void *guardada = nullptr;
-    if (pthread_mutex_lock(&cerrojo) == 0) {
+    if (cierra()) {
         if (cuantas_guardadas > 0) {
             guardada = guardadas[--cuantas_guardadas];
         }
@@ -38,7 +52,7 @@ void *saca_guardada() {
 // Keeps a page; false when the store is full.
 bool guarda(void *pagina) {
     bool guardada = false;
-    if (pthread_mutex_lock(&cerrojo) == 0) {
+    if (cierra()) {
         if (cuantas_guardadas < kMaxGuardadas) {
             guardadas[cuantas_guardadas++] = pagina;
             guardada = true;
@@ -49,6 +63,9 @@ bool guarda(void *pagina) {
 }
 
 }  // namespace
+
+void cierra_almacen() { static_cast<void>(cierra()); }
+void abre_almacen() { pthread_mutex_unlock(&cerrojo); }
 
 std::size_t tamano_pagina() {
     static const auto pagina = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));

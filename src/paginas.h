@@ -25,6 +25,11 @@ bool ejecutables(void *paginas, std::size_t largo);
 // Gives back pages that no program runs any longer.
 void devuelve_paginas(void *paginas, std::size_t largo);
 
+// The store's lock taken and let go, for the tests of a fork while another
+// thread holds it; the store is unusable between the two.
+void cierra_almacen();
+void abre_almacen();
+
 }  // namespace funcion_interno
 
 #endif
