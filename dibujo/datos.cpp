@@ -1,3 +1,5 @@
+// Writes the sampled curve as data: gnuplot's format, or a gnuplot script
+// that holds it. The points come out with 17 significant digits.
 #include "datos.h"
 
 #include <string>

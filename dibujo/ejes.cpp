@@ -1,9 +1,13 @@
+// The axes' ticks and labels: round steps on a linear axis, decades on a
+// logarithmic one, and the estimated widths by which labels are laid out.
 #include "ejes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "utf8.h"
 
 double paso_redondo(double desde, double hasta, int objetivo) {
     const double bruto = (hasta - desde) / std::max(objetivo, 1);
@@ -237,12 +241,6 @@ double avance(unsigned codigo) {
         return 0.64;
     }
     return 1.0;  // "…", "×" and anything else
-}
-
-// The length of the UTF-8 sequence that begins with byte c (1 for a byte
-// that begins none).
-std::size_t largo_secuencia(unsigned char c) {
-    return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ constexpr double kToleranciaHueco = 0.5;
 // evaluations, counted against the budget.
 constexpr std::size_t kMaxHuecos = 1000;
 
-enum Estado : uint8_t {
+// What is known of the stretch between two neighbouring samples.
+enum Tramo : uint8_t {
     PENDIENTE,  // to be probed
     HECHO,      // the chord is faithful, or nothing is drawn there
     CORTE,      // the curve breaks here: the pieces part
@@ -44,10 +45,6 @@ struct Muestra {
     double y;
     double h;
 };
-
-}  // namespace
-
-namespace {
 
 // The start: the ends of the interval and, between them, every multiple of
 // a power of two about half a pixel wide. Such a grid holds the round
@@ -124,7 +121,7 @@ struct Muestreo {
 // The probes of one pass, appended to `sondas`: three inside an interval
 // with both ends defined, the midpoint of one with a single end defined.
 // An interval that needs none is settled here.
-void sondas_de_pasada(const std::vector<Muestra> &puntos, std::vector<Estado> &estados,
+void sondas_de_pasada(const std::vector<Muestra> &puntos, std::vector<Tramo> &estados,
                       double ancho_minimo, std::vector<double> &sondas) {
     sondas.clear();
     for (std::size_t i = 0; i + 1 < puntos.size(); ++i) {
@@ -179,10 +176,10 @@ bool cuerda_fiel(const Muestra &a, const Muestra &b, const double q[3], const Al
 // Applies the values of one pass's probes: each probed interval is kept,
 // split at its midpoint, or, as narrow as it gets and still not faithful,
 // marked as a break.
-void aplica_pasada(std::vector<Muestra> &puntos, std::vector<Estado> &estados,
+void aplica_pasada(std::vector<Muestra> &puntos, std::vector<Tramo> &estados,
                    const std::vector<Muestra> &sondas, const Alturas &v, double ancho_minimo) {
     std::vector<Muestra> nuevos;
-    std::vector<Estado> nuevos_estados;
+    std::vector<Tramo> nuevos_estados;
     nuevos.reserve(puntos.size() + sondas.size());
     nuevos_estados.reserve(puntos.size() + sondas.size());
     std::size_t k = 0;
@@ -223,7 +220,7 @@ void aplica_pasada(std::vector<Muestra> &puntos, std::vector<Estado> &estados,
 
 // Probes and splits, pass after pass, every interval still PENDIENTE until
 // each is HECHO or CORTE or the budget is spent.
-void refina(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Estado> &estados) {
+void refina(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Tramo> &estados) {
     const Alturas v = m.alturas();
     std::vector<double> sondas;
     std::vector<Muestra> valores;
@@ -245,7 +242,7 @@ void refina(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Estado>
 
 // The heights at the ends of the pieces that the refinement found (domain
 // ends, the sides of poles), appended to `hs`.
-void extremos_de_trozos(const std::vector<Muestra> &puntos, const std::vector<Estado> &estados,
+void extremos_de_trozos(const std::vector<Muestra> &puntos, const std::vector<Tramo> &estados,
                         std::vector<double> &hs) {
     for (std::size_t i = 0; i + 1 < puntos.size(); ++i) {
         const bool fin = finito(puntos[i].h) && (estados[i] == CORTE || !finito(puntos[i + 1].h));
@@ -281,8 +278,7 @@ void elige_ventana(const Muestreo &m, const std::vector<double> &en_orden,
 
 // Whether the point i stands alone: undefined on each side of it (or the
 // interval's end there), the sides found to the narrowest interval.
-bool aislado(const std::vector<Muestra> &puntos, const std::vector<Estado> &estados,
-             std::size_t i) {
+bool aislado(const std::vector<Muestra> &puntos, const std::vector<Tramo> &estados, std::size_t i) {
     const bool izquierda = i == 0 || (estados[i - 1] == CORTE && !finito(puntos[i - 1].h));
     const bool derecha =
         i + 1 == puntos.size() || (estados[i] == CORTE && !finito(puntos[i + 1].h));
@@ -299,7 +295,7 @@ struct Candidato {
 };
 
 std::vector<Candidato> candidatos_a_hueco(const std::vector<Muestra> &puntos,
-                                          const std::vector<Estado> &estados, double ancho_minimo) {
+                                          const std::vector<Tramo> &estados, double ancho_minimo) {
     std::vector<Candidato> candidatos;
     for (std::size_t i = 0; i < puntos.size() && candidatos.size() < kMaxHuecos; ++i) {
         if (finito(puntos[i].h)) {
@@ -383,7 +379,7 @@ void confirma_huecos(const Muestreo &m, const std::vector<Candidato> &candidatos
 
 // The pieces: a point that is not finite, or a break, parts them. A point
 // that stands alone goes to the isolated points instead.
-void trozos_de(const std::vector<Muestra> &puntos, const std::vector<Estado> &estados,
+void trozos_de(const std::vector<Muestra> &puntos, const std::vector<Tramo> &estados,
                Curva &curva) {
     std::vector<Punto> trozo;
     const auto cierra = [&] {
@@ -433,7 +429,7 @@ Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
     } else {
         elige_ventana(m, hs, {});
     }
-    std::vector<Estado> estados(puntos.size() - 1, PENDIENTE);
+    std::vector<Tramo> estados(puntos.size() - 1, PENDIENTE);
     refina(m, puntos, estados);
     if (!peticion.y_fija && !curva.agotada) {
         // The ends of the pieces join the values the window is chosen from:

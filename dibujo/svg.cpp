@@ -1,3 +1,5 @@
+// Writes the picture as SVG: the layout of its labels, the grid, the
+// curve's paths clipped to the plot area, its holes and isolated points.
 #include "svg.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "trazo.h"
+#include "utf8.h"
 
 namespace {
 
@@ -70,38 +73,6 @@ constexpr double kDescenso = 0.24;
 // The radius of the circle of a hole or an isolated point: wide enough
 // around the 1.5 px line to read as a ring, as in a textbook.
 constexpr double kRadioMarca = 3.5;
-
-// The length of the well-formed UTF-8 sequence at p (the rows of the
-// Unicode table of well-formed byte sequences), 0 when none begins there.
-int largo_utf8(const unsigned char *p) {
-    const unsigned c = p[0];
-    int largo = 0;
-    unsigned min = 0x80;  // the range of the second byte
-    unsigned max = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        largo = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        largo = 3;
-        min = c == 0xE0 ? 0xA0 : 0x80;  // no overlong form
-        max = c == 0xED ? 0x9F : 0xBF;  // no surrogate
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        largo = 4;
-        min = c == 0xF0 ? 0x90 : 0x80;  // no overlong form
-        max = c == 0xF4 ? 0x8F : 0xBF;  // nothing beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (p[1] < min || p[1] > max) {
-        return 0;
-    }
-    // The terminating zero fails this test, so nothing past it is read.
-    for (int i = 2; i < largo; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return largo;
-}
 
 // The window mapped onto the plot area of the picture; a point's place in
 // the picture is the plot area's corner plus its place in the area.

@@ -1,3 +1,5 @@
+// Draws the curve for a terminal in braille cells, with its axes, labels
+// and title fitted to the columns and rows the terminal has.
 #include "terminal.h"
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 
 #include "ejes.h"
 #include "trazo.h"
+#include "utf8.h"
 
 namespace {
 
@@ -43,19 +46,6 @@ constexpr unsigned kEjeXMarca = 0x252C;     // ┬
 
 // Dots of one braille cell: bit of the dot at column c (0, 1), row r (0-3).
 constexpr unsigned kPuntoBraille[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
-
-void utf8(std::string &salida, unsigned codigo) {
-    if (codigo < 0x80) {
-        salida += static_cast<char>(codigo);
-    } else if (codigo < 0x800) {
-        salida += static_cast<char>(0xC0 | (codigo >> 6));
-        salida += static_cast<char>(0x80 | (codigo & 0x3F));
-    } else {
-        salida += static_cast<char>(0xE0 | (codigo >> 12));
-        salida += static_cast<char>(0x80 | ((codigo >> 6) & 0x3F));
-        salida += static_cast<char>(0x80 | (codigo & 0x3F));
-    }
-}
 
 // The row or column, of n, that holds the coordinate u in cells: -1 before
 // the first, n after the last (NaN too), so that no value off the canvas
@@ -155,15 +145,6 @@ void dibuja_marcas(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
     }
 }
 
-// The columns that UTF-8 text takes: one a character.
-int columnas_de(const std::string &texto) {
-    int n = 0;
-    for (const char c : texto) {
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return n;
-}
-
 // The title line: the expression, cut to the width with "..." where it is
 // longer (bytes that are not printable ASCII show as "?"), and after it
 // the notes of the axes' offsets or powers of ten.
@@ -226,12 +207,12 @@ std::string filas_del_lienzo(const Lienzo &lienzo, const Escala &celdas, const E
         texto += std::string(
                      static_cast<std::size_t>(std::max(kMargenY - columnas_de(etiqueta), 0)), ' ') +
                  etiqueta;
-        utf8(texto, etiqueta.empty() ? kEjeY : kEjeYMarca);
+        anade_utf8(texto, etiqueta.empty() ? kEjeY : kEjeYMarca);
         for (int c = 0; c < lienzo.columnas; ++c) {
             const auto celda =
                 static_cast<std::size_t>(fila) * static_cast<std::size_t>(lienzo.columnas) +
                 static_cast<std::size_t>(c);
-            utf8(texto, kBrailleVacio + lienzo.celdas[celda]);
+            anade_utf8(texto, kBrailleVacio + lienzo.celdas[celda]);
         }
         texto += "\n";
     }
@@ -294,9 +275,9 @@ std::string eje_x_texto(const Escala &celdas, const Pantalla &p, const Eje &e) {
         }
     }
     std::string texto(kMargenY, ' ');
-    utf8(texto, kEsquina);
+    anade_utf8(texto, kEsquina);
     for (int c = 0; c < p.columnas_lienzo; ++c) {
-        utf8(texto, es_marca[static_cast<std::size_t>(c)] ? kEjeXMarca : kEjeX);
+        anade_utf8(texto, es_marca[static_cast<std::size_t>(c)] ? kEjeXMarca : kEjeX);
     }
     return texto + "\n" + linea + "\n";
 }

@@ -1,3 +1,5 @@
+// Maps the curve to pixels: its pieces cut to a band around the plot area,
+// simplified where a point adds nothing at this resolution.
 #include "trazo.h"
 
 #include <cmath>

@@ -68,4 +68,16 @@ inline int cuenta_faltas(const funcion_arbol *raiz) {
     return faltas;
 }
 
+// The tree of the input's text and the number of its faults; null when
+// the input is not used (lee_entrada refused it).
+inline funcion_arbol *lee_arbol(const uint8_t *datos, std::size_t tamano, EntradaFuzz &entrada,
+                                int &informes) {
+    if (!lee_entrada(datos, tamano, entrada)) {
+        return nullptr;
+    }
+    funcion_arbol *raiz = function_create(entrada.texto);
+    informes = cuenta_faltas(raiz);
+    return raiz;
+}
+
 #endif

@@ -14,12 +14,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) {
     EntradaFuzz entrada;
-    if (!lee_entrada(datos, tamano, entrada)) {
+    int informes = 0;
+    arbol *raiz = lee_arbol(datos, tamano, entrada, informes);
+    if (raiz == nullptr) {
         return 0;
     }
     const std::vector<double> &xs = entrada.xs;
-    arbol *raiz = function_create(entrada.texto);
-    const int informes = cuenta_faltas(raiz);
     if (informes == 0) {
         std::vector<double> ys(xs.size());
         function_calculate_many(xs.data(), ys.data(), xs.size(), raiz);

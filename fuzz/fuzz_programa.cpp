@@ -17,12 +17,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) {
     EntradaFuzz entrada;
-    if (!lee_entrada(datos, tamano, entrada)) {
+    int informes = 0;
+    arbol *raiz = lee_arbol(datos, tamano, entrada, informes);
+    if (raiz == nullptr) {
         return 0;
     }
     const std::vector<double> &xs = entrada.xs;
-    arbol *raiz = function_create(entrada.texto);
-    const int informes = cuenta_faltas(raiz);
     funcion_programa *programa = function_compile(raiz);
     if ((programa == nullptr) != (informes > 0)) {
         std::abort();

@@ -188,9 +188,7 @@ FUNCION_API funcion_arbol *function_parse(const char *text, size_t length, int *
  * the same order. The context is passed on untouched and may be null.
  */
 FUNCION_API void function_syntax_check_with(const funcion_arbol *handle,
-                                            void (*reporter)(void *context, const char *message,
-                                                             int position),
-                                            void *context);
+                                            funcion_reporter_with reporter, void *context);
 
 /*
  * Names a host adds to the language: its own constants (g, k_B) and

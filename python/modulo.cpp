@@ -30,14 +30,17 @@ namespace {
 
 // ------------------------------------------------------------ Funcion
 
+// Reads a text from Python and checks it, without the hints; false with a
+// Python exception set when it is not a text or the module does not read it.
+bool lee_y_revisa(PyObject *original, Texto &texto, Revision &revision) {
+    return texto.lee(original) && lee_y_comprueba(texto, revision, Pistas::sin);
+}
+
 // Builds the Funcion of a text, or raises.
 PyObject *compila(PyTypeObject *tipo, PyObject *original) {
     Texto texto;
-    if (!texto.lee(original)) {
-        return nullptr;
-    }
     Revision revision;
-    if (!lee_y_comprueba(texto, revision, Pistas::sin)) {
+    if (!lee_y_revisa(original, texto, revision)) {
         return nullptr;
     }
     if (!revision.sana()) {
@@ -193,14 +196,8 @@ PyObject *modulo_compile(PyObject *, PyObject *texto) {
 
 PyObject *modulo_check(PyObject *, PyObject *original) {
     Texto texto;
-    if (!texto.lee(original)) {
-        return nullptr;
-    }
     Revision revision;
-    if (!lee_y_comprueba(texto, revision, Pistas::sin)) {
-        return nullptr;
-    }
-    return lista_de_faltas(revision);
+    return lee_y_revisa(original, texto, revision) ? lista_de_faltas(revision) : nullptr;
 }
 
 PyMethodDef modulo_metodos[] = {

@@ -31,18 +31,9 @@ constexpr int kMaxNodos = 1024;
 #define FUNCION_SIN_DEPENDENCIAS
 #endif
 
-// Inlined into each vector width's copy of the block loops below.
-#if defined(__GNUC__)
-#define FUNCION_EN_LINEA inline __attribute__((always_inline))
-#define FUNCION_SIEMPRE_EN_LINEA_LAMBDA __attribute__((always_inline))
-#else
-#define FUNCION_EN_LINEA inline
-#define FUNCION_SIEMPRE_EN_LINEA_LAMBDA
-#endif
-
 template <typename Op>
-FUNCION_EN_LINEA void binaria(Op op, const Operando &a, const double *pa, const Operando &b,
-                              const double *pb, double *d, int m) {
+FUNCION_SIEMPRE_EN_LINEA void binaria(Op op, const Operando &a, const double *pa, const Operando &b,
+                                      const double *pb, double *d, int m) {
     if (a.origen == CONSTANTE) {
         const double l = a.constante;
         FUNCION_SIN_DEPENDENCIAS
@@ -64,7 +55,7 @@ FUNCION_EN_LINEA void binaria(Op op, const Operando &a, const double *pa, const 
 }
 
 template <typename Op>
-FUNCION_EN_LINEA void unaria(Op op, const double *pb, double *d, int m) {
+FUNCION_SIEMPRE_EN_LINEA void unaria(Op op, const double *pb, double *d, int m) {
     FUNCION_SIN_DEPENDENCIAS
     for (int i = 0; i < m; ++i) {
         d[i] = op(pb[i]);
@@ -73,8 +64,8 @@ FUNCION_EN_LINEA void unaria(Op op, const double *pb, double *d, int m) {
 
 // Runs the program over one block of m points: x from `xs`, the last
 // operation's result to `ys`, which may be the same memory.
-FUNCION_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques, const double *xs,
-                              double *ys, int m) {
+FUNCION_SIEMPRE_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques, const double *xs,
+                                      double *ys, int m) {
     auto bloque = [&](const Operando &o) -> const double * {
         return o.origen == DE_X ? xs : o.origen == DE_RANURA ? bloques[o.ranura].v : nullptr;
     };
@@ -86,7 +77,7 @@ FUNCION_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques, const d
         const double *pb = bloque(in.b);
         switch (in.codigo) {
             case BINARIA:
-                con_operacion(in.operacion, [&](auto o) FUNCION_SIEMPRE_EN_LINEA_LAMBDA {
+                con_operacion(in.operacion, [&](auto o) FUNCION_EN_LINEA_LAMBDA {
                     constexpr Operacion operacion = decltype(o)::value;
                     binaria([](double l, double r) { return opera<operacion>(l, r); }, in.a, pa,
                             in.b, pb, d, m);

@@ -67,8 +67,7 @@ void function_syntax_check(const arbol *handle, funcion_reporter reporter) {
     arbol_comprueba(handle, reporter);
 }
 
-void function_syntax_check_with(const arbol *handle,
-                                void (*reporter)(void *context, const char *message, int position),
+void function_syntax_check_with(const arbol *handle, funcion_reporter_with reporter,
                                 void *context) {
     arbol_comprueba(handle, [reporter, context](const char *mensaje, int posicion) {
         reporter(context, mensaje, posicion);

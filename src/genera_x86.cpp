@@ -153,14 +153,14 @@ Lugar en_pila(int ranura) { return {Lugar::PILA, static_cast<uint32_t>(8 + 8 * r
 
 // Where each slot's value is while the code is written: every operation
 // is straight-line, so this is known for each instruction.
-struct Estado {
+struct Ranuras {
     bool vivo[kRegistrosRanura];         // holds a value still to be used
     bool en_registro[kRegistrosRanura];  // ... in its register
     bool en_memoria[kRegistrosRanura];   // ... in its frame slot
     bool x_en_registro;
 };
 
-Lugar lugar_de(const Operando &o, Emisor &emisor, const Estado &estado) {
+Lugar lugar_de(const Operando &o, Emisor &emisor, const Ranuras &estado) {
     switch (o.origen) {
         case DE_X:
             return estado.x_en_registro ? registro(kRegistroX) : Lugar{Lugar::PILA, 0};
@@ -174,7 +174,7 @@ Lugar lugar_de(const Operando &o, Emisor &emisor, const Estado &estado) {
 
 // Before a call: every value still to be used that is only in its
 // register goes to the frame. After it, no register holds anything.
-void guarda_vivos(Emisor &emisor, Estado &estado) {
+void guarda_vivos(Emisor &emisor, Ranuras &estado) {
     for (int s = 0; s < kRegistrosRanura; ++s) {
         if (estado.vivo[s] && estado.en_registro[s] && !estado.en_memoria[s]) {
             emisor.sse(DOBLE, kGuarda, s, en_pila(s));
@@ -183,7 +183,7 @@ void guarda_vivos(Emisor &emisor, Estado &estado) {
     }
 }
 
-void tras_llamada(Estado &estado) {
+void tras_llamada(Ranuras &estado) {
     for (bool &r : estado.en_registro) {
         r = false;
     }
@@ -203,7 +203,7 @@ uint8_t opcode_de(Operacion operacion) {
     }
 }
 
-void emite_instruccion(const Instruccion &in, Emisor &emisor, Estado &estado) {
+void emite_instruccion(const Instruccion &in, Emisor &emisor, Ranuras &estado) {
     const int d = in.destino;
     const bool binaria = in.codigo == BINARIA;
     Lugar a = binaria ? lugar_de(in.a, emisor, estado) : Lugar{};
@@ -316,7 +316,7 @@ CodigoMaquina genera_codigo(const Programa &programa) {
             emisor.sse(DOBLE, kGuarda, 0, {Lugar::PILA, 0});
         }
         emisor.carga(kRegistroX, registro(0));
-        Estado estado{};
+        Ranuras estado{};
         estado.x_en_registro = true;
         for (std::size_t k = 0; k < cuantas; ++k) {
             emite_instruccion(programa.instrucciones[k], emisor, estado);

@@ -86,10 +86,13 @@ inline double opuesto(double v) { return -v; }
 // (no build makes one an operator node) ends the process.
 // Always inlined, with the caller's `f`: the block loops are compiled once
 // per vector width, and a call out of them would run in the narrowest.
+// FUNCION_EN_LINEA_LAMBDA is the same for a lambda, after its parameters.
 #if defined(__GNUC__)
 #define FUNCION_SIEMPRE_EN_LINEA inline __attribute__((always_inline))
+#define FUNCION_EN_LINEA_LAMBDA __attribute__((always_inline))
 #else
 #define FUNCION_SIEMPRE_EN_LINEA inline
+#define FUNCION_EN_LINEA_LAMBDA
 #endif
 template <typename F>
 FUNCION_SIEMPRE_EN_LINEA decltype(auto) con_operacion(char operador, F &&f) {

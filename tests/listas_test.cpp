@@ -68,6 +68,7 @@ std::vector<Lugar> lugares() {
         {"web/index.html", lee_fichero(raiz + "/web/index.html")},
         {"web/exactitud.cpp", lee_fichero(raiz + "/web/exactitud.cpp")},
         {"fuzz/funcion.dict", lee_fichero(raiz + "/fuzz/funcion.dict")},
+        {"docs/language.md", lee_fichero(raiz + "/docs/language.md")},
     };
 #ifdef CONSOLA
     lista.push_back({"consola --help", salida_de(std::string(CONSOLA) + " --help")});

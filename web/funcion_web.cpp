@@ -21,7 +21,7 @@
 namespace {
 
 // The text last checked, and its tree when it is sound.
-struct Estado {
+struct Pagina {
     std::string texto;
     arbol *sano = nullptr;
     std::string revision;        // the last check's result, as JSON
@@ -31,7 +31,7 @@ struct Estado {
     double marco[12] = {};       // the last plot's window and plot area, see web_marco
 };
 
-Estado estado;
+Pagina estado;
 
 // The bytes of `texto` as the body of a JSON string. Bytes from 0x80 up
 // pass as they are: the text came in as UTF-8.

@@ -490,6 +490,11 @@
     }).observe(lienzo);
   }
 
+  // The exactness figures, as the measurement last made them.
+  for (const hueco of document.querySelectorAll('[data-cifra]')) {
+    hueco.textContent = String(cifrasExactitud[hueco.dataset.cifra]);
+  }
+
   cargaFuncion().then((m) => {
     modulo = m;
     conecta();

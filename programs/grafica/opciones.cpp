@@ -1,3 +1,5 @@
+// Reads grafica's command line into its options, checking each value; the
+// help, the version and bad usage end the run here.
 #include "opciones.h"
 
 #include <cerrno>
@@ -59,7 +61,7 @@ constexpr int kMaxLado = 20000;
 }
 
 // The help or the version: printed, and the program ends.
-[[noreturn]] void informa(const std::string &texto) {
+[[noreturn]] void responde(const std::string &texto) {
     std::fputs(texto.c_str(), stdout);
     std::exit(std::fflush(stdout) == 0 ? 0 : 1);
 }
@@ -218,7 +220,7 @@ std::string valor(const Opcion &op, Argumentos &args) {
 // false when there is no such option.
 bool lee_larga(const Opcion &op, Argumentos &args, Opciones &o) {
     if (op.nombre == "--version") {
-        informa(std::string("grafica (funcion) ") + FUNCION_VERSION + "\n");
+        responde(std::string("grafica (funcion) ") + FUNCION_VERSION + "\n");
     } else if (op.nombre == "--from") {
         o.desde = numero("--from", valor(op, args));
     } else if (op.nombre == "--to") {
@@ -259,7 +261,7 @@ const char *fichero(const Opcion &op, Argumentos &args) {
 }
 
 // The combinations that the options alone rule out.
-void comprueba(const Opciones &o) {
+void comprueba_opciones(const Opciones &o) {
     if (o.expresion == nullptr) {
         mal_uso("no expression given");
     }
@@ -301,7 +303,7 @@ Opciones lee_opciones(int argc, char **argv) {
         if (!solo_expresion && op.nombre == "--") {
             solo_expresion = true;
         } else if (!solo_expresion && (op.nombre == "--help" || op.nombre == "-h")) {
-            informa(std::string(kUso) + kAyuda);
+            responde(std::string(kUso) + kAyuda);
         } else if (op.larga && lee_larga(op, args, o)) {
             continue;
         } else if (!solo_expresion &&
@@ -315,7 +317,7 @@ Opciones lee_opciones(int argc, char **argv) {
             o.expresion = argumento;
         }
     }
-    comprueba(o);
+    comprueba_opciones(o);
     o.nombres = tabla_de_nombres(o);
     return o;
 }

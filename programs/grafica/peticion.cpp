@@ -1,3 +1,5 @@
+// Turns grafica's options into where the plot goes (its format and size)
+// and the request that the sampler takes.
 #include "peticion.h"
 
 #include <sys/ioctl.h>

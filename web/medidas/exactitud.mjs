@@ -9,6 +9,7 @@
 // BUILD_WEB defaults to build-web, NATIVE_BUILD to build (any native build
 // with the programs: its src/libfuncion.a and programs/libfuncion_comun.a).
 import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -21,8 +22,8 @@ const nativo = path.resolve(argumentos[1] || path.join(raiz, 'build'));
 
 const programa = path.join(web, 'exactitud-nativo');
 execFileSync(process.env.CXX || 'c++', [
-  '-O2', '-std=c++17', `-I${raiz}/include`, `-I${raiz}/programs/comun`, path.join(raiz, 'web', 'exactitud.cpp'),
-  path.join(nativo, 'programs', 'libfuncion_comun.a'), path.join(nativo, 'src', 'libfuncion.a'), '-o', programa,
+  '-O2', '-std=c++17', `-I${raiz}/include`, `-I${raiz}/frente`, path.join(raiz, 'web', 'exactitud.cpp'),
+  path.join(nativo, 'frente', 'libfuncion_frente.a'), path.join(nativo, 'src', 'libfuncion.a'), '-o', programa,
 ]);
 const opciones = tiempos ? ['--time'] : [];
 const lineas = (salida) => salida.toString().trimEnd().split('\n');
@@ -31,6 +32,15 @@ const deWeb = lineas(execFileSync(process.execPath, [path.join(web, 'exactitud.j
 if (deNativo.length !== deWeb.length) throw new Error('the two runs gave different numbers of lines');
 
 const cuenta = { v: [0, 0], l: [0, 0] };
+// How far apart two values are, in units in the last place, from their
+// bits in hexadecimal: the doubles in order as integers. NaN is left out.
+const enOrden = (hex) => {
+  const b = BigInt(`0x${hex}`);
+  return b >> 63n ? -(b & 0x7fffffffffffffffn) : b;
+};
+const esNaN = (hex) => (BigInt(`0x${hex}`) & 0x7fffffffffffffffn) > 0x7ff0000000000000n;
+let cercanos = 0; // values that differ by 1 or 2 units
+let maxUlp = 0n;
 const expresiones = new Set();
 const conDiferencia = new Set();
 const porRutina = new Map();
@@ -56,14 +66,34 @@ for (let i = 0; i < deNativo.length; ++i) {
       r[1] += distinto ? 1 : 0;
       porRutina.set(texto, r);
     }
-    if (distinto) conDiferencia.add(texto);
+    if (distinto) {
+      conDiferencia.add(texto);
+      if (!esNaN(a[3]) && !esNaN(b[3])) {
+        const d = enOrden(a[3]) > enOrden(b[3]) ? enOrden(a[3]) - enOrden(b[3]) : enOrden(b[3]) - enOrden(a[3]);
+        cercanos += d <= 2n ? 1 : 0;
+        maxUlp = d > maxUlp ? d : maxUlp;
+      }
+    }
   } else if (distinto) {
     ejemplos.push(`${texto} at x = ${a[2]}: native ${a[3]}, WebAssembly ${b[3]}`);
   }
 }
 console.log(`values: ${cuenta.v[1]} of ${cuenta.v[0]} points differ in some bit ` +
   `(${(100 * cuenta.v[1] / cuenta.v[0]).toFixed(2)} %), in ${conDiferencia.size} of ${expresiones.size} expressions`);
+console.log(`  ${cercanos} of them by 1 or 2 units in the last place, at most ${maxUlp}`);
 console.log(`14-decimal lines at x = 0..4: ${cuenta.l[1]} of ${cuenta.l[0]} differ`);
+
+// The figures the page's footnote shows, in the one file it reads them
+// from; CI makes it again and fails when it changed.
+if (!tiempos) {
+  const cifras = {
+    puntos: cuenta.v[0], expresiones: expresiones.size, distintos: cuenta.v[1], cercanos,
+    maxUlp: Number(maxUlp), lineas: cuenta.l[0], lineasDistintas: cuenta.l[1],
+  };
+  writeFileSync(path.join(raiz, 'web', 'cifras.js'),
+    '// Made by web/medidas/exactitud.mjs: the page\'s values against the native program\'s.\n' +
+    `const cifrasExactitud = ${JSON.stringify(cifras)};\n`);
+}
 for (const e of ejemplos) console.log(`  ${e}`);
 console.log('each routine alone (points that differ / points):');
 for (const [texto, [n, d]] of porRutina) console.log(`  ${texto}: ${d} / ${n}`);
