@@ -210,11 +210,12 @@ FUNCION_API funcion_nombres *function_names_create(void);
  * routine `name` that calls `routine`. `name` is a terminated string,
  * copied (null reads as the empty one). Returns FUNCION_OK when added;
  * FUNCION_BAD_NAME, adding nothing, for a name that is empty or longer
- * than 31 bytes, that is not an ASCII letter
- * followed by ASCII letters, digits or '_', that is "x" or one of the
- * language's own names in any of its forms (sin, Sin, SEN, senh, log10...),
- * or that the table already holds; FUNCION_FAULTY for a null table or
- * routine; FUNCION_NO_MEMORY when memory runs out (the table is unchanged).
+ * than 31 bytes, that is not an ASCII letter followed by ASCII letters,
+ * digits or '_', that is "x" or one of the language's own names in any of
+ * its forms (sin, Sin, SEN, senh, log10...), or that the table already
+ * holds (constants and routines share one set of names); FUNCION_FAULTY
+ * for a null table or routine; FUNCION_NO_MEMORY when memory runs out
+ * (the table is unchanged).
  * A routine is taken to depend on its argument alone, as the language's
  * are: a call without x in its argument may be made once for many points,
  * or once when a program is compiled. It is called on the evaluating
