@@ -46,6 +46,13 @@ void lector_inicia(Lector &lector, const char *texto, std::size_t largo);
 // the text, every call answers the end token again.
 const Token &parsea(Lector &lector);
 
+// The name that the text of a tree writes for a routine: the first of its
+// row of the name table; null for a routine not in the table.
+const char *nombre_de_rutina(funcion_rutina rutina);
+
+// The routine of the name table's row `fila`, or null past its last row.
+funcion_rutina rutina_de_fila(std::size_t fila);
+
 }  // namespace funcion_interno
 
 #endif
