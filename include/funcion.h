@@ -281,10 +281,11 @@ typedef struct funcion_interval {
  * products, quotients and square roots are rounded outward (the C values
  * are rounded to nearest, so the exact result lies within one step); the
  * C library's routines are taken to err by no more than glibc's published
- * bounds for x86-64 (1 ulp for sin, cos, tan, exp, log and pow, 2 for log10,
- * sinh, cosh and tanh) plus one ulp of margin, and an enclosure over a
- * range is widened by twice that bound, so that it holds the C library's
- * values even where they are not monotone.
+ * bounds for x86-64 (1 ulp for sin, cos, tan, exp, log and pow, 2 for
+ * log10, sinh, cosh and tanh; bounds that round up the errors measured,
+ * near half an ulp for the first six), and an enclosure over a range is
+ * widened by twice that bound and one step more, so that it holds the C
+ * library's values even where they are not monotone.
  * Decoration: where the real function is defined (sqrt for u >= 0, log and
  * log10 for u > 0, u/v for v != 0, tan away from odd multiples of pi/2,
  * u^v for u > 0, for u = 0 with v > 0 and for u < 0 with v an integer) and

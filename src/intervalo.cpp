@@ -97,7 +97,7 @@ Redondeado producto_r(double a, double b) {
         return desborde(p, a, b);
     }
     if (p == 0) {
-        return {p, 2};  // underflow
+        return {p, (a > 0) == (b > 0) ? 1 : -1};  // underflow: the exact value keeps its sign
     }
     return {p, lado_de(error_producto(a, b, p))};
 }
@@ -112,17 +112,26 @@ Redondeado cociente_r(double a, double b) {
     if (!std::isfinite(q)) {
         return desborde(q, a, b);
     }
-    if (a == 0 || std::isinf(b)) {
-        return {q, std::isinf(a) ? 2 : (a == 0 ? 0 : 2)};
+    if (a == 0 || std::isinf(a)) {
+        return {q, 0};
+    }
+    if (q == 0) {
+        // An infinite divisor or an underflow: the exact value keeps its sign.
+        return {q, (a > 0) == (b > 0) ? 1 : -1};
     }
     const double p = q * b;
     const double e = error_producto(q, b, p);
-    if (std::isnan(e) || q == 0 || std::fabs(q) < 0x1p-960) {
+    if (std::isnan(e) || std::fabs(q) < 0x1p-960) {
         return {q, 2};
     }
     const double resto = (a - p) - e;
     return {q, lado_de(b > 0 ? resto : -resto)};
 }
+
+// The steps by which a routine's value over a range is widened: its C
+// values may stray from the real ones by its bound at either end, and one
+// more for a bound measured in the ulps of a neighbouring binade.
+int pasos_rango(int ulps) { return 2 * ulps + 1; }
 
 double baja(double v, int pasos) {
     for (int i = 0; i < pasos; ++i) {
@@ -204,16 +213,21 @@ struct Imagen {
     bool puede_nan;
     double hueco_lo;
     double hueco_hi;
+    // The arguments whose values lo and hi are (NaN: an extremum inside).
+    double arg_lo;
+    double arg_hi;
 };
 
 Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
     const funcion_rutina f = fila.rutina;
-    Imagen r{0, 0, false, false, FUNCION_DAC, false, nan, nan};
+    Imagen r{0, 0, false, false, FUNCION_DAC, false, nan, nan, nan, nan};
     switch (fila.piezas) {
         case CRECIENTE:
         case ESCALON:
             r.lo = f(a);
             r.hi = f(b);
+            r.arg_lo = a;
+            r.arg_hi = b;
             if (fila.piezas == ESCALON && r.lo != r.hi) {
                 r.decoracion = FUNCION_DEF;
             }
@@ -221,20 +235,21 @@ Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
         case DECRECIENTE:
             r.lo = f(b);
             r.hi = f(a);
+            r.arg_lo = b;
+            r.arg_hi = a;
             break;
         case MINIMO_EN_CERO:
-            if (a >= 0) {
-                r.lo = f(a);
-                r.hi = f(b);
-            } else if (b <= 0) {
-                r.lo = f(b);
-                r.hi = f(a);
+            if (a >= 0 || b <= 0) {
+                FilaRutina pieza = fila;
+                pieza.piezas = a >= 0 ? CRECIENTE : DECRECIENTE;
+                r = imagen_rutina(pieza, a, b);
             } else {
                 const double fa = f(a);
                 const double fb = f(b);
                 r.lo = f(0.0);
                 r.lo_exacto = true;
                 r.hi = fa > fb ? fa : fb;
+                r.arg_hi = fa > fb ? a : b;
             }
             break;
         case SENO:
@@ -244,7 +259,7 @@ Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
             r.lo = fa < fb ? fa : fb;
             r.hi = fa > fb ? fa : fb;
             if (std::isinf(a) || std::isinf(b)) {
-                r = {-1.0, 1.0, true, true, FUNCION_DAC, true, nan, nan};
+                r = {-1.0, 1.0, true, true, FUNCION_DAC, true, nan, nan, nan, nan};
                 break;
             }
             if (a == b) {
@@ -264,7 +279,7 @@ Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
         }
         case TANGENTE: {
             if (std::isinf(a) || std::isinf(b)) {
-                r = {-inf, inf, true, true, FUNCION_TRV, true, nan, nan};
+                r = {-inf, inf, true, true, FUNCION_TRV, true, nan, nan, nan, nan};
                 break;
             }
             const double fa = f(a);
@@ -272,10 +287,10 @@ Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
             if (a != b && (b - a >= kPi || puede_contener(a, b, kMedioPi, kPi))) {
                 // A pole may lie inside: every value, but those between
                 // tan(b) and tan(a) when the pole parts them.
-                r = {-inf, inf, true, true, FUNCION_TRV, false, nan, nan};
+                r = {-inf, inf, true, true, FUNCION_TRV, false, nan, nan, nan, nan};
                 if (b - a < kPi && fb < fa) {
-                    r.hueco_lo = sube(fb, 2 * fila.ulps);
-                    r.hueco_hi = baja(fa, 2 * fila.ulps);
+                    r.hueco_lo = sube(fb, pasos_rango(fila.ulps));
+                    r.hueco_hi = baja(fa, pasos_rango(fila.ulps));
                 }
                 break;
             }
@@ -566,13 +581,13 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
         const bool uno = vacio(a) ? !vacio(b) && contiene(b, 0) : contiene(a, 1);
         return uno ? crea(1.0, 1.0, FUNCION_TRV, false) : vacio_nan();
     }
-    constexpr int kUlps = 2;  // glibc's pow: 1 ulp, plus the margin
+    constexpr int kUlps = 1;  // glibc's pow: 1 ulp
     const int entrada = menor(a.decoracion, b.decoracion);
     Intervalo r{};
     const bool punto_a = es_punto(a);
     if (es_punto(b) && std::isfinite(b.lo)) {
         const double c = b.lo;
-        const int pasos = punto_a ? kUlps : 2 * kUlps;
+        const int pasos = punto_a ? kUlps : pasos_rango(kUlps);
         const auto p = [c](double v) { return std::pow(v, c); };
         if (c == 0) {
             // 0^0 is undefined; the C library's value is 1 everywhere.
@@ -623,7 +638,8 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
             // A non-integer exponent: defined for u >= 0 (u > 0 when c < 0),
             // monotone there; the C library's value is NaN below 0.
             if (a.hi < 0) {
-                return vacio_nan();
+                // pow(-inf, c) is +inf or +0; any other negative base NaN.
+                return a.lo == -inf ? crea(p(-inf), p(-inf), FUNCION_TRV, true) : vacio_nan();
             }
             const double desde = a.lo > 0 ? a.lo : 0.0;
             const bool dentro = c > 0 ? a.lo >= 0 : a.lo > 0;
@@ -632,6 +648,9 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
             r.lo = r.lo < 0 ? 0.0 : r.lo;
             r.decoracion = dentro ? FUNCION_DAC : FUNCION_TRV;
             r.puede_nan = a.puede_nan || a.lo < 0;
+            if (a.lo == -inf) {
+                r = con_valor(r, p(-inf));  // pow(-inf, c): +inf or +0, not NaN
+            }
         }
     } else if (a.lo > 0) {
         // A positive base: monotone in each operand, so the extremes are
@@ -644,7 +663,8 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
             lo = v < lo ? v : lo;
             hi = v > hi ? v : hi;
         }
-        r = crea(baja(lo, 2 * kUlps), sube(hi, 2 * kUlps), FUNCION_DAC, a.puede_nan || b.puede_nan);
+        r = crea(baja(lo, pasos_rango(kUlps)), sube(hi, pasos_rango(kUlps)), FUNCION_DAC,
+                 a.puede_nan || b.puede_nan);
         r.lo = r.lo < 0 ? 0.0 : r.lo;
     } else {
         r = recta(true);
@@ -675,9 +695,17 @@ Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a) {
     const Imagen imagen = imagen_rutina(*fila, lo, hi);
     // Over a single point the C value is within the bound of the real one;
     // over a range, the C values may stray by the bound once more.
-    const int pasos = lo == hi ? fila->ulps : 2 * fila->ulps;
-    const bool lo_exacto = imagen.lo_exacto || (fila->cero && imagen.lo == 0 && lo == 0);
-    const bool hi_exacto = imagen.hi_exacto || (fila->cero && imagen.hi == 0 && hi == 0);
+    const int pasos = lo == hi ? fila->ulps : pasos_rango(fila->ulps);
+    // An infinite value is exact at an infinite argument or at an open end
+    // of the domain (log(0)); from any other argument it is an overflow.
+    const auto exacto_en = [&d](double valor, double argumento) {
+        return std::isinf(valor) && (std::isinf(argumento) || (argumento == d.lo && d.lo_abierto) ||
+                                     (argumento == d.hi && d.hi_abierto));
+    };
+    const bool lo_exacto = imagen.lo_exacto || (fila->cero && imagen.lo == 0 && lo == 0) ||
+                           exacto_en(imagen.lo, imagen.arg_lo);
+    const bool hi_exacto = imagen.hi_exacto || (fila->cero && imagen.hi == 0 && hi == 0) ||
+                           exacto_en(imagen.hi, imagen.arg_hi);
     Intervalo r = crea(lo_exacto ? imagen.lo : baja(imagen.lo, pasos),
                        hi_exacto ? imagen.hi : sube(imagen.hi, pasos),
                        menor(a.decoracion, dentro ? imagen.decoracion : FUNCION_TRV),
@@ -689,7 +717,7 @@ Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a) {
     if (con_hueco(a) && dentro && (fila->piezas == CRECIENTE || fila->piezas == DECRECIENTE)) {
         const double f_lo = fila->rutina(a.hueco_lo);
         const double f_hi = fila->rutina(a.hueco_hi);
-        const int ancho = 2 * fila->ulps;
+        const int ancho = pasos_rango(fila->ulps);
         if (fila->piezas == CRECIENTE) {
             pon_hueco(r, sube(f_lo, ancho), baja(f_hi, ancho));
         } else {
