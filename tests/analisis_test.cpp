@@ -430,12 +430,23 @@ TEST(Derivada, AgreesWithALongDoubleReferenceAtRandomPoints) {
         // A central difference in long double: its step keeps both its
         // truncation and its rounding near 1e-12 of the scale.
         const long double h = 1e-6L * x;
-        const long double referencia =
-            (valor_largo(raiz, x + h) - valor_largo(raiz, x - h)) / (2 * h);
+        const long double mas = valor_largo(raiz, x + h);
+        const long double menos = valor_largo(raiz, x - h);
+        const long double referencia = (mas - menos) / (2 * h);
+        const long double escala = std::max(1.0L, fabsl(referencia));
         const double valor = function_calculate(x, d);
-        if (std::isfinite(valor) && std::isfinite(static_cast<double>(referencia)) &&
-            std::fabs(valor) < 1e12 && std::isfinite(function_calculate(x, raiz))) {
-            const long double escala = std::max(1.0L, fabsl(referencia));
+        // Only where the reference means something: its rounding noise well
+        // below the scale, a function that, in doubles, still sees the step
+        // (in 1e300 + x, x is lost to both), and a step shorter than the
+        // function's own scale (not cos(1e300 * x)).
+        const double fx = function_calculate(x, raiz);
+        const bool fiable = std::isfinite(valor) &&
+                            std::isfinite(static_cast<double>(referencia)) && std::isfinite(fx) &&
+                            fabsl(fx) * 1.1e-19L / h < 1e-10L * escala &&
+                            std::fabs(valor) * h < 1e-3L * (1 + std::fabs(fx)) &&
+                            function_calculate(static_cast<double>(x + h), raiz) !=
+                                function_calculate(static_cast<double>(x - h), raiz);
+        if (fiable) {
             errores.push_back(static_cast<double>(fabsl(valor - referencia) / escala));
         }
         function_destroy(d);
@@ -451,7 +462,8 @@ TEST(Derivada, AgreesWithALongDoubleReferenceAtRandomPoints) {
         errores.size(), cuantil(0.5), cuantil(0.9), cuantil(0.99), cuantil(1.0));
     ASSERT_GT(errores.size(), 1000u);
     EXPECT_LT(cuantil(0.5), 1e-9);
-    EXPECT_LT(cuantil(0.9), 1e-6);
+    EXPECT_LT(cuantil(0.9), 1e-9);
+    EXPECT_LT(cuantil(0.99), 1e-6);
 }
 
 // -------------------------------------------------------------- text
