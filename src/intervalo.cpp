@@ -17,7 +17,6 @@ namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double kMaximo = std::numeric_limits<double>::max();
 
 // ------------------------------------------------------------- rounding
 
@@ -88,7 +87,9 @@ int lado_de(double error) {
 
 // a * b; a zero times anything is an exact zero (0 * inf too: the real
 // values are finite).
-Redondeado producto_r(double a, double b) {
+// `lado`: whether to find the side of the error; without it the result is
+// widened either way (cheaper, for the ends of ranges).
+Redondeado producto_r(double a, double b, bool lado = false) {
     if (a == 0 || b == 0) {
         return {0.0, 0};
     }
@@ -99,12 +100,12 @@ Redondeado producto_r(double a, double b) {
     if (p == 0) {
         return {p, (a > 0) == (b > 0) ? 1 : -1};  // underflow: the exact value keeps its sign
     }
-    return {p, lado_de(error_producto(a, b, p))};
+    return {p, lado ? lado_de(error_producto(a, b, p)) : 2};
 }
 
 // a / b for b != 0: the remainder a - q * b is exact, and its sign against
 // b's tells the side.
-Redondeado cociente_r(double a, double b) {
+Redondeado cociente_r(double a, double b, bool lado = false) {
     const double q = a / b;
     if (std::isnan(q)) {
         return {q, 2};
@@ -118,6 +119,9 @@ Redondeado cociente_r(double a, double b) {
     if (q == 0) {
         // An infinite divisor or an underflow: the exact value keeps its sign.
         return {q, (a > 0) == (b > 0) ? 1 : -1};
+    }
+    if (!lado) {
+        return {q, 2};
     }
     const double p = q * b;
     const double e = error_producto(q, b, p);
@@ -354,40 +358,59 @@ bool sano(const arbol *nodo, int profundidad) {
     return false;
 }
 
-Intervalo evalua(const arbol *nodo, const Intervalo &x) {
+// What one walk carries besides the variable: whether every node met so
+// far evaluates, so that a faulty tree is found in the same walk.
+struct Recorrido {
+    const Intervalo &x;
+    bool sano;
+};
+
+Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad) {
+    if (profundidad > kProfundidadMaxima) {
+        r.sano = false;
+        return recta(true);
+    }
     switch (forma_de(nodo)) {
         case FORMA_NUMERO:
-            return intervalo_constante(nodo->valor);
         case FORMA_VARIABLE:
-            return x;
+            // The check reports a leaf with children; the walk would not see them.
+            if (nodo->izquierdo != nullptr || nodo->derecho != nullptr) {
+                r.sano = false;
+            }
+            return nodo->tipo == NUMERO ? intervalo_constante(nodo->valor) : r.x;
         case FORMA_UNARIA: {
-            const Intervalo v = evalua(nodo->derecho, x);
+            const Intervalo v = evalua(nodo->derecho, r, profundidad + 1);
             return nodo->operador == '-' ? opuesto(v) : v;
         }
         case FORMA_BINARIA: {
-            const Intervalo l = evalua(nodo->izquierdo, x);
-            const Intervalo r = evalua(nodo->derecho, x);
+            const Intervalo l = evalua(nodo->izquierdo, r, profundidad + 1);
+            const Intervalo d = evalua(nodo->derecho, r, profundidad + 1);
             switch (nodo->operador) {
                 case SUMA:
-                    return suma(l, r);
+                    return suma(l, d);
                 case RESTA:
-                    return resta(l, r);
+                    return resta(l, d);
                 case PRODUCTO: {
                     int presupuesto = 64;
-                    return producto(l, r, mismo_arbol(nodo->izquierdo, nodo->derecho, presupuesto));
+                    return producto(l, d, mismo_arbol(nodo->izquierdo, nodo->derecho, presupuesto));
                 }
                 case COCIENTE:
-                    return cociente(l, r);
+                    return cociente(l, d);
+                case POTENCIA:
+                    return potencia(l, d);
                 default:
-                    return potencia(l, r);
+                    break;
             }
+            break;
         }
         case FORMA_LLAMADA:
-            return aplica_rutina(fila_rutina(nodo->rutina), evalua(nodo->derecho, x));
+            return aplica_rutina(fila_rutina(nodo->rutina),
+                                 evalua(nodo->derecho, r, profundidad + 1));
         case FORMA_INVALIDA:
             break;
     }
-    return recta(true);  // arbol_sano let no other shape through
+    r.sano = false;
+    return recta(true);
 }
 
 }  // namespace
@@ -471,8 +494,8 @@ Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado) {
         const double menor_abs = a.lo >= 0 ? a.lo : (a.hi <= 0 ? -a.hi : 0.0);
         const double mayor_abs =
             std::fabs(a.lo) > std::fabs(a.hi) ? std::fabs(a.lo) : std::fabs(a.hi);
-        return crea(abajo(producto_r(menor_abs, menor_abs)),
-                    arriba(producto_r(mayor_abs, mayor_abs)), decoracion, a.puede_nan);
+        return crea(abajo(producto_r(menor_abs, menor_abs, es_punto(a))),
+                    arriba(producto_r(mayor_abs, mayor_abs, es_punto(a))), decoracion, a.puede_nan);
     }
     const bool nan_aqui =
         (contiene(a, 0) && extremo_infinito(b)) || (contiene(b, 0) && extremo_infinito(a));
@@ -495,8 +518,9 @@ Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado) {
             i_hi = i;
         }
     }
-    Intervalo r = crea(abajo(producto_r(esquinas[i_lo][0], esquinas[i_lo][1])),
-                       arriba(producto_r(esquinas[i_hi][0], esquinas[i_hi][1])), decoracion,
+    const bool puntos = es_punto(a) && es_punto(b);
+    Intervalo r = crea(abajo(producto_r(esquinas[i_lo][0], esquinas[i_lo][1], puntos)),
+                       arriba(producto_r(esquinas[i_hi][0], esquinas[i_hi][1], puntos)), decoracion,
                        a.puede_nan || b.puede_nan || nan_aqui);
     // A gap scales by a constant factor.
     const Intervalo *hueco =
@@ -561,8 +585,9 @@ Intervalo cociente(const Intervalo &a, const Intervalo &b) {
             i_hi = i;
         }
     }
-    Intervalo r = crea(abajo(cociente_r(esquinas[i_lo][0], esquinas[i_lo][1])),
-                       arriba(cociente_r(esquinas[i_hi][0], esquinas[i_hi][1])), decoracion,
+    const bool puntos = es_punto(a) && es_punto(b);
+    Intervalo r = crea(abajo(cociente_r(esquinas[i_lo][0], esquinas[i_lo][1], puntos)),
+                       arriba(cociente_r(esquinas[i_hi][0], esquinas[i_hi][1], puntos)), decoracion,
                        a.puede_nan || b.puede_nan || nan_aqui);
     if (con_hueco(a) && es_punto(b) && std::isfinite(b.lo)) {
         if (b.lo > 0) {
@@ -727,7 +752,14 @@ Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a) {
     return r;
 }
 
-Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x) { return evalua(nodo, x); }
+Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano) {
+    Recorrido r{x, true};
+    const Intervalo resultado = evalua(nodo, r, 0);
+    if (sano != nullptr) {
+        *sano = r.sano;
+    }
+    return resultado;
+}
 
 funcion_interval intervalo_publico(const Intervalo &a) {
     if (vacio(a) || std::isnan(a.lo) || std::isnan(a.hi)) {
@@ -747,13 +779,18 @@ funcion_interval intervalo_publico(const Intervalo &a) {
 
 extern "C" int function_calculate_interval(double lo, double hi, const arbol *handle,
                                            funcion_interval *out) {
-    if (handle == nullptr || !funcion_interno::arbol_sano(handle)) {
+    if (handle == nullptr) {
         return FUNCION_FAULTY;
     }
     if (out == nullptr || std::isnan(lo) || std::isnan(hi) || lo > hi) {
         return FUNCION_BAD_INTERVAL;
     }
-    *out = funcion_interno::intervalo_publico(
-        funcion_interno::arbol_intervalo(handle, funcion_interno::intervalo_x(lo, hi)));
+    bool sano = true;
+    const funcion_interno::Intervalo r =
+        funcion_interno::arbol_intervalo(handle, funcion_interno::intervalo_x(lo, hi), &sano);
+    if (!sano) {
+        return FUNCION_FAULTY;
+    }
+    *out = funcion_interno::intervalo_publico(r);
     return FUNCION_OK;
 }

@@ -58,9 +58,10 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b);
 // A routine of `fila` (null: a host's own routine) over the enclosure of its argument.
 Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a);
 
-// The enclosure of the tree (sound, see arbol_sano) over the variable's
-// enclosure `x`.
-Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x);
+// The enclosure of the tree over the variable's enclosure `x`; `*sano`
+// (when not null) tells whether the tree was sound (see arbol_sano), which
+// the walk finds out on its way.
+Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano = nullptr);
 
 // The public form: COM where the ends are finite and the function is
 // continuous; TRV where the ends are finite but a NaN may hide inside.
