@@ -499,29 +499,41 @@ Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado) {
     }
     const bool nan_aqui =
         (contiene(a, 0) && extremo_infinito(b)) || (contiene(b, 0) && extremo_infinito(a));
-    // The corners rounded to nearest pick the least and the greatest; those
-    // two alone are rounded outward (a zero factor makes an exact zero).
-    const double esquinas[4][2] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
-    int i_lo = 0;
-    int i_hi = 0;
-    double v_lo = inf;
-    double v_hi = -inf;
-    for (int i = 0; i < 4; ++i) {
-        const double p =
-            esquinas[i][0] == 0 || esquinas[i][1] == 0 ? 0.0 : esquinas[i][0] * esquinas[i][1];
-        if (p < v_lo) {
-            v_lo = p;
-            i_lo = i;
-        }
-        if (p > v_hi) {
-            v_hi = p;
-            i_hi = i;
-        }
-    }
     const bool puntos = es_punto(a) && es_punto(b);
-    Intervalo r = crea(abajo(producto_r(esquinas[i_lo][0], esquinas[i_lo][1], puntos)),
-                       arriba(producto_r(esquinas[i_hi][0], esquinas[i_hi][1], puntos)), decoracion,
-                       a.puede_nan || b.puede_nan || nan_aqui);
+    double lo = 0;
+    double hi = 0;
+    if (puntos) {
+        const Redondeado p = producto_r(a.lo, b.lo, true);
+        lo = abajo(p);
+        hi = arriba(p);
+    } else if (a.lo >= 0 && b.lo >= 0) {
+        lo = abajo(producto_r(a.lo, b.lo));
+        hi = arriba(producto_r(a.hi, b.hi));
+    } else {
+        // The corners rounded to nearest pick the least and the greatest;
+        // those two alone are rounded outward (a zero factor makes an exact
+        // zero).
+        const double esquinas[4][2] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
+        int i_lo = 0;
+        int i_hi = 0;
+        double v_lo = inf;
+        double v_hi = -inf;
+        for (int i = 0; i < 4; ++i) {
+            const double p =
+                esquinas[i][0] == 0 || esquinas[i][1] == 0 ? 0.0 : esquinas[i][0] * esquinas[i][1];
+            if (p < v_lo) {
+                v_lo = p;
+                i_lo = i;
+            }
+            if (p > v_hi) {
+                v_hi = p;
+                i_hi = i;
+            }
+        }
+        lo = abajo(producto_r(esquinas[i_lo][0], esquinas[i_lo][1]));
+        hi = arriba(producto_r(esquinas[i_hi][0], esquinas[i_hi][1]));
+    }
+    Intervalo r = crea(lo, hi, decoracion, a.puede_nan || b.puede_nan || nan_aqui);
     // A gap scales by a constant factor.
     const Intervalo *hueco =
         con_hueco(a) && es_punto(b) ? &a : (con_hueco(b) && es_punto(a) ? &b : nullptr);
