@@ -19,7 +19,7 @@ namespace {
 
 // The pieces looked at in one call, at most: enough for a few dozen roots
 // and a pole or two, and under a millisecond for common expressions.
-constexpr int kPiezas = 2000;
+constexpr int kPiezas = 800;
 // The steps of interval Newton on one piece, at most.
 constexpr int kPasosNewton = 40;
 // The widest interval that counts as resolved, in doubles.
@@ -71,17 +71,22 @@ struct Buscador {
     const arbol *derivada;  // null: no Newton, nothing proven unique
 };
 
-Newton newton(const Buscador &b, Pieza &p) {
+// `f`: the enclosure of f over the piece, which the caller has.
+Newton newton(const Buscador &b, Pieza &p, Intervalo f) {
     if (b.derivada == nullptr) {
         return SIN_DECIDIR;
     }
     bool probada = false;
     for (int paso = 0; paso < kPasosNewton; ++paso) {
         const Intervalo x = intervalo_x(p.lo, p.hi);
+        if (paso > 0) {
+            f = arbol_intervalo(b.f, x);
+        }
+        if (f.decoracion < FUNCION_DAC) {
+            return SIN_DECIDIR;
+        }
         const Intervalo d = arbol_intervalo(b.derivada, x);
-        const Intervalo f = arbol_intervalo(b.f, x);
-        if (d.decoracion < FUNCION_DEF || f.decoracion < FUNCION_DAC || std::isnan(d.lo) ||
-            (d.lo <= 0 && 0 <= d.hi)) {
+        if (d.decoracion < FUNCION_DEF || std::isnan(d.lo) || (d.lo <= 0 && 0 <= d.hi)) {
             return SIN_DECIDIR;
         }
         if (paso == 0) {
@@ -162,10 +167,11 @@ void busca(const Buscador &b, Hallazgos &h, double lo, double hi) {
     empuja(h, {lo, hi});
     for (int piezas = 0; piezas < kPiezas && h.cuantas_pendientes > 0; ++piezas) {
         Pieza p = saca(h);
-        if (excluye_cero(arbol_intervalo(b.f, intervalo_x(p.lo, p.hi)))) {
+        const Intervalo f = arbol_intervalo(b.f, intervalo_x(p.lo, p.hi));
+        if (excluye_cero(f)) {
             continue;
         }
-        const Newton resultado = newton(b, p);
+        const Newton resultado = newton(b, p, f);
         if (resultado == SIN_CERO) {
             continue;
         }

@@ -144,23 +144,24 @@ TEST(Intervalo, ContainsEveryPointValueOfRandomTexts) {
             funcion_interval r{};
             ASSERT_EQ(function_calculate_interval(lo, hi, raiz, &r), FUNCION_OK);
             ++casos;
+            const auto donde = [&](double t) {
+                return texto + " on [" + std::to_string(lo) + ", " + std::to_string(hi) + "] at " +
+                       std::to_string(t) + ": [" + std::to_string(r.lo) + ", " +
+                       std::to_string(r.hi) + "] " + std::to_string(r.decoration);
+            };
             for (const double t : puntos_de(g, lo, hi)) {
                 const double v = function_calculate(t, raiz);
                 ++puntos_vistos;
-                SCOPED_TRACE(texto + " on [" + std::to_string(lo) + ", " + std::to_string(hi) +
-                             "] at " + std::to_string(t));
                 if (r.decoration == FUNCION_EMPTY) {
-                    ASSERT_TRUE(std::isnan(r.lo) && std::isnan(r.hi));
-                    ASSERT_TRUE(std::isnan(v)) << v;
+                    ASSERT_TRUE(std::isnan(r.lo) && std::isnan(r.hi) && std::isnan(v)) << donde(t);
                     continue;
                 }
-                ASSERT_LE(r.lo, r.hi);
+                ASSERT_LE(r.lo, r.hi) << donde(t);
                 if (r.decoration >= FUNCION_DEF && std::isfinite(r.lo) && std::isfinite(r.hi)) {
-                    ASSERT_FALSE(std::isnan(v));
+                    ASSERT_FALSE(std::isnan(v)) << donde(t);
                 }
                 if (!std::isnan(v)) {
-                    ASSERT_LE(r.lo, v) << "hi " << r.hi << " t " << t;
-                    ASSERT_LE(v, r.hi) << "lo " << r.lo << " t " << t;
+                    ASSERT_TRUE(r.lo <= v && v <= r.hi) << donde(t) << " value " << v;
                 }
             }
         }
