@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "funcion.h"
@@ -670,6 +671,38 @@ TEST(Raices, OscillationAndCapacity) {
     EXPECT_EQ(una[0].lo, raices[0].lo);
     EXPECT_EQ(function_roots(1, -1, raiz, una, 1, &k), FUNCION_BAD_INTERVAL);
     EXPECT_EQ(function_roots(nan, 1, raiz, una, 1, &k), FUNCION_BAD_INTERVAL);
+    function_destroy(raiz);
+}
+
+// Two threads on one tree at once get what one thread gets alone.
+TEST(Raices, ThreadsOnOneTree) {
+    arbol *raiz = lee("tan(x)-x/3+sin(3*x)");
+    const auto trabajo = [raiz](std::vector<double> &salida) {
+        for (int i = 0; i < 20; ++i) {
+            funcion_interval r{};
+            function_calculate_interval(-1.0 - i, 2.0 + i, raiz, &r);
+            salida.insert(salida.end(), {r.lo, r.hi, static_cast<double>(r.decoration)});
+            arbol *d = function_derivative(raiz, nullptr);
+            salida.push_back(static_cast<double>(function_text(d, nullptr, 0)));
+            function_destroy(d);
+        }
+        funcion_root raices[32];
+        size_t n = 0;
+        function_roots(-5, 5, raiz, raices, 32, &n);
+        for (size_t i = 0; i < n && i < 32; ++i) {
+            salida.insert(salida.end(), {raices[i].lo, raices[i].hi});
+        }
+    };
+    std::vector<double> solo;
+    trabajo(solo);
+    std::vector<double> a;
+    std::vector<double> b;
+    std::thread hilo_a(trabajo, std::ref(a));
+    std::thread hilo_b(trabajo, std::ref(b));
+    hilo_a.join();
+    hilo_b.join();
+    EXPECT_EQ(a, solo);
+    EXPECT_EQ(b, solo);
     function_destroy(raiz);
 }
 
