@@ -318,8 +318,14 @@ bool mismo_arbol(const arbol *a, const arbol *b, int &presupuesto) {
         return false;
     }
     switch (forma_de(a)) {
-        case FORMA_NUMERO:
-            return std::memcmp(&a->valor, &b->valor, sizeof a->valor) == 0;
+        case FORMA_NUMERO: {
+            // The same bits: -0 is not 0, a NaN is itself.
+            uint64_t bits_a;
+            uint64_t bits_b;
+            std::memcpy(&bits_a, &a->valor, sizeof bits_a);
+            std::memcpy(&bits_b, &b->valor, sizeof bits_b);
+            return bits_a == bits_b;
+        }
         case FORMA_VARIABLE:
             return true;
         case FORMA_UNARIA:
