@@ -364,6 +364,14 @@ bool sano(const arbol *nodo, int profundidad) {
     return false;
 }
 
+// The operations inlined into the walk: each node then costs no call but
+// the recursion's own.
+#if defined(__GNUC__)
+#define FUNCION_APLANA __attribute__((flatten))
+#else
+#define FUNCION_APLANA
+#endif
+
 // What one walk carries besides the variable: whether every node met so
 // far evaluates, so that a faulty tree is found in the same walk.
 struct Recorrido {
@@ -371,7 +379,7 @@ struct Recorrido {
     bool sano;
 };
 
-Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad) {
+FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad) {
     if (profundidad > kProfundidadMaxima) {
         r.sano = false;
         return recta(true);
@@ -583,30 +591,42 @@ Intervalo cociente(const Intervalo &a, const Intervalo &b) {
     }
     const int decoracion = menor(menor(a.decoracion, b.decoracion), FUNCION_DAC);
     const bool nan_aqui = extremo_infinito(a) && extremo_infinito(b);
-    const double esquinas[4][2] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
-    int i_lo = 0;
-    int i_hi = 0;
-    double v_lo = inf;
-    double v_hi = -inf;
-    for (int i = 0; i < 4; ++i) {
-        const double q = esquinas[i][0] / esquinas[i][1];
-        if (std::isnan(q)) {
-            // inf / inf: the values may be anything of their sign.
-            return crea(-inf, inf, decoracion, true);
-        }
-        if (q < v_lo) {
-            v_lo = q;
-            i_lo = i;
-        }
-        if (q > v_hi) {
-            v_hi = q;
-            i_hi = i;
-        }
-    }
     const bool puntos = es_punto(a) && es_punto(b);
-    Intervalo r = crea(abajo(cociente_r(esquinas[i_lo][0], esquinas[i_lo][1], puntos)),
-                       arriba(cociente_r(esquinas[i_hi][0], esquinas[i_hi][1], puntos)), decoracion,
-                       a.puede_nan || b.puede_nan || nan_aqui);
+    double lo = 0;
+    double hi = 0;
+    if (puntos) {
+        const Redondeado q = cociente_r(a.lo, b.lo, true);
+        lo = abajo(q);
+        hi = arriba(q);
+    } else if (b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi)) {
+        // A positive divisor: each end of the quotient comes from one corner.
+        lo = abajo(cociente_r(a.lo, a.lo >= 0 ? b.hi : b.lo));
+        hi = arriba(cociente_r(a.hi, a.hi >= 0 ? b.lo : b.hi));
+    } else {
+        const double esquinas[4][2] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
+        int i_lo = 0;
+        int i_hi = 0;
+        double v_lo = inf;
+        double v_hi = -inf;
+        for (int i = 0; i < 4; ++i) {
+            const double q = esquinas[i][0] / esquinas[i][1];
+            if (std::isnan(q)) {
+                // inf / inf: the values may be anything of their sign.
+                return crea(-inf, inf, decoracion, true);
+            }
+            if (q < v_lo) {
+                v_lo = q;
+                i_lo = i;
+            }
+            if (q > v_hi) {
+                v_hi = q;
+                i_hi = i;
+            }
+        }
+        lo = abajo(cociente_r(esquinas[i_lo][0], esquinas[i_lo][1]));
+        hi = arriba(cociente_r(esquinas[i_hi][0], esquinas[i_hi][1]));
+    }
+    Intervalo r = crea(lo, hi, decoracion, a.puede_nan || b.puede_nan || nan_aqui);
     if (con_hueco(a) && es_punto(b) && std::isfinite(b.lo)) {
         if (b.lo > 0) {
             pon_hueco(r, arriba(cociente_r(a.hueco_lo, b.lo)), abajo(cociente_r(a.hueco_hi, b.lo)));
