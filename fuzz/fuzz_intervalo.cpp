@@ -116,6 +116,17 @@ void comprueba_raices(const funcion_arbol *raiz, double lo, double hi) {
     }
 }
 
+// The depth of a tree; the entry points take trees up to 2048 deep, and a
+// derivative may be deeper than its tree.
+int profundidad(const funcion_arbol *nodo) {
+    if (nodo == nullptr) {
+        return 0;
+    }
+    const int i = profundidad(nodo->izquierdo);
+    const int d = profundidad(nodo->derecho);
+    return 1 + (i > d ? i : d);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) {
@@ -155,6 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
                 std::abort();
             }
             function_release(programa);
+            if (profundidad(derivada) > 2048) {
+                function_destroy(derivada);
+                derivada = nullptr;
+            }
         }
         for (const auto &[lo, hi] : intervalos) {
             comprueba_intervalo(raiz, lo, hi);

@@ -247,9 +247,10 @@ FUNCION_API void function_release(funcion_programa *program);
  * evaluation allocates nothing. Any number of threads may call them at
  * once, on one tree or on several. docs/analysis.md shows their use.
  *
- * Each walks the tree recursively: a tree deeper than 4096 levels (no text
- * of FUNCION_MAX_TEXTO bytes makes one; a caller's own tree may) counts as
- * faulty, rather than overflowing the stack.
+ * Each walks the tree recursively: a tree deeper than 2048 levels counts
+ * as faulty, rather than overflowing the stack (a text of FUNCION_MAX_TEXTO
+ * bytes makes trees at most 1023 deep, and their derivatives at most about
+ * twice as deep; a caller's own tree may be deeper).
  */
 
 /* What the interval's decoration promises about the real function on the

@@ -365,8 +365,18 @@ bool sano(const arbol *nodo, int profundidad) {
 }
 
 // The operations inlined into the walk: each node then costs no call but
-// the recursion's own.
-#if defined(__GNUC__)
+// the recursion's own. Not under the address sanitizer, whose frames grow
+// with every inlined local: a walk as deep as kProfundidadMaxima must fit
+// in an ordinary thread's stack there too.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FUNCION_SIN_APLANAR
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FUNCION_SIN_APLANAR
+#endif
+#if defined(__GNUC__) && !defined(FUNCION_SIN_APLANAR)
 #define FUNCION_APLANA __attribute__((flatten))
 #else
 #define FUNCION_APLANA

@@ -20,9 +20,12 @@ namespace funcion_interno {
 
 // The deepest tree that the interval walk, the derivative and the text go
 // down into; a deeper one counts as faulty, rather than overflowing the
-// stack. A text of FUNCION_MAX_TEXTO bytes makes trees at most 1023 deep,
-// their derivatives about twice as deep.
-constexpr int kProfundidadMaxima = 4096;
+// stack. A text of FUNCION_MAX_TEXTO bytes makes trees at most 1023 deep;
+// their derivatives are deeper (a tower x^x^...^x of 511 levels has one of
+// 2044), and a derivative deeper than this is faulty for these entry points
+// in turn. The walk's frame is a few hundred bytes, a few kilobytes under
+// the address sanitizer: either fits in a thread's usual 8 MiB.
+constexpr int kProfundidadMaxima = 2048;
 
 // Whether the tree evaluates (every node of an evaluable shape, as the
 // check wants it too) and is no deeper than kProfundidadMaxima.
