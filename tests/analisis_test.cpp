@@ -171,6 +171,53 @@ TEST(Intervalo, ContainsEveryPointValueOfRandomTexts) {
     std::printf("[ info ] %ld random intervals, %ld points, no violation\n", casos, puntos_vistos);
 }
 
+#if defined(__SIZEOF_FLOAT128__)
+// The operations between two constants against their exact results, which
+// quadruple precision holds (a sum or a product of two doubles of like
+// size exactly, a quotient within 2^-113): the side of the rounding error
+// that decides each end must be the right one, and the enclosure at most
+// one step wide.
+TEST(Intervalo, OperationsBetweenPointsHoldTheExactResult) {
+    std::mt19937_64 g(2603);
+    std::uniform_real_distribution<double> mantisa(1, 2);
+    std::uniform_int_distribution<int> exponente(-30, 30);
+    std::uniform_int_distribution<int> signo(0, 1);
+    const auto aleatorio = [&] {
+        const double v = std::ldexp(mantisa(g), exponente(g));
+        return signo(g) != 0 ? -v : v;
+    };
+    long casos = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double a = aleatorio();
+        const double b = i % 7 == 0 ? std::ldexp(1.0, exponente(g)) : aleatorio();
+        const __float128 qa = a;
+        const __float128 qb = b;
+        const struct {
+            char operador;
+            __float128 exacto;
+        } operaciones[] = {{'+', qa + qb}, {'-', qa - qb}, {'*', qa * qb}, {'/', qa / qb}};
+        for (const auto &o : operaciones) {
+            arbol *raiz = lee("x+x");
+            raiz->operador = o.operador;
+            for (arbol *hoja : {raiz->izquierdo, raiz->derecho}) {
+                hoja->tipo = NUMERO;
+                hoja->variable = 0;
+            }
+            raiz->izquierdo->valor = a;
+            raiz->derecho->valor = b;
+            funcion_interval r{};
+            ASSERT_EQ(function_calculate_interval(0, 0, raiz, &r), FUNCION_OK);
+            ASSERT_TRUE(r.lo <= o.exacto && o.exacto <= r.hi)
+                << a << " " << o.operador << " " << b << " in [" << r.lo << ", " << r.hi << "]";
+            ASSERT_LE(r.hi, std::nextafter(r.lo, inf)) << a << " " << o.operador << " " << b;
+            ++casos;
+            function_destroy(raiz);
+        }
+    }
+    std::printf("[ info ] %ld operations between points hold their exact results\n", casos);
+}
+#endif
+
 // -------------------------------------------------------- decorations
 
 struct CasoDecoracion {
