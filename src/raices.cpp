@@ -53,10 +53,10 @@ double medio(double lo, double hi) {
     if (lo < 0 && hi > 0) {
         return 0.0;
     }
-    // Through the order of the doubles: the middle of their ordinals.
+    // Through the order of the doubles, whose bits count up from 0 within
+    // one sign: half their number added to the end nearer 0.
     double m = lo;
     const uint64_t mitad = pasos_entre(lo, hi) / 2;
-    // Walk by halving: the doubles of one sign are ordered like their bits.
     const bool negativo = hi <= 0;
     const double a = negativo ? -hi : (lo == 0 ? 0.0 : lo);
     uint64_t bits;
