@@ -137,19 +137,29 @@ Redondeado cociente_r(double a, double b, bool lado = false) {
 // more for a bound measured in the ulps of a neighbouring binade.
 int pasos_rango(int ulps) { return 2 * ulps + 1; }
 
-double baja(double v, int pasos) {
+// `pasos` doubles away from v, down (-1) or up (+1). Within one sign and
+// below infinity the doubles count like their bits: one addition; across
+// 0 or at the ends, step by step.
+double mueve(double v, int pasos, int sentido) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const uint64_t magnitud = bits & ~(uint64_t{1} << 63);
+    const auto n = static_cast<uint64_t>(pasos);
+    constexpr uint64_t kInfinito = 0x7ff0000000000000;
+    const bool hacia_cero = (v > 0) == (sentido < 0);
+    if (v != 0 && magnitud > n && magnitud + n < kInfinito) {
+        bits = hacia_cero ? bits - n : bits + n;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
     for (int i = 0; i < pasos; ++i) {
-        v = siguiente_abajo(v);
+        v = sentido < 0 ? siguiente_abajo(v) : siguiente_arriba(v);
     }
     return v;
 }
 
-double sube(double v, int pasos) {
-    for (int i = 0; i < pasos; ++i) {
-        v = siguiente_arriba(v);
-    }
-    return v;
-}
+double baja(double v, int pasos) { return mueve(v, pasos, -1); }
+double sube(double v, int pasos) { return mueve(v, pasos, 1); }
 
 // ------------------------------------------------------------ records
 
