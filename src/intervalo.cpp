@@ -672,16 +672,21 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
         const double c = b.lo;
         const int pasos = punto_a ? kUlps : pasos_rango(kUlps);
         const auto p = [c](double v) { return std::pow(v, c); };
+        // An exponent that is 0 or 2 where it has a value may still have
+        // none at some x (0*x at an infinite x): pow(u, NaN) is NaN but
+        // for u = 1.
+        const bool nan_exponente = b.puede_nan && !(a.lo == 1 && a.hi == 1);
         if (c == 0) {
             // 0^0 is undefined; the C library's value is 1 everywhere.
             return crea(1.0, 1.0, contiene(a, 0) ? FUNCION_TRV : menor(entrada, FUNCION_DAC),
-                        false);
+                        nan_exponente);
         }
         if (c == 2) {
             // The C library's pow errs by less than an ulp, so its x^2 lies
             // between x * x rounded down and up: the square's own enclosure.
             r = producto(a, a, true);
             r.decoracion = menor(r.decoracion, entrada);
+            r.puede_nan = r.puede_nan || nan_exponente;
             return r;
         }
         if (c == std::floor(c)) {
@@ -716,7 +721,7 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
             } else {
                 r = crea(baja(p(a.hi), pasos), sube(p(a.lo), pasos), FUNCION_DAC, false);
             }
-            r.puede_nan = a.puede_nan;
+            r.puede_nan = a.puede_nan || nan_exponente;
         } else {
             // A non-integer exponent: defined for u >= 0 (u > 0 when c < 0),
             // monotone there; the C library's value is NaN below 0.
@@ -730,7 +735,7 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
                       : crea(baja(p(a.hi), pasos), sube(p(desde), pasos), FUNCION_DAC, false);
             r.lo = r.lo < 0 ? 0.0 : r.lo;
             r.decoracion = dentro ? FUNCION_DAC : FUNCION_TRV;
-            r.puede_nan = a.puede_nan || a.lo < 0;
+            r.puede_nan = a.puede_nan || a.lo < 0 || nan_exponente;
             if (a.lo == -inf) {
                 r = con_valor(r, p(-inf));  // pow(-inf, c): +inf or +0, not NaN
             }

@@ -270,7 +270,7 @@ const char *nombre_de_rutina(funcion_rutina rutina) {
             return fila.nombres[0].data();
         }
     }
-    return nullptr;
+    return nombre_extra(rutina);
 }
 
 funcion_rutina rutina_de_fila(std::size_t fila) {

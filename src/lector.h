@@ -60,7 +60,8 @@ const Token &parsea(Lector &lector);
 std::vector<std::string_view> nombres_de_rutinas();
 
 // The name that the text of a tree writes for a routine: the first of its
-// row of the name table; null for a routine not in the table.
+// row of the name table, or its name among the module's extra routines;
+// null for a host's routine.
 const char *nombre_de_rutina(funcion_rutina rutina);
 
 // The routine of the name table's row `fila`, or null past its last row.

@@ -180,6 +180,25 @@ std::vector<std::string_view> nombres_extras() {
 
 // ------------------------------------------------------------- reading
 
+const char *nombre_extra(funcion_rutina rutina) {
+    for (const Extra &extra : tabla_extras) {
+        if (rutina != nullptr && extra.rutina == rutina) {
+            return extra.nombre.data();
+        }
+    }
+    return nullptr;
+}
+
+funcion_rutina rutina_extra(std::size_t fila) {
+    std::size_t rutinas = 0;
+    for (const Extra &extra : tabla_extras) {
+        if (extra.rutina != nullptr && rutinas++ == fila) {
+            return extra.rutina;
+        }
+    }
+    return nullptr;
+}
+
 const Entrada *busca_nombre(const funcion_nombres &nombres, const char *texto) {
     const auto inicial = static_cast<unsigned char>(texto[0]);
     const Entrada *mejor = nullptr;

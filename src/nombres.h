@@ -35,6 +35,12 @@ const Entrada *busca_nombre(const funcion_nombres &nombres, const char *texto);
 // helps and documents that list them are held to this by a test.
 std::vector<std::string_view> nombres_extras();
 
+// The name of one of the module's extra routines, or null for any other
+// routine; and the extra routine of row `fila` of function_names_math's
+// table, null past its last routine.
+const char *nombre_extra(funcion_rutina rutina);
+funcion_rutina rutina_extra(std::size_t fila);
+
 // The module's extra routines, each the C library's function of the same
 // name (given after each). They are the module's own, with addresses of
 // their own, so that the module's tables of routines can tell them apart.
