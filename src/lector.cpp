@@ -336,14 +336,6 @@ const Token &parsea(Lector &lector) {
     return token;
 }
 
-std::vector<std::string_view> nombres_de_rutinas() {
-    std::vector<std::string_view> nombres;
-    for (const Fila &fila : tabla_nombres) {
-        nombres.push_back(fila.nombres[0]);
-    }
-    return nombres;
-}
-
 bool es_nombre_propio(std::string_view nombre) {
     if (nombre == "x") {
         return true;

@@ -170,12 +170,8 @@ int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutin
 
 }  // namespace
 
-std::vector<std::string_view> nombres_extras() {
-    std::vector<std::string_view> nombres;
-    for (const Extra &extra : tabla_extras) {
-        nombres.push_back(extra.nombre);
-    }
-    return nombres;
+std::string_view nombre_extra_de_fila(std::size_t fila) {
+    return fila < std::size(tabla_extras) ? tabla_extras[fila].nombre : std::string_view();
 }
 
 // ------------------------------------------------------------- reading
