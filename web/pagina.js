@@ -729,7 +729,7 @@
     new ResizeObserver(() => {
       if (lienzo.clientWidth !== anchoVisto) {
         anchoVisto = lienzo.clientWidth;
-        if (estado.vigente) actualizaGrafica();
+        actualizaGrafica();
       }
     }).observe(lienzo);
   }
