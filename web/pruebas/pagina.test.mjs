@@ -462,36 +462,50 @@ describe('the controls', () => {
 
   test('touch: one finger up or down is the page\'s scroll, sideways it pans, two fingers pinch', async () => {
     const pagina = await abre('#f=sin(x)&from=-10&to=10', { width: 360, height: 740 });
-    assert.equal(await pagina.evaluate(() => getComputedStyle(document.getElementById('plot')).touchAction), 'pan-y');
-    const caja = await pagina.locator('#plot').boundingBox();
-    const cx = caja.x + caja.width / 2;
-    const cy = caja.y + caja.height / 2;
-    // Pointer events as a touch screen sends them.
-    const toca = (pasos) => pagina.evaluate((pasos) => {
-      const lienzo = document.getElementById('plot');
-      for (const [tipo, id, x, y] of pasos) {
-        lienzo.dispatchEvent(new PointerEvent(tipo, {
-          pointerId: id, pointerType: 'touch', clientX: x, clientY: y, bubbles: true, isPrimary: id % 10 === 1,
-        }));
+    // Touches as a touch screen gives them to Chromium, which decides what
+    // is the page's scroll and what reaches the page's handlers.
+    const cdp = await navegador.contexto.newCDPSession(pagina);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    // Fingers from the middle of the plot, each moved by its [dx, dy] in ten steps.
+    const toca = async (movimientos) => {
+      const caja = await pagina.locator('#plot').boundingBox();
+      const cx = caja.x + caja.width / 2;
+      const cy = caja.y + caja.height / 2;
+      const dedos = (t) => movimientos.map(([x0, dx, dy], id) => ({ id, x: cx + x0 + dx * t, y: cy + dy * t }));
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: dedos(0) });
+      for (let i = 1; i <= 10; ++i) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: dedos(i / 10) });
       }
-    }, pasos);
-    const intervalo = async () => {
-      await pagina.evaluate(() => new Promise(requestAnimationFrame));
-      return pagina.evaluate(() => [Number(document.getElementById('from').value), Number(document.getElementById('to').value)]);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      // Until a fling of the page has come to rest: ten frames without a move.
+      await pagina.evaluate(() => new Promise((listo) => {
+        let quietos = 0;
+        let antes = scrollY;
+        const mira = () => {
+          quietos = scrollY === antes ? quietos + 1 : 0;
+          antes = scrollY;
+          if (quietos >= 10) listo();
+          else requestAnimationFrame(mira);
+        };
+        requestAnimationFrame(mira);
+      }));
+      return pagina.evaluate(() => ({
+        arriba: scrollY,
+        x: [Number(document.getElementById('from').value), Number(document.getElementById('to').value)],
+      }));
     };
-    await toca([['pointerdown', 1, cx, cy], ['pointermove', 1, cx + 3, cy + 20], ['pointermove', 1, cx + 5, cy + 60],
-      ['pointerup', 1, cx + 5, cy + 60]]);
-    assert.deepEqual(await intervalo(), [-10, 10], 'a scroll left the plot alone');
-    await toca([['pointerdown', 1, cx, cy], ['pointermove', 1, cx - 20, cy + 2], ['pointermove', 1, cx - 60, cy + 4]]);
-    const [d, h] = await intervalo();
-    await toca([['pointerup', 1, cx - 60, cy + 4]]);
-    assert.ok(d > -10 && Math.abs(h - d - 20) < 1e-9, `panned to ${d} ${h}`);
-    await toca([['pointerdown', 11, cx - 30, cy], ['pointerdown', 12, cx + 30, cy],
-      ['pointermove', 11, cx - 60, cy], ['pointermove', 12, cx + 60, cy]]);
-    const [d2, h2] = await intervalo();
-    await toca([['pointerup', 11, cx - 60, cy], ['pointerup', 12, cx + 60, cy]]);
-    assert.ok(Math.abs((h2 - d2) - (h - d) / 2) < 1e-6, `pinched to ${d2} ${h2}`);
+    const arriba = await pagina.evaluate(() => scrollY);
+    const subida = await toca([[0, 0, -150]]);
+    assert.ok(subida.arriba > arriba + 50, `the page scrolled: ${subida.arriba}`);
+    assert.deepEqual(subida.x, [-10, 10], 'a scroll leaves the plot alone');
+    const lado = await toca([[0, -120, 0]]);
+    assert.equal(lado.arriba, subida.arriba, 'a sideways touch does not scroll');
+    assert.ok(lado.x[0] > -10 && Math.abs(lado.x[1] - lado.x[0] - 20) < 1e-9, `panned to ${lado.x}`);
+    const pinza = await toca([[-30, -40, 0], [30, 40, 0]]);
+    const ancho = pinza.x[1] - pinza.x[0];
+    assert.ok(ancho < 20 * 0.6 && ancho > 20 * 0.3, `pinched to ${pinza.x}`);
     assert.deepEqual(pagina.errores, []);
+    await cdp.detach();
     await pagina.close();
   });
 });
