@@ -690,6 +690,9 @@
       }
     });
     const suelta = (e) => {
+      const puntero = punteros.get(e.pointerId);
+      // A tap, which moved nothing, reads the point under it.
+      if (puntero && !puntero.activo && e.type === 'pointerup') muestraPunto(e);
       punteros.delete(e.pointerId);
       if (activos().length === 0) {
         arrastre = null;

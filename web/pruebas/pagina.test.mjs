@@ -501,6 +501,10 @@ describe('the controls', () => {
     const lado = await toca([[0, -120, 0]]);
     assert.equal(lado.arriba, subida.arriba, 'a sideways touch does not scroll');
     assert.ok(lado.x[0] > -10 && Math.abs(lado.x[1] - lado.x[0] - 20) < 1e-9, `panned to ${lado.x}`);
+    // A tap reads the point under it.
+    await toca([[0, 0, 0]]);
+    assert.match(await pagina.textContent('#lectura'), /^x = \S+, f\(x\) = \S+$/);
+    assert.equal(await pagina.isVisible('#lectura'), true);
     const pinza = await toca([[-30, -40, 0], [30, 40, 0]]);
     const ancho = pinza.x[1] - pinza.x[0];
     assert.ok(ancho < 20 * 0.6 && ancho > 20 * 0.3, `pinched to ${pinza.x}`);
