@@ -118,7 +118,7 @@ TEST(Listas, EveryPlaceNamesEveryExtraName) {
 }
 
 TEST(Listas, TheHintsAndTheDictionaryKnowEveryOperatorOfTheTable) {
-    const std::string pistas = lee_fichero(std::string(FUNCION_FUENTES) + "/frente/pistas.cpp");
+    const std::string pistas = lee_fichero(std::string(FUNCION_FUENTES) + "/frente/escaneo.cpp");
     const std::string diccionario =
         lee_fichero(std::string(FUNCION_FUENTES) + "/fuzz/funcion.dict");
     for (const funcion_interno::FilaOperador &fila : funcion_interno::tabla_operadores) {
