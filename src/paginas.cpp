@@ -29,13 +29,13 @@ int cuantas_guardadas = 0;
 void antes_de_fork() { pthread_mutex_lock(&cerrojo); }
 void tras_fork() { pthread_mutex_unlock(&cerrojo); }
 
-// Takes the lock, the fork handlers registered before the first time
-// (once, whatever the number of threads: a function-local static).
-bool cierra() {
-    static const bool registrado = pthread_atfork(antes_de_fork, tras_fork, tras_fork) == 0;
-    static_cast<void>(registrado);
-    return pthread_mutex_lock(&cerrojo) == 0;
-}
+// The handlers are registered when the module is loaded, before any thread
+// of the caller's can make a program: a registration on first use, behind a
+// function-local static's guard, could itself be under way in another
+// thread at a fork, and the child would wait on that guard for ever.
+[[maybe_unused]] const bool registrado = pthread_atfork(antes_de_fork, tras_fork, tras_fork) == 0;
+
+bool cierra() { return pthread_mutex_lock(&cerrojo) == 0; }
 
 // A kept page, or null when none is kept.
 void *saca_guardada() {
