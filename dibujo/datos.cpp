@@ -15,6 +15,9 @@ void escribe_datos(std::FILE *salida, const Curva &curva) {
     for (const Punto &p : curva.aislados) {
         std::fprintf(salida, "# point %.17g %.17g\n", p.x, p.y);
     }
+    for (const Banda &b : curva.bandas) {
+        std::fprintf(salida, "# band %.17g %.17g %.17g %.17g\n", b.x0, b.x1, b.y0, b.y1);
+    }
     for (std::size_t t = 0; t < curva.trozos.size(); ++t) {
         if (t > 0) {
             std::fputs("\n", salida);
@@ -73,6 +76,13 @@ void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto) {
         }
     }
     std::fputs("EOD\n", salida);
+    // The bands as boxes: x, y, and their half widths and heights.
+    std::fputs("$bandas << EOD\n", salida);
+    for (const Banda &b : curva.bandas) {
+        std::fprintf(salida, "%.17g %.17g %.17g %.17g\n", b.x0 + (b.x1 - b.x0) / 2,
+                     b.y0 + (b.y1 - b.y0) / 2, (b.x1 - b.x0) / 2, (b.y1 - b.y0) / 2);
+    }
+    std::fputs("EOD\n", salida);
     escribe_bloque(salida, "huecos", curva.huecos);
     escribe_bloque(salida, "aislados", curva.aislados);
     // A plot of an empty block is an error in gnuplot: only the blocks that
@@ -82,6 +92,11 @@ void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto) {
         orden += orden.empty() ? "plot " : ", ";
         orden += parte;
     };
+    if (!curva.bandas.empty()) {
+        agrega(
+            "$bandas with boxxyerror fillstyle transparent solid 0.3 noborder "
+            "linecolor rgb \"#1f5fbf\"");
+    }
     if (!curva.trozos.empty()) {
         agrega("$curva with lines linecolor rgb \"#1f5fbf\" linewidth 1.5");
     }

@@ -64,6 +64,7 @@ struct Datos {
     std::vector<std::vector<std::pair<double, double>>> trozos;
     std::vector<std::pair<double, double>> huecos;    // "# hole X Y"
     std::vector<std::pair<double, double>> aislados;  // "# point X Y"
+    std::vector<std::vector<double>> bandas;          // "# band X0 X1 Y0 Y1"
 };
 
 // Parses the --data format: the view line, "# hole X Y" and "# point X Y"
@@ -89,6 +90,12 @@ Datos analiza(const std::string &texto) {
         }
         if (std::sscanf(linea.c_str(), "# point %lf %lf", &x, &y) == 2) {
             d.aislados.emplace_back(x, y);
+            continue;
+        }
+        std::vector<double> banda(4);
+        if (std::sscanf(linea.c_str(), "# band %lf %lf %lf %lf", &banda[0], &banda[1], &banda[2],
+                        &banda[3]) == 4) {
+            d.bandas.push_back(banda);
             continue;
         }
         EXPECT_EQ(std::sscanf(linea.c_str(), "%lf %lf", &x, &y), 2) << linea;

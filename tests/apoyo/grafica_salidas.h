@@ -248,7 +248,7 @@ inline std::string falta_punto(const std::string &linea, const arbol *f) {
 }
 
 // --data: the view line with four finite numbers (X0 < X1, Y0 < Y1), the
-// hole and point lines finite, each point the module's value.
+// hole, point and band lines finite, each point the module's value.
 inline std::string falta_datos(const std::string &texto, const arbol *f) {
     std::istringstream lineas(texto);
     std::string linea;
@@ -271,6 +271,15 @@ inline std::string falta_datos(const std::string &texto, const arbol *f) {
             std::sscanf(linea.c_str(), "# point %lf %lf", &x, &y) == 2) {
             if (!std::isfinite(x) || !std::isfinite(y)) {
                 return "a mark that is not finite: " + linea;
+            }
+            continue;
+        }
+        double banda[4] = {};
+        if (std::sscanf(linea.c_str(), "# band %lf %lf %lf %lf", &banda[0], &banda[1], &banda[2],
+                        &banda[3]) == 4) {
+            if (!std::isfinite(banda[0]) || !std::isfinite(banda[1]) || !std::isfinite(banda[2]) ||
+                !std::isfinite(banda[3]) || !(banda[0] < banda[1]) || !(banda[2] <= banda[3])) {
+                return "a band that is not a finite box: " + linea;
             }
             continue;
         }
