@@ -267,6 +267,72 @@ TEST(Grafica, PolesRunOffTheWindow) {
     }
 }
 
+// What hides between the samples: needles, a well, a spike on a curve, a
+// cusp's tip, tall finite peaks and steep ends. The data reach f's extreme
+// at x to a pixel, in one piece, and the window holds it: a finite peak is
+// no pole.
+TEST(Grafica, NothingHidesBetweenTheSamples) {
+    struct Caso {
+        const char *texto;
+        double desde;
+        double hasta;
+        double x;  // where f takes its highest (or lowest) value
+        bool maximo;
+    };
+    const Caso casos[] = {
+        {"exp(-1e8*(x-0.3)^2)", -10, 10, 0.3, true},
+        {"1-exp(-1e9*(x-0.1)^2)", -1, 1, 0.1, false},
+        {"sin(x)+5*exp(-1e6*(x+7.77)^2)", -10, 10, -7.77, true},
+        {"1/(1+1e10*(x-1.234567)^2)", -10, 10, 1.234567, true},
+        {"1/((x-2)^2+1e-12)", -10, 10, 2, true},
+        {"abs(x-0.123456789)^0.1", -10, 10, 0.123456789, false},
+        {"exp(-1e300*(x-0.3)^2)", -10, 10, 0.3, true},
+        {"x^2*exp(x)", -10, 10, 10, true},
+        {"x*exp(x)", -10, 10, 10, true},
+        {"10^x", -10, 10, 10, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        funcion_arbol *f = function_parse(c.texto, std::strlen(c.texto), nullptr);
+        ASSERT_NE(f, nullptr);
+        const double extremo = function_calculate(c.x, f);
+        function_destroy(f);
+        const Datos d = datos({c.texto, {}, c.desde, c.hasta});
+        ASSERT_EQ(d.trozos.size(), 1u);
+        EXPECT_TRUE(d.bandas.empty());
+        EXPECT_LE(d.y0, extremo);
+        EXPECT_GE(d.y1, extremo);
+        double mas = c.maximo ? -INFINITY : INFINITY;
+        for (const auto &[x, y] : d.trozos[0]) {
+            mas = c.maximo ? std::max(mas, y) : std::min(mas, y);
+        }
+        EXPECT_LE(std::fabs(mas - extremo), (d.y1 - d.y0) / kAlto);
+    }
+}
+
+// A step that f takes continuously, however steep, is one piece with a
+// vertical run; a jump and a pole stay breaks (CurvesAreFaithful).
+TEST(Grafica, ContinuousStepsAreOnePiece) {
+    const Datos d = datos({"tanh(1e300*x)", {}});
+    ASSERT_EQ(d.trozos.size(), 1u);
+    EXPECT_TRUE(d.aislados.empty());
+    EXPECT_EQ(d.trozos[0].front().second, -1);
+    EXPECT_EQ(d.trozos[0].back().second, 1);
+}
+
+// Where f's peaks are narrower than the doubles can sample (the real
+// function reaches 1 at each multiple of pi/1000; its values at the
+// doubles are near 0 but at 0), each column is a band from 0 to 1, not a
+// flat line.
+TEST(Grafica, UnresolvedColumnsAreBands) {
+    const Datos d = datos({"1/(1+1e300*sin(1e3*x)^2)", {}});
+    ASSERT_GT(d.bandas.size(), 700u);
+    for (const std::vector<double> &b : d.bandas) {
+        EXPECT_LT(b[2], 1e-9);
+        EXPECT_GE(b[3], std::min(1.0, d.y1));
+    }
+}
+
 // Near 0, sin(1/x) oscillates without end: the plot shows a band from -1
 // to 1 there, in every pixel column, not a few stray lines.
 TEST(Grafica, EndlessOscillationIsABand) {
