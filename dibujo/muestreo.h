@@ -37,6 +37,16 @@ struct Banda {
     double y1;
 };
 
+// A point of interest: a root, a local maximum or a local minimum
+// (notables.h finds them).
+enum class Notable { raiz, maximo, minimo };
+
+struct PuntoNotable {
+    Notable clase;
+    double x;  // the midpoint of the proven interval
+    double y;  // the module's value there
+};
+
 struct Curva {
     Ventana ventana;
     // Each piece a polyline of finite points in increasing x; no segment of
@@ -53,6 +63,9 @@ struct Curva {
     // samples cover by more than a pixel, and a search within its budget
     // did not find the values that close the gap: f lies somewhere in each.
     std::vector<Banda> bandas;
+    // The points of interest, when they are asked for (puntos_notables);
+    // the sampler leaves it empty.
+    std::vector<PuntoNotable> notables;
     std::size_t evaluaciones;  // evaluations of f spent
     bool agotada;              // the evaluation budget ran out before the refinement ended
     std::size_t encierros;     // enclosures of f over an interval spent

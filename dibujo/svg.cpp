@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "notables.h"
 #include "trazo.h"
 #include "utf8.h"
 
@@ -210,6 +211,23 @@ void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, con
     circulos(curva.aislados, "#1f5fbf");
     circulos(curva.huecos, "white");
     salida += "</g>\n";
+    // The points of interest: a small square each, its kind and its
+    // coordinates in its title (a tooltip in a browser).
+    if (!curva.notables.empty()) {
+        salida += "<g fill=\"#c0392b\" stroke=\"white\" stroke-width=\"1\">\n";
+        for (const PuntoNotable &p : curva.notables) {
+            const Punto en = l.escala.en({p.x, p.y});
+            if (!(en.x >= 0 && en.x <= l.w && en.y >= 0 && en.y <= l.h)) {
+                continue;
+            }
+            anade(salida,
+                  "<rect class=\"%s\" x=\"%.2f\" y=\"%.2f\" width=\"%g\" height=\"%g\">"
+                  "<title>%s (%.6g, %.6g)</title></rect>\n",
+                  nombre_notable(p.clase), l.x0 + en.x - kRadioMarca, l.y0 + en.y - kRadioMarca,
+                  2 * kRadioMarca, 2 * kRadioMarca, nombre_notable(p.clase), p.x, p.y);
+        }
+        salida += "</g>\n";
+    }
 }
 
 }  // namespace
