@@ -333,6 +333,64 @@ TEST(Grafica, UnresolvedColumnsAreBands) {
     }
 }
 
+// --points: the proven roots, maxima and minima in the window, each at
+// its x to a few ulps, the extrema with the module's value; none at a pole
+// (tan, 1/x), and a spike's top found where no sample falls.
+TEST(Grafica, PointsOfInterestAreProven) {
+    const double pi = 3.141592653589793;
+    struct Caso {
+        const char *texto;
+        std::vector<double> raices;
+        std::vector<double> maximos;
+        std::vector<double> minimos;
+    };
+    const Caso casos[] = {
+        {"sin(x)",
+         {-3 * pi, -2 * pi, -pi, 0, pi, 2 * pi, 3 * pi},
+         {-3 * pi / 2, pi / 2, 5 * pi / 2},
+         {-5 * pi / 2, -pi / 2, 3 * pi / 2}},
+        {"x^3-2*x",
+         {-std::sqrt(2.0), 0, std::sqrt(2.0)},
+         {-std::sqrt(2 / 3.0)},
+         {std::sqrt(2 / 3.0)}},
+        {"tan(x)", {-3 * pi, -2 * pi, -pi, 0, pi, 2 * pi, 3 * pi}, {}, {}},
+        {"1/x", {}, {}, {}},
+        {"exp(-1e8*(x-0.3)^2)", {}, {0.3}, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const Salida s = corre(std::string("GRAFICA --data --points '") + c.texto + "'");
+        ASSERT_EQ(s.estado, 0) << s.err;
+        funcion_arbol *f = function_parse(c.texto, std::strlen(c.texto), nullptr);
+        std::vector<double> raices;
+        std::vector<double> maximos;
+        std::vector<double> minimos;
+        std::istringstream lineas(s.out);
+        for (std::string linea; std::getline(lineas, linea);) {
+            double x = 0;
+            double y = 0;
+            if (std::sscanf(linea.c_str(), "# root %lf", &x) == 1) {
+                raices.push_back(x);
+            } else if (std::sscanf(linea.c_str(), "# max %lf %lf", &x, &y) == 2) {
+                maximos.push_back(x);
+                EXPECT_EQ(y, function_calculate(x, f));
+            } else if (std::sscanf(linea.c_str(), "# min %lf %lf", &x, &y) == 2) {
+                minimos.push_back(x);
+                EXPECT_EQ(y, function_calculate(x, f));
+            }
+        }
+        function_destroy(f);
+        for (const auto &[hallados, esperados] :
+             {std::pair{raices, c.raices}, {maximos, c.maximos}, {minimos, c.minimos}}) {
+            ASSERT_EQ(hallados.size(), esperados.size());
+            for (std::size_t i = 0; i < esperados.size(); ++i) {
+                EXPECT_NEAR(hallados[i], esperados[i],
+                            1e-7 * std::max(1.0, std::fabs(esperados[i])));
+            }
+        }
+    }
+}
+
 // Near 0, sin(1/x) oscillates without end: the plot shows a band from -1
 // to 1 there, in every pixel column, not a few stray lines.
 TEST(Grafica, EndlessOscillationIsABand) {
