@@ -20,6 +20,7 @@
 #include "datos.h"
 #include "funcion.h"
 #include "muestreo.h"
+#include "notables.h"
 #include "svg.h"
 #include "terminal.h"
 
@@ -397,17 +398,27 @@ inline std::string falta_curva(const Curva &c) {
             }
         }
     }
+    for (const Banda &b : c.bandas) {
+        if (!std::isfinite(b.x0) || !std::isfinite(b.x1) || !std::isfinite(b.y0) ||
+            !std::isfinite(b.y1) || !(b.x0 < b.x1) || !(b.y0 <= b.y1)) {
+            return "a band that is not a finite box";
+        }
+    }
     return "";
 }
 
 // One plot of the sound `texto` through the whole pipeline: sampled at the
-// request's resolution, then written as an SVG of ancho x alto, as a text
-// plot of the layout `pantalla`, as data and as a gnuplot script; what the
-// first check finds wrong, or "".
+// request's resolution, with its points of interest when `puntos`, then
+// written as an SVG of ancho x alto, as a text plot of the layout
+// `pantalla`, as data and as a gnuplot script; what the first check finds
+// wrong, or "". The data's points of interest are checked against f.
 inline std::string falta_en_grafica(const char *texto, const PeticionMuestreo &peticion, int ancho,
-                                    int alto, const Pantalla &pantalla) {
+                                    int alto, const Pantalla &pantalla, bool puntos = false) {
     arbol *f = function_create(texto);
-    const Curva curva = muestrea(f, peticion);
+    Curva curva = muestrea(f, peticion);
+    if (puntos) {
+        curva.notables = puntos_notables(f, curva.ventana);
+    }
     std::string falta = falta_curva(curva);
     if (falta.empty()) {
         falta =
