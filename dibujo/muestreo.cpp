@@ -282,7 +282,11 @@ void refina(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Tramo> 
 // ---- What lies between the samples: the columns of pixels ----
 
 // The columns of pixels over the interval: column k runs from borde(k) to
-// borde(k + 1).
+// borde(k + 1). A picture wider than kMaxColumnas pixels has columns of a
+// few pixels each: a feature in one still shows in its enclosure, and the
+// enclosures cost no more than those of a large picture.
+constexpr int kMaxColumnas = 1024;
+
 struct Columnas {
     double desde;
     double hasta;
@@ -463,7 +467,10 @@ std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &column
             }
             return false;
         };
-        if (e.decoracion == FUNCION_EMPTY || e.hi < v.h0 || e.lo > v.h1 ||
+        // Only where f is defined over the whole column: where it may not
+        // be, the pieces already break at its poles, jumps and domain ends,
+        // and its lone points are dots.
+        if (e.decoracion < FUNCION_DEF || e.hi < v.h0 || e.lo > v.h1 ||
             (para_ventana && cerca_de_polo())) {
             continue;
         }
@@ -704,7 +711,8 @@ Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
     Curva curva{};
     const double rango = peticion.hasta - peticion.desde;
     const Muestreo m{f, peticion.log_y, rango * kAnchoMinimo, peticion.resolucion.alto, curva};
-    const Columnas columnas{peticion.desde, peticion.hasta, std::max(peticion.resolucion.ancho, 1)};
+    const Columnas columnas{peticion.desde, peticion.hasta,
+                            std::clamp(peticion.resolucion.ancho, 1, kMaxColumnas)};
     const std::vector<Encierro> encierros = encierros_de(m, columnas);
 
     std::vector<Muestra> puntos;
