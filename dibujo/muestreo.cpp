@@ -451,7 +451,11 @@ std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &column
                                        const std::vector<Tramo> &estados, bool para_ventana) {
     const Alturas a = m.alturas();
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    const Busqueda v{para_ventana ? -kInf : a.h0, para_ventana ? kInf : a.h1, 1 / a.pixeles};
+    Busqueda v{a.h0, a.h1, 1 / a.pixeles};
+    if (para_ventana) {
+        v.h0 = -kInf;  // whatever the window, which is yet to be chosen
+        v.h1 = kInf;
+    }
     const double tolerancia = v.tolerancia;
     std::vector<Muestra> nuevas;
     std::size_t i = 0;
