@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -98,6 +99,7 @@ struct Muestreo {
     double ancho_minimo;
     int alto_px;
     Curva &curva;
+    const arbol *df;  // f's derivative, or nullptr where it has none
 
     // Evaluates f at xs into muestras, counting the evaluations.
     void evalua(const std::vector<double> &xs, std::vector<Muestra> &muestras) const {
@@ -145,6 +147,19 @@ Encierro encierra(const Muestreo &m, double lo, double hi) {
     // lie below every window.
     constexpr double kInf = std::numeric_limits<double>::infinity();
     return {r.lo > 0 ? std::log10(r.lo) : -kInf, r.hi > 0 ? std::log10(r.hi) : -kInf, r.decoration};
+}
+
+// Whether f is proven monotone over [lo, hi], given its enclosure e there:
+// continuous, with a derivative of one sign. Then its values there lie
+// between those at the ends, and the chord between them covers them.
+bool monotona(const Muestreo &m, const Encierro &e, double lo, double hi) {
+    if (m.df == nullptr || e.decoracion < FUNCION_DAC) {
+        return false;
+    }
+    ++m.curva.encierros;
+    funcion_interval d{};
+    return function_calculate_interval(lo, hi, m.df, &d) == FUNCION_OK &&
+           d.decoration >= FUNCION_DEF && (d.lo > 0 || d.hi < 0);
 }
 
 // Whether f is bounded over the enclosure's interval: no pole lies there.
@@ -305,7 +320,7 @@ struct Columnas {
 // may take: each halves a part of the column and costs one evaluation and
 // two enclosures. Enough to narrow a column to a few doubles, where a cusp
 // hides its tip.
-constexpr int kPasosColumna = 160;
+constexpr int kPasosColumna = 1024;
 
 // A part of a column still searched, and the best it may hold.
 struct Parte {
@@ -344,16 +359,31 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
         if (!(arriba >= suelo) || abajo > tope) {
             return;  // wholly out of the window
         }
+        if (monotona(m, e, lo, hi)) {
+            // Its highest and lowest values are at its ends: sampled there,
+            // the part is settled, however much its enclosure overestimates.
+            for (const double x : {lo, hi}) {
+                const double y = function_calculate(x, m.f);
+                ++m.curva.evaluaciones;
+                const Muestra s{x, y, altura(y, m.log_y)};
+                nuevas.push_back(s);
+                if (finito(s.h)) {
+                    mejor = std::max(mejor, std::min(signo * s.h, tope));
+                }
+            }
+            return;
+        }
         partes.push_back({lo, hi, std::min(arriba, tope), e.decoracion});
     };
     std::vector<Parte> partes;
+    std::vector<Parte> sin_dividir;  // two doubles wide: no sample lies inside
     parte_de(c0, c1, partes);
     for (int paso = 0; paso < kPasosColumna; ++paso) {
         const auto mayor =
             std::max_element(partes.begin(), partes.end(),
                              [](const Parte &p, const Parte &q) { return p.cota < q.cota; });
         if (mayor == partes.end() || !(mayor->cota > mejor + tolerancia)) {
-            return true;
+            break;
         }
         const Parte p = *mayor;
         partes.erase(mayor);
@@ -374,6 +404,9 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
                         mejor = std::max(mejor, std::min(signo * s.h, tope));
                     }
                 }
+                // The real function may still reach further between two
+                // doubles than at them: unresolved, whatever the budget.
+                sin_dividir.push_back(p);
             }
             continue;
         }
@@ -392,6 +425,7 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
         parte_de(medio, p.hi, partes);
     }
     bool resuelta = true;
+    partes.insert(partes.end(), sin_dividir.begin(), sin_dividir.end());
     for (const Parte &p : partes) {
         if (p.cota > mejor + tolerancia) {
             resuelta = false;
@@ -480,6 +514,9 @@ std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &column
         }
         const double c0 = columnas.borde(k);
         const double c1 = columnas.borde(k + 1);
+        if (monotona(m, e, c0, c1)) {
+            continue;  // the chords cover it, to a fraction of a pixel
+        }
         double bajo = 0;
         double alto = 0;
         cubierto(puntos, estados, c0, c1, i, bajo, alto);
@@ -714,7 +751,11 @@ void trozos_de(const std::vector<Muestra> &puntos, const std::vector<Tramo> &est
 Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
     Curva curva{};
     const double rango = peticion.hasta - peticion.desde;
-    const Muestreo m{f, peticion.log_y, rango * kAnchoMinimo, peticion.resolucion.alto, curva};
+    int error = 0;
+    const std::unique_ptr<arbol, void (*)(arbol *)> df(function_derivative(f, &error),
+                                                       function_destroy);
+    const Muestreo m{f,     peticion.log_y, rango * kAnchoMinimo, peticion.resolucion.alto,
+                     curva, df.get()};
     const Columnas columnas{peticion.desde, peticion.hasta,
                             std::clamp(peticion.resolucion.ancho, 1, kMaxColumnas)};
     const std::vector<Encierro> encierros = encierros_de(m, columnas);

@@ -75,7 +75,7 @@ struct Curva {
 constexpr std::size_t kMaxEvaluaciones = 100000;
 // The most enclosures of f over an interval one plot may spend looking
 // for what lies between the samples.
-constexpr std::size_t kMaxEncierros = 16000;
+constexpr std::size_t kMaxEncierros = 24000;
 
 // Samples the sound tree `f` (one that drew no report).
 Curva muestrea(const arbol *f, const PeticionMuestreo &peticion);
