@@ -74,7 +74,10 @@ struct Curva {
 // The most evaluations one plot may spend.
 constexpr std::size_t kMaxEvaluaciones = 100000;
 // The most enclosures of f over an interval one plot may spend looking
-// for what lies between the samples.
+// for what lies between the samples: about 20 ms on this machine's
+// slowest case, a band in every column. An enclosure that overestimates
+// badly (a quotient near its removable point, seen at a high zoom) can
+// spend it and leave bands where the curve is smooth.
 constexpr std::size_t kMaxEncierros = 24000;
 
 // Samples the sound tree `f` (one that drew no report).
