@@ -27,7 +27,8 @@ def quote(text):
 
 
 # The hardest plots found by the property test, the fuzz target and a
-# search over random expressions, intervals and sizes.
+# search over random expressions, intervals and sizes. With two builds, the
+# last column is the second's median over the first's.
 HARD = [
     "--from -10 --to -9.99999995 --size=3000x2000 'cos(x^x)'",
     "--from -10 --to -9.999 --size=200x150 'tanh(x^x)'",
@@ -43,13 +44,27 @@ HARD = [
     "--size=20000x20000 'sin(1e5*x)'",
     "--from 8.4e-301 --to 2.2e-300 'sin(1/x)'",
     "--log-y --size=200x150 'exp(x)'",
+    # Features between the samples, which the columns' enclosures find: needles,
+    # a well, a spike on a curve, tall finite peaks, a cusp, a continuous step,
+    # peaks narrower than the doubles (bands), and the points of interest.
+    "'exp(-1e8*(x-0.3)^2)'",
+    "--from -1 --to 1 '1-exp(-1e9*(x-0.1)^2)'",
+    "'sin(x)+5*exp(-1e6*(x+7.77)^2)'",
+    "'1/(1+1e10*(x-1.234567)^2)'",
+    "'1/((x-2)^2+1e-12)'",
+    "'abs(x-0.123456789)^0.1'",
+    "'tanh(1e300*x)'",
+    "'1/(1+1e300*sin(1e3*x)^2)'",
+    "'x^2*exp(x)'",
+    "--points 'sin(x)+5*exp(-1e6*(x+7.77)^2)'",
 ]
 
 
 def hard(programs, runs):
     names = " | ".join(f"{p}: median ms, slowest ms" for p in programs)
-    print(f"| plot | {names} |")
-    print("|---|" + "---|" * len(programs))
+    ratio = " | median ratio |" if len(programs) == 2 else " |"
+    print(f"| plot | {names}{ratio}")
+    print("|---|" + "---|" * (len(programs) + (len(programs) == 2)))
     with tempfile.TemporaryDirectory() as tmp:
         for case in HARD:
             commands = [f"{os.path.abspath(p)} -o {tmp}/a.out {case}" for p in programs]
@@ -59,6 +74,8 @@ def hard(programs, runs):
             with open(out) as f:
                 results = json.load(f)["results"]
             cells = " | ".join(f"{r['median'] * 1000:.1f}, {r['max'] * 1000:.1f}" for r in results)
+            if len(results) == 2:
+                cells += f" | {results[1]['median'] / results[0]['median']:.2f}"
             print(f"| `{case}` | {cells} |")
 
 

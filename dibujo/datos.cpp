@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "notables.h"
+
 void escribe_datos(std::FILE *salida, const Curva &curva) {
     const Ventana &v = curva.ventana;
     std::fprintf(salida, "# view %.17g %.17g %.17g %.17g%s\n", v.x0, v.x1, v.y0, v.y1,
@@ -14,6 +16,16 @@ void escribe_datos(std::FILE *salida, const Curva &curva) {
     }
     for (const Punto &p : curva.aislados) {
         std::fprintf(salida, "# point %.17g %.17g\n", p.x, p.y);
+    }
+    for (const Banda &b : curva.bandas) {
+        std::fprintf(salida, "# band %.17g %.17g %.17g %.17g\n", b.x0, b.x1, b.y0, b.y1);
+    }
+    for (const PuntoNotable &p : curva.notables) {
+        if (p.clase == Notable::raiz) {
+            std::fprintf(salida, "# root %.17g\n", p.x);
+        } else {
+            std::fprintf(salida, "# %s %.17g %.17g\n", nombre_notable(p.clase), p.x, p.y);
+        }
     }
     for (std::size_t t = 0; t < curva.trozos.size(); ++t) {
         if (t > 0) {
@@ -73,7 +85,21 @@ void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto) {
         }
     }
     std::fputs("EOD\n", salida);
+    // The bands as boxes: x, y, and their half widths and heights.
+    std::fputs("$bandas << EOD\n", salida);
+    for (const Banda &b : curva.bandas) {
+        std::fprintf(salida, "%.17g %.17g %.17g %.17g\n", b.x0 + (b.x1 - b.x0) / 2,
+                     b.y0 + (b.y1 - b.y0) / 2, (b.x1 - b.x0) / 2, (b.y1 - b.y0) / 2);
+    }
+    std::fputs("EOD\n", salida);
     escribe_bloque(salida, "huecos", curva.huecos);
+    // The points of interest, each labelled with its kind and coordinates.
+    std::fputs("$notables << EOD\n", salida);
+    for (const PuntoNotable &p : curva.notables) {
+        std::fprintf(salida, "%.17g %.17g \"%s (%.6g, %.6g)\"\n", p.x, p.y, nombre_notable(p.clase),
+                     p.x, p.y);
+    }
+    std::fputs("EOD\n", salida);
     escribe_bloque(salida, "aislados", curva.aislados);
     // A plot of an empty block is an error in gnuplot: only the blocks that
     // hold points are plotted, and an empty plot still shows its axes.
@@ -82,6 +108,11 @@ void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto) {
         orden += orden.empty() ? "plot " : ", ";
         orden += parte;
     };
+    if (!curva.bandas.empty()) {
+        agrega(
+            "$bandas with boxxyerror fillstyle transparent solid 0.3 noborder "
+            "linecolor rgb \"#1f5fbf\"");
+    }
     if (!curva.trozos.empty()) {
         agrega("$curva with lines linecolor rgb \"#1f5fbf\" linewidth 1.5");
     }
@@ -92,6 +123,11 @@ void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto) {
     }
     if (!curva.aislados.empty()) {
         agrega("$aislados with points pointtype 7 pointsize 0.5 linecolor rgb \"#1f5fbf\"");
+    }
+    if (!curva.notables.empty()) {
+        agrega(
+            "$notables using 1:2 with points pointtype 7 pointsize 0.8 linecolor rgb \"#c0392b\"");
+        agrega("$notables using 1:2:3 with labels offset char 0,1 font \",9\" noenhanced");
     }
     if (orden.empty()) {
         orden = "plot NaN";

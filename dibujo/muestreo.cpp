@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -98,6 +99,7 @@ struct Muestreo {
     double ancho_minimo;
     int alto_px;
     Curva &curva;
+    const arbol *df;  // f's derivative, or nullptr where it has none
 
     // Evaluates f at xs into muestras, counting the evaluations.
     void evalua(const std::vector<double> &xs, std::vector<Muestra> &muestras) const {
@@ -117,6 +119,53 @@ struct Muestreo {
         return {h0, h1, alto_px / (h1 - h0)};
     }
 };
+
+// ---- What lies between two samples ----
+
+// The enclosure of f over [lo, hi] as heights on the axis, with its
+// decoration; FUNCION_EMPTY (and no heights) where f has no value there.
+struct Encierro {
+    double lo;
+    double hi;
+    int decoracion;
+};
+
+Encierro encierra(const Muestreo &m, double lo, double hi) {
+    ++m.curva.encierros;
+    funcion_interval r{};
+    if (function_calculate_interval(lo, hi, m.f, &r) != FUNCION_OK) {
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        return {-kInf, kInf, FUNCION_TRV};
+    }
+    if (r.decoration == FUNCION_EMPTY) {
+        return {0, 0, FUNCION_EMPTY};
+    }
+    if (!m.log_y) {
+        return {r.lo, r.hi, r.decoration};
+    }
+    // On a logarithmic axis the values at or below 0 have no height: they
+    // lie below every window.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    return {r.lo > 0 ? std::log10(r.lo) : -kInf, r.hi > 0 ? std::log10(r.hi) : -kInf, r.decoration};
+}
+
+// Whether f is proven monotone over [lo, hi], given its enclosure e there:
+// continuous, with a derivative of one sign. Then its values there lie
+// between those at the ends, and the chord between them covers them.
+bool monotona(const Muestreo &m, const Encierro &e, double lo, double hi) {
+    if (m.df == nullptr || e.decoracion < FUNCION_DAC) {
+        return false;
+    }
+    ++m.curva.encierros;
+    funcion_interval d{};
+    return function_calculate_interval(lo, hi, m.df, &d) == FUNCION_OK &&
+           d.decoration >= FUNCION_DEF && (d.lo > 0 || d.hi < 0);
+}
+
+// Whether f is bounded over the enclosure's interval: no pole lies there.
+bool acotado(const Encierro &e) {
+    return e.decoracion != FUNCION_EMPTY && finito(e.lo) && finito(e.hi);
+}
 
 // The probes of one pass, appended to `sondas`: three inside an interval
 // with both ends defined, the midpoint of one with a single end defined.
@@ -175,9 +224,11 @@ bool cuerda_fiel(const Muestra &a, const Muestra &b, const double q[3], const Al
 
 // Applies the values of one pass's probes: each probed interval is kept,
 // split at its midpoint, or, as narrow as it gets and still not faithful,
-// marked as a break.
-void aplica_pasada(std::vector<Muestra> &puntos, std::vector<Tramo> &estados,
-                   const std::vector<Muestra> &sondas, const Alturas &v, double ancho_minimo) {
+// marked as a break, unless f is proven continuous over it (defined and
+// continuous, however steep: a vertical run of the curve).
+void aplica_pasada(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Tramo> &estados,
+                   const std::vector<Muestra> &sondas, const Alturas &v) {
+    const double ancho_minimo = m.ancho_minimo;
     std::vector<Muestra> nuevos;
     std::vector<Tramo> nuevos_estados;
     nuevos.reserve(puntos.size() + sondas.size());
@@ -203,8 +254,11 @@ void aplica_pasada(std::vector<Muestra> &puntos, std::vector<Tramo> &estados,
             k += 1;
         }
         if (parte && indivisible(a, b, ancho_minimo)) {
-            // A pole or a jump lies inside, and the curve breaks there.
-            nuevos_estados.push_back(CORTE);
+            // A pole or a jump lies inside, and the curve breaks there; or
+            // f is continuous there, and the chord is a steep run of it.
+            const bool continua =
+                finito(a.h) && finito(b.h) && encierra(m, a.x, b.x).decoracion >= FUNCION_DAC;
+            nuevos_estados.push_back(continua ? HECHO : CORTE);
         } else if (parte) {
             nuevos_estados.push_back(PENDIENTE);
             nuevos.push_back(medio);
@@ -236,8 +290,298 @@ void refina(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Tramo> 
             break;
         }
         m.evalua(sondas, valores);
-        aplica_pasada(puntos, estados, valores, v, m.ancho_minimo);
+        aplica_pasada(m, puntos, estados, valores, v);
     }
+}
+
+// ---- What lies between the samples: the columns of pixels ----
+
+// The columns of pixels over the interval: column k runs from borde(k) to
+// borde(k + 1). A picture wider than kMaxColumnas pixels has columns of a
+// few pixels each: a feature in one still shows in its enclosure, and the
+// enclosures cost no more than those of a large picture.
+constexpr int kMaxColumnas = 1024;
+
+struct Columnas {
+    double desde;
+    double hasta;
+    int cuantas;
+
+    double borde(int k) const {
+        return k >= cuantas ? hasta : desde + (hasta - desde) * (static_cast<double>(k) / cuantas);
+    }
+    int de(double x) const {
+        const double t = std::floor((x - desde) / (hasta - desde) * cuantas);
+        return static_cast<int>(std::clamp(t, 0.0, static_cast<double>(cuantas - 1)));
+    }
+};
+
+// The most steps one column's search for its highest (or lowest) value
+// may take: each halves a part of the column and costs one evaluation and
+// two enclosures. Enough to narrow a column to a few doubles, where a cusp
+// hides its tip.
+constexpr int kPasosColumna = 1024;
+
+// A part of a column still searched, and the best it may hold.
+struct Parte {
+    double lo;
+    double hi;
+    double cota;  // the enclosure's top, in the searched direction, clipped
+    int decoracion;
+};
+
+// The heights a column's search looks within, and how near it must come
+// to the enclosure's top: a pixel of the window.
+struct Busqueda {
+    double h0;
+    double h1;
+    double tolerancia;
+};
+
+// The search of one column for the values that the samples there miss:
+// signo +1 looks for the highest, -1 for the lowest. `mejor` is what the
+// samples already cover, in that direction and clipped to [b.h0, b.h1];
+// the samples taken are appended to `nuevas`. Returns whether the column is
+// resolved; if not, `resto` widens to the enclosure of what is left.
+bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1, int signo,
+                      double mejor, std::vector<Muestra> &nuevas, double &resto_lo,
+                      double &resto_hi) {
+    const double tope = signo > 0 ? b.h1 : -b.h0;
+    const double suelo = signo > 0 ? b.h0 : -b.h1;  // below it nothing shows
+    const double tolerancia = b.tolerancia;
+    const auto parte_de = [&](double lo, double hi, std::vector<Parte> &partes) {
+        const Encierro e = encierra(m, lo, hi);
+        if (e.decoracion == FUNCION_EMPTY) {
+            return;
+        }
+        const double arriba = signo > 0 ? e.hi : -e.lo;
+        const double abajo = signo > 0 ? e.lo : -e.hi;
+        if (!(arriba >= suelo) || abajo > tope) {
+            return;  // wholly out of the window
+        }
+        if (monotona(m, e, lo, hi)) {
+            // Its highest and lowest values are at its ends: sampled there,
+            // the part is settled, however much its enclosure overestimates.
+            for (const double x : {lo, hi}) {
+                const double y = function_calculate(x, m.f);
+                ++m.curva.evaluaciones;
+                const Muestra s{x, y, altura(y, m.log_y)};
+                nuevas.push_back(s);
+                if (finito(s.h)) {
+                    mejor = std::max(mejor, std::min(signo * s.h, tope));
+                }
+            }
+            return;
+        }
+        partes.push_back({lo, hi, std::min(arriba, tope), e.decoracion});
+    };
+    std::vector<Parte> partes;
+    std::vector<Parte> sin_dividir;  // two doubles wide: no sample lies inside
+    parte_de(c0, c1, partes);
+    for (int paso = 0; paso < kPasosColumna; ++paso) {
+        const auto mayor =
+            std::max_element(partes.begin(), partes.end(),
+                             [](const Parte &p, const Parte &q) { return p.cota < q.cota; });
+        if (mayor == partes.end() || !(mayor->cota > mejor + tolerancia)) {
+            break;
+        }
+        const Parte p = *mayor;
+        partes.erase(mayor);
+        const double medio = p.lo + (p.hi - p.lo) / 2;
+        const bool sin_medio = !(p.lo < medio && medio < p.hi);
+        if (sin_medio || (p.decoracion < FUNCION_DEF && p.hi - p.lo <= m.ancho_minimo)) {
+            // As narrow as the sampling goes where f may be undefined: a
+            // pole, a jump or a domain end, which the pieces show as a
+            // break. Where f is defined, down to the doubles (a cusp's tip
+            // may be one of them), and then its ends are its values.
+            if (p.decoracion >= FUNCION_DEF) {
+                for (const double x : {p.lo, p.hi}) {
+                    const double y = function_calculate(x, m.f);
+                    ++m.curva.evaluaciones;
+                    const Muestra s{x, y, altura(y, m.log_y)};
+                    nuevas.push_back(s);
+                    if (finito(s.h)) {
+                        mejor = std::max(mejor, std::min(signo * s.h, tope));
+                    }
+                }
+                // The real function may still reach further between two
+                // doubles than at them: unresolved, whatever the budget.
+                sin_dividir.push_back(p);
+            }
+            continue;
+        }
+        if (m.curva.evaluaciones >= kMaxEvaluaciones || m.curva.encierros + 2 > kMaxEncierros) {
+            partes.push_back(p);
+            break;
+        }
+        const double y = function_calculate(medio, m.f);
+        ++m.curva.evaluaciones;
+        const Muestra s{medio, y, altura(y, m.log_y)};
+        nuevas.push_back(s);
+        if (finito(s.h)) {
+            mejor = std::max(mejor, std::min(signo * s.h, tope));
+        }
+        parte_de(p.lo, medio, partes);
+        parte_de(medio, p.hi, partes);
+    }
+    bool resuelta = true;
+    partes.insert(partes.end(), sin_dividir.begin(), sin_dividir.end());
+    for (const Parte &p : partes) {
+        if (p.cota > mejor + tolerancia) {
+            resuelta = false;
+            const Encierro e = encierra(m, p.lo, p.hi);
+            resto_lo = std::min(resto_lo, std::max(e.lo, b.h0));
+            resto_hi = std::max(resto_hi, std::min(e.hi, b.h1));
+        }
+    }
+    return resuelta;
+}
+
+// What the drawn curve covers in the column from c0 to c1, in heights
+// clipped to the window: the samples inside it and the chords across its
+// edges. `i` is the first sample at or after c0's left neighbour, and
+// moves along.
+void cubierto(const std::vector<Muestra> &puntos, const std::vector<Tramo> &estados, double c0,
+              double c1, std::size_t &i, double &bajo, double &alto) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    bajo = kInf;
+    alto = -kInf;
+    while (i + 1 < puntos.size() && puntos[i + 1].x <= c0) {
+        ++i;
+    }
+    const auto anade = [&](double h) {
+        if (finito(h)) {
+            bajo = std::min(bajo, h);
+            alto = std::max(alto, h);
+        }
+    };
+    for (std::size_t j = i; j < puntos.size() && puntos[j].x <= c1; ++j) {
+        if (puntos[j].x >= c0) {
+            anade(puntos[j].h);
+        }
+        if (j + 1 < puntos.size() && estados[j] != CORTE && finito(puntos[j].h) &&
+            finito(puntos[j + 1].h)) {
+            // The chord, where it crosses an edge of the column.
+            const Muestra &a = puntos[j];
+            const Muestra &b = puntos[j + 1];
+            for (const double c : {c0, c1}) {
+                if (a.x < c && c < b.x) {
+                    anade(a.h + (b.h - a.h) * ((c - a.x) / (b.x - a.x)));
+                }
+            }
+        }
+    }
+}
+
+// Every column whose enclosure reaches more than a pixel beyond what the
+// curve covers there, within the window, is searched; the samples found
+// are returned in increasing x. With `para_ventana`, only the columns where
+// f is proven bounded, whatever the window (the finite peaks and wells that
+// the window must hold); otherwise the columns left unresolved become
+// bands.
+std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &columnas,
+                                       const std::vector<Encierro> &encierros,
+                                       const std::vector<Muestra> &puntos,
+                                       const std::vector<Tramo> &estados, bool para_ventana) {
+    const Alturas a = m.alturas();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Busqueda v{a.h0, a.h1, 1 / a.pixeles};
+    if (para_ventana) {
+        v.h0 = -kInf;  // whatever the window, which is yet to be chosen
+        v.h1 = kInf;
+    }
+    const double tolerancia = v.tolerancia;
+    std::vector<Muestra> nuevas;
+    std::size_t i = 0;
+    for (int k = 0; k < columnas.cuantas; ++k) {
+        const Encierro &e = encierros[static_cast<std::size_t>(k)];
+        // For the window, a column beside a pole is left out: the window
+        // trims the values there.
+        const auto cerca_de_polo = [&] {
+            for (int j = std::max(k - 1, 0); j <= std::min(k + 1, columnas.cuantas - 1); ++j) {
+                if (!acotado(encierros[static_cast<std::size_t>(j)])) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // Only where f is defined over the whole column: where it may not
+        // be, the pieces already break at its poles, jumps and domain ends,
+        // and its lone points are dots.
+        if (e.decoracion < FUNCION_DEF || e.hi < v.h0 || e.lo > v.h1 ||
+            (para_ventana && cerca_de_polo())) {
+            continue;
+        }
+        const double c0 = columnas.borde(k);
+        const double c1 = columnas.borde(k + 1);
+        if (monotona(m, e, c0, c1)) {
+            continue;  // the chords cover it, to a fraction of a pixel
+        }
+        double bajo = 0;
+        double alto = 0;
+        cubierto(puntos, estados, c0, c1, i, bajo, alto);
+        const bool arriba = std::min(e.hi, v.h1) > std::min(alto, v.h1) + tolerancia;
+        const bool abajo = std::max(e.lo, v.h0) < std::max(bajo, v.h0) - tolerancia;
+        double resto_lo = kInf;
+        double resto_hi = -kInf;
+        bool resuelta = true;
+        if (arriba) {
+            resuelta = busca_en_columna(m, v, c0, c1, 1, std::min(alto, v.h1), nuevas, resto_lo,
+                                        resto_hi) &&
+                       resuelta;
+        }
+        if (abajo) {
+            resuelta = busca_en_columna(m, v, c0, c1, -1, -std::max(bajo, v.h0), nuevas, resto_lo,
+                                        resto_hi) &&
+                       resuelta;
+        }
+        if (!resuelta && !para_ventana) {
+            const double y0 = std::min(resto_lo, std::max(bajo, v.h0));
+            const double y1 = std::max(resto_hi, std::min(alto, v.h1));
+            const auto valor = [&](double h) { return m.log_y ? std::pow(10.0, h) : h; };
+            m.curva.bandas.push_back({c0, c1, valor(y0), valor(y1)});
+        }
+    }
+    std::sort(nuevas.begin(), nuevas.end(),
+              [](const Muestra &p, const Muestra &q) { return p.x < q.x; });
+    return nuevas;
+}
+
+// The samples `nuevas` (in increasing x) merged into the curve's; each
+// stretch that one falls into is to be probed again, in its two parts.
+void inserta(std::vector<Muestra> &puntos, std::vector<Tramo> &estados,
+             const std::vector<Muestra> &nuevas) {
+    std::vector<Muestra> juntos;
+    std::vector<Tramo> juntos_estados;
+    juntos.reserve(puntos.size() + nuevas.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < puntos.size(); ++i) {
+        juntos.push_back(puntos[i]);
+        if (i + 1 == puntos.size()) {
+            break;
+        }
+        bool partido = false;
+        for (; k < nuevas.size() && nuevas[k].x < puntos[i + 1].x; ++k) {
+            if (nuevas[k].x > juntos.back().x) {
+                juntos_estados.push_back(PENDIENTE);
+                juntos.push_back(nuevas[k]);
+                partido = true;
+            }
+        }
+        juntos_estados.push_back(partido ? PENDIENTE : estados[i]);
+    }
+    puntos.swap(juntos);
+    estados.swap(juntos_estados);
+}
+
+// The enclosure of f over each column.
+std::vector<Encierro> encierros_de(const Muestreo &m, const Columnas &columnas) {
+    std::vector<Encierro> encierros(static_cast<std::size_t>(columnas.cuantas));
+    for (int k = 0; k < columnas.cuantas; ++k) {
+        encierros[static_cast<std::size_t>(k)] =
+            encierra(m, columnas.borde(k), columnas.borde(k + 1));
+    }
+    return encierros;
 }
 
 // The heights at the ends of the pieces that the refinement found (domain
@@ -260,11 +604,11 @@ void extremos_de_trozos(const std::vector<Muestra> &puntos, const std::vector<Tr
 // The y window from the heights of the start (in order along x) and of the
 // ends of the pieces.
 void elige_ventana(const Muestreo &m, const std::vector<double> &en_orden,
-                   const std::vector<double> &otros) {
+                   const std::vector<unsigned char> &marcas, const std::vector<double> &otros) {
     Ventana &v = m.curva.ventana;
     double h0 = 0;
     double h1 = 0;
-    ventana_y(en_orden, otros, h0, h1);
+    ventana_y(en_orden, marcas, otros, h0, h1);
     if (m.log_y) {
         h0 = std::clamp(h0, kMinDecada, kMaxDecada - 1);
         h1 = std::clamp(h1, h0 + kMinAltoLog, kMaxDecada);
@@ -407,14 +751,47 @@ void trozos_de(const std::vector<Muestra> &puntos, const std::vector<Tramo> &est
 Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
     Curva curva{};
     const double rango = peticion.hasta - peticion.desde;
-    const Muestreo m{f, peticion.log_y, rango * kAnchoMinimo, peticion.resolucion.alto, curva};
+    int error = 0;
+    const std::unique_ptr<arbol, void (*)(arbol *)> df(function_derivative(f, &error),
+                                                       function_destroy);
+    const Muestreo m{f,     peticion.log_y, rango * kAnchoMinimo, peticion.resolucion.alto,
+                     curva, df.get()};
+    const Columnas columnas{peticion.desde, peticion.hasta,
+                            std::clamp(peticion.resolucion.ancho, 1, kMaxColumnas)};
+    const std::vector<Encierro> encierros = encierros_de(m, columnas);
 
     std::vector<Muestra> puntos;
     m.evalua(rejilla_inicial(peticion.desde, peticion.hasta, peticion.resolucion.ancho), puntos);
-    std::vector<double> hs(puntos.size());
-    for (std::size_t i = 0; i < puntos.size(); ++i) {
-        hs[i] = puntos[i].h;
-    }
+    std::vector<Tramo> estados(puntos.size() - 1, PENDIENTE);
+    // The heights the window is chosen from, in order along x, and marks:
+    // which may lie next to a pole (in or beside a column where f is not
+    // proven bounded), and which a search found.
+    std::vector<double> hs;
+    std::vector<unsigned char> marcas;
+    const auto polar = [&](double x) {
+        const int k = columnas.de(x);
+        for (int j = std::max(k - 1, 0); j <= std::min(k + 1, columnas.cuantas - 1); ++j) {
+            if (!acotado(encierros[static_cast<std::size_t>(j)])) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto alturas_de = [&](const std::vector<Muestra> &halladas) {
+        hs.clear();
+        marcas.clear();
+        std::size_t k = 0;
+        for (const Muestra &p : puntos) {
+            for (; k < halladas.size() && halladas[k].x < p.x; ++k) {
+                hs.push_back(halladas[k].h);
+                marcas.push_back(
+                    static_cast<unsigned char>(kHallada | (polar(halladas[k].x) ? kPolar : 0)));
+            }
+            hs.push_back(p.h);
+            marcas.push_back(polar(p.x) ? kPolar : 0);
+        }
+    };
+    alturas_de({});
 
     Ventana &ventana = curva.ventana;
     ventana.x0 = peticion.desde;
@@ -427,9 +804,16 @@ Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
             alto_log_minimo(ventana.y0, ventana.y1);
         }
     } else {
-        elige_ventana(m, hs, {});
+        // A finite peak or well that the start steps over belongs in the
+        // window: the columns where f is bounded are searched for it first,
+        // to a pixel of the window the start calls for.
+        elige_ventana(m, hs, marcas, {});
+        const std::vector<Muestra> halladas =
+            busca_en_columnas(m, columnas, encierros, puntos, estados, true);
+        alturas_de(halladas);
+        inserta(puntos, estados, halladas);
+        elige_ventana(m, hs, marcas, {});
     }
-    std::vector<Tramo> estados(puntos.size() - 1, PENDIENTE);
     refina(m, puntos, estados);
     if (!peticion.y_fija && !curva.agotada) {
         // The ends of the pieces join the values the window is chosen from:
@@ -438,11 +822,19 @@ Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
         std::vector<double> extremos;
         extremos_de_trozos(puntos, estados, extremos);
         const Ventana antes = ventana;
-        elige_ventana(m, hs, extremos);
+        elige_ventana(m, hs, marcas, extremos);
         if (ventana.y0 != antes.y0 || ventana.y1 != antes.y1) {
             std::replace(estados.begin(), estados.end(), HECHO, PENDIENTE);
             refina(m, puntos, estados);
         }
+    }
+    // At the window's final scale, every column covers what f reaches there
+    // to a pixel, or is a band.
+    const std::vector<Muestra> nuevas =
+        busca_en_columnas(m, columnas, encierros, puntos, estados, false);
+    if (!nuevas.empty()) {
+        inserta(puntos, estados, nuevas);
+        refina(m, puntos, estados);
     }
     confirma_huecos(m, candidatos_a_hueco(puntos, estados, m.ancho_minimo), rango);
     trozos_de(puntos, estados, curva);

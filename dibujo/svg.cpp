@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "notables.h"
 #include "trazo.h"
 #include "utf8.h"
 
@@ -160,6 +161,24 @@ void escribe_rotulos(std::string &salida, const std::vector<Rotulo> &rotulos) {
 // to a band as tall again above and below it, so that a segment that
 // leaves the area keeps its slope up to the edge.
 void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, const char *clase) {
+    // Under the curve, the bands: each a translucent box where f's values
+    // are known only to lie somewhere inside, never a confident line.
+    if (!curva.bandas.empty()) {
+        salida += "<g clip-path=\"url(#area)\" fill=\"#1f5fbf\" fill-opacity=\"0.3\">\n";
+        for (const Banda &b : curva.bandas) {
+            const Punto a = l.escala.en({b.x0, b.y1});
+            const Punto z = l.escala.en({b.x1, b.y0});
+            const double arriba = std::clamp(a.y, -1.0, l.h + 1);
+            const double abajo = std::clamp(z.y, -1.0, l.h + 1);
+            if (!(abajo >= arriba)) {
+                continue;  // no height on a logarithmic axis
+            }
+            anade(salida, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"/>\n",
+                  l.x0 + a.x, l.y0 + arriba, std::max(z.x - a.x, 0.5),
+                  std::max(abajo - arriba, 0.5));
+        }
+        salida += "</g>\n";
+    }
     salida +=
         "<g clip-path=\"url(#area)\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" "
         "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
@@ -192,6 +211,23 @@ void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, con
     circulos(curva.aislados, "#1f5fbf");
     circulos(curva.huecos, "white");
     salida += "</g>\n";
+    // The points of interest: a small square each, its kind and its
+    // coordinates in its title (a tooltip in a browser).
+    if (!curva.notables.empty()) {
+        salida += "<g fill=\"#c0392b\" stroke=\"white\" stroke-width=\"1\">\n";
+        for (const PuntoNotable &p : curva.notables) {
+            const Punto en = l.escala.en({p.x, p.y});
+            if (!(en.x >= 0 && en.x <= l.w && en.y >= 0 && en.y <= l.h)) {
+                continue;
+            }
+            anade(salida,
+                  "<rect class=\"%s\" x=\"%.2f\" y=\"%.2f\" width=\"%g\" height=\"%g\">"
+                  "<title>%s (%.6g, %.6g)</title></rect>\n",
+                  nombre_notable(p.clase), l.x0 + en.x - kRadioMarca, l.y0 + en.y - kRadioMarca,
+                  2 * kRadioMarca, 2 * kRadioMarca, nombre_notable(p.clase), p.x, p.y);
+        }
+        salida += "</g>\n";
+    }
 }
 
 }  // namespace

@@ -29,17 +29,46 @@ constexpr double kLimite = std::numeric_limits<double>::max() / 4;
 
 bool finito(double v) { return std::isfinite(v); }
 
-// The runs, along x, of the values that pass `lejos`.
+// The runs, along x, of the values that pass `lejos`: how many of them
+// reach a pole (hold a height marked in `polar`), and the lowest and the
+// highest value of the others, which the window must hold.
+struct Tiradas {
+    std::size_t polos = 0;
+    double bajo = std::numeric_limits<double>::infinity();
+    double alto = -std::numeric_limits<double>::infinity();
+};
+
 template <typename Lejos>
-std::size_t tiradas_lejanas(const std::vector<double> &en_orden, Lejos lejos) {
-    std::size_t tiradas = 0;
-    bool dentro = false;
-    for (const double y : en_orden) {
-        const bool es = finito(y) && lejos(y);
-        tiradas += es && !dentro ? 1 : 0;
-        dentro = finito(y) ? es : dentro;
+Tiradas tiradas_lejanas(const std::vector<double> &en_orden,
+                        const std::vector<unsigned char> &marcas, Lejos lejos) {
+    Tiradas t;
+    const std::size_t n = en_orden.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double y = en_orden[i];
+        if (!finito(y) || !lejos(y)) {
+            continue;
+        }
+        // The run from i to j, across the points where f is not finite.
+        std::size_t j = i;
+        bool a_polo = false;
+        double bajo = y;
+        double alto = y;
+        for (; j < n && (!finito(en_orden[j]) || lejos(en_orden[j])); ++j) {
+            a_polo = a_polo || marcas.empty() || (marcas[j] & kPolar) != 0;
+            if (finito(en_orden[j])) {
+                bajo = std::min(bajo, en_orden[j]);
+                alto = std::max(alto, en_orden[j]);
+            }
+        }
+        if (a_polo) {
+            ++t.polos;
+        } else {
+            t.bajo = std::min(t.bajo, bajo);
+            t.alto = std::max(t.alto, alto);
+        }
+        i = j;
     }
-    return tiradas;
+    return t;
 }
 
 }  // namespace
@@ -62,15 +91,31 @@ void alto_log_minimo(double &y0, double &y1) {
     }
 }
 
-void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &otros, double &y0,
-               double &y1) {
+void ventana_y(const std::vector<double> &en_orden, const std::vector<unsigned char> &marcas,
+               const std::vector<double> &otros, double &y0, double &y1) {
     std::vector<double> v;
-    for (const std::vector<double> *valores : {&en_orden, &otros}) {
-        for (const double y : *valores) {
-            if (finito(y)) {
-                v.push_back(std::clamp(y, -kLimite, kLimite));
-            }
+    double hallada_bajo = std::numeric_limits<double>::infinity();
+    double hallada_alto = -hallada_bajo;
+    for (std::size_t i = 0; i < en_orden.size(); ++i) {
+        if (!finito(en_orden[i])) {
+            continue;
         }
+        const double y = std::clamp(en_orden[i], -kLimite, kLimite);
+        if (!marcas.empty() && (marcas[i] & kHallada) != 0) {
+            hallada_bajo = std::min(hallada_bajo, y);
+            hallada_alto = std::max(hallada_alto, y);
+        } else {
+            v.push_back(y);
+        }
+    }
+    for (const double y : otros) {
+        if (finito(y)) {
+            v.push_back(std::clamp(y, -kLimite, kLimite));
+        }
+    }
+    if (v.empty() && finito(hallada_bajo)) {
+        v.push_back(hallada_bajo);
+        v.push_back(hallada_alto);
     }
     if (v.empty()) {
         y0 = -1;
@@ -82,8 +127,8 @@ void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &o
     const std::size_t k05 = (n - 1) * 5 / 100;
     const double q05 = v[k05];
     const double q95 = v[n - 1 - k05];
-    double bajo = v.front();
-    double alto = v.back();
+    double bajo = std::min(v.front(), hallada_bajo);
+    double alto = std::max(v.back(), hallada_alto);
     const double bulto = q95 - q05;
     if (bulto > 0) {
         const double lejos_abajo = q05 - kLejos * bulto;
@@ -94,15 +139,28 @@ void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &o
                 kFraccionPolo * static_cast<double>(std::max<std::size_t>(polos, 1)), 0.05);
             return static_cast<std::size_t>(static_cast<double>(n - 1) * parte);
         };
+        // Only the runs that reach a pole are trimmed, and the ends of
+        // pieces beside a break, where f is undefined; a finite peak's run
+        // stays whole.
+        const auto en_otros = [&](auto lejos) {
+            return std::any_of(otros.begin(), otros.end(),
+                               [&](double y) { return finito(y) && lejos(y); });
+        };
         if (bajo < lejos_abajo) {
-            const std::size_t polos =
-                tiradas_lejanas(en_orden, [&](double y) { return y < lejos_abajo; });
-            bajo = std::max(v[cuantil(polos)], q05 - kPolo * bulto);
+            const auto lejos = [&](double y) { return y < lejos_abajo; };
+            const Tiradas t = tiradas_lejanas(en_orden, marcas, lejos);
+            if (t.polos > 0 || en_otros(lejos)) {
+                bajo = std::max(v[cuantil(t.polos)], q05 - kPolo * bulto);
+                bajo = std::min(bajo, std::clamp(t.bajo, -kLimite, kLimite));
+            }
         }
         if (alto > lejos_arriba) {
-            const std::size_t polos =
-                tiradas_lejanas(en_orden, [&](double y) { return y > lejos_arriba; });
-            alto = std::min(v[n - 1 - cuantil(polos)], q95 + kPolo * bulto);
+            const auto lejos = [&](double y) { return y > lejos_arriba; };
+            const Tiradas t = tiradas_lejanas(en_orden, marcas, lejos);
+            if (t.polos > 0 || en_otros(lejos)) {
+                alto = std::min(v[n - 1 - cuantil(t.polos)], q95 + kPolo * bulto);
+                alto = std::max(alto, std::clamp(t.alto, -kLimite, kLimite));
+            }
         }
     }
     if (!(alto - bajo > 1e-12 * std::max(1.0, std::fabs(alto)))) {

@@ -37,8 +37,16 @@ double altura(double y, bool log_y);
 
 // The y window, in heights, for the heights of the start (in order along x)
 // and a few others: the bulk of the finite ones, padded, not blown up by a
-// few huge values near poles. [-1, 1] when none is finite.
-void ventana_y(const std::vector<double> &en_orden, const std::vector<double> &otros, double &y0,
-               double &y1);
+// few huge values near poles. [-1, 1] when none is finite. `marcas` (as
+// long as en_orden, or empty: all kPolar) says of each height whether it
+// may lie next to a pole, where f is not proven bounded (a run of huge
+// values that holds none of them is a finite peak or a steep end, and the
+// window holds it whole), and whether it was found by a search rather than
+// taken on the start's even grid (it shows in the window, but does not
+// weigh in the bulk).
+constexpr unsigned char kPolar = 1;
+constexpr unsigned char kHallada = 2;
+void ventana_y(const std::vector<double> &en_orden, const std::vector<unsigned char> &marcas,
+               const std::vector<double> &otros, double &y0, double &y1);
 
 #endif

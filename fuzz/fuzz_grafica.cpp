@@ -3,7 +3,9 @@
 // is sampled as grafica samples it, and every output written: the SVG must
 // be well formed with every number finite, the text plot the terminal's
 // size, the data and the gnuplot script finite with the module's values,
-// and the plot within its evaluation budget. Any fault aborts.
+// the points of interest (when a flag asks for them) where f is 0 or its
+// derivative is, and the plot within its evaluation budget. Any fault
+// aborts.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
     const int columnas = lado(b.lee<uint16_t>(), 0, 65535);
     const Pantalla pantalla = pantalla_terminal(columnas, lado(b.lee<uint16_t>(), 0, 65535));
     p.resolucion = (banderas & 4) != 0 ? pantalla.puntos() : resolucion_svg(ancho, alto);
-    const std::string falta = falta_en_grafica(texto.c_str(), p, ancho, alto, pantalla);
+    const bool puntos = (banderas & 8) != 0;
+    const std::string falta = falta_en_grafica(texto.c_str(), p, ancho, alto, pantalla, puntos);
     if (!falta.empty()) {
         std::fprintf(stderr, "%s\n", falta.c_str());
         std::abort();

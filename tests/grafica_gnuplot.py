@@ -15,6 +15,8 @@ CASES = [
     ["--log-y", "exp(x)"],
     ["sqrt(-1-x*x)"],
     ["--", 'x+0*sin(x)'],
+    ["--from", "0", "--to", "0.02", "1/(1+1e300*sin(1e3*x)^2)"],
+    ["--points", "--from", "-2", "--to", "2", "x^3-2*x"],
 ]
 
 
@@ -25,11 +27,17 @@ def run(command):
 
 
 def data_of(text):
-    """The window, the holes, the isolated points and the pieces of --data."""
-    view, holes, points, pieces = None, [], [], [[]]
+    """The window, the holes, the isolated points, the bands, the pieces and
+    the x of the points of interest of --data."""
+    view, holes, points, bands, interest, pieces = None, [], [], [], [], [[]]
     for line in text.splitlines():
         if line.startswith("# view "):
             view = line.split()[2:6]
+        elif line.startswith(("# root ", "# max ", "# min ")):
+            interest.append(line.split()[2])
+        elif line.startswith("# band "):
+            x0, x1, y0, y1 = (float(v) for v in line.split()[2:6])
+            bands.append((x0, x1, y0, y1))
         elif line.startswith("# hole "):
             holes.append(line[len("# hole "):])
         elif line.startswith("# point "):
@@ -38,7 +46,7 @@ def data_of(text):
             pieces.append([])
         else:
             pieces[-1].append(line)
-    return view, holes, points, [p for p in pieces if p]
+    return view, holes, points, bands, [p for p in pieces if p], interest
 
 
 def script_of(text):
@@ -64,7 +72,14 @@ def script_of(text):
             piece.append(line)
     pieces.append(piece)
     view = ranges["x"] + ranges["y"]
-    return view, blocks["$huecos"], blocks["$aislados"], [p for p in pieces if p]
+    # The bands as boxes: centre and half sizes.
+    bands = []
+    for line in blocks["$bandas"]:
+        x, y, dx, dy = (float(v) for v in line.split())
+        bands.append((x - dx, x + dx, y - dy, y + dy))
+    interest = [line.split()[0] for line in blocks["$notables"]]
+    return (view, blocks["$huecos"], blocks["$aislados"], bands, [p for p in pieces if p],
+            interest)
 
 
 def main():
@@ -73,14 +88,18 @@ def main():
     for i, case in enumerate(CASES):
         data = data_of(run([grafica, "--data"] + case))
         script = run([grafica, "--gnuplot"] + case)
-        assert script_of(script) == data, case
+        got = script_of(script)
+        assert got[:3] == data[:3] and got[4:] == data[4:], case
+        assert len(got[3]) == len(data[3]), case
+        for a, b in zip(got[3], data[3]):
+            assert all(abs(u - v) <= 1e-9 * max(1, abs(v)) for u, v in zip(a, b)), case
         picture = os.path.join(workdir, "gnuplot_%d.svg" % i)
         done = subprocess.run([gnuplot, "-e", "set terminal svg; set output '%s'" % picture, "-"],
                               input=script, capture_output=True, text=True)
         assert done.returncode == 0 and done.stderr == "", (case, done.returncode, done.stderr)
         assert os.path.getsize(picture) > 1000, case
         print("%-40s %d pieces, %d holes, %d points: gnuplot drew %s"
-              % (" ".join(case), len(data[3]), len(data[1]), len(data[2]), picture))
+              % (" ".join(case), len(data[4]), len(data[1]), len(data[2]), picture))
 
 
 if __name__ == "__main__":

@@ -63,7 +63,9 @@ void comprueba(const Caso &c, bool imagen = true, bool terminal = true) {
         p.y_fija = c.y_fija;
         p.ymin = c.ymin;
         p.ymax = c.ymax;
-        EXPECT_EQ(falta_en_grafica(c.texto.c_str(), p, c.ancho, c.alto, pantalla), "");
+        // The points of interest on every other plot: they cost more.
+        const bool puntos = (c.ancho + c.alto) % 2 == 0;
+        EXPECT_EQ(falta_en_grafica(c.texto.c_str(), p, c.ancho, c.alto, pantalla, puntos), "");
     }
 }
 

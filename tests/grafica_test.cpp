@@ -64,6 +64,7 @@ struct Datos {
     std::vector<std::vector<std::pair<double, double>>> trozos;
     std::vector<std::pair<double, double>> huecos;    // "# hole X Y"
     std::vector<std::pair<double, double>> aislados;  // "# point X Y"
+    std::vector<std::vector<double>> bandas;          // "# band X0 X1 Y0 Y1"
 };
 
 // Parses the --data format: the view line, "# hole X Y" and "# point X Y"
@@ -89,6 +90,12 @@ Datos analiza(const std::string &texto) {
         }
         if (std::sscanf(linea.c_str(), "# point %lf %lf", &x, &y) == 2) {
             d.aislados.emplace_back(x, y);
+            continue;
+        }
+        std::vector<double> banda(4);
+        if (std::sscanf(linea.c_str(), "# band %lf %lf %lf %lf", &banda[0], &banda[1], &banda[2],
+                        &banda[3]) == 4) {
+            d.bandas.push_back(banda);
             continue;
         }
         EXPECT_EQ(std::sscanf(linea.c_str(), "%lf %lf", &x, &y), 2) << linea;
@@ -257,6 +264,130 @@ TEST(Grafica, PolesRunOffTheWindow) {
         SCOPED_TRACE(t);
         EXPECT_GT(d.trozos[t].back().second, d.y1);       // up to the top on the left
         EXPECT_LT(d.trozos[t + 1].front().second, d.y0);  // from the bottom on the right
+    }
+}
+
+// What hides between the samples: needles, a well, a spike on a curve, a
+// cusp's tip, tall finite peaks and steep ends. The data reach f's extreme
+// at x to a pixel, in one piece, and the window holds it: a finite peak is
+// no pole.
+TEST(Grafica, NothingHidesBetweenTheSamples) {
+    struct Caso {
+        const char *texto;
+        double desde;
+        double hasta;
+        double x;  // where f takes its highest (or lowest) value
+        bool maximo;
+    };
+    const Caso casos[] = {
+        {"exp(-1e8*(x-0.3)^2)", -10, 10, 0.3, true},
+        {"1-exp(-1e9*(x-0.1)^2)", -1, 1, 0.1, false},
+        {"sin(x)+5*exp(-1e6*(x+7.77)^2)", -10, 10, -7.77, true},
+        {"1/(1+1e10*(x-1.234567)^2)", -10, 10, 1.234567, true},
+        {"1/((x-2)^2+1e-12)", -10, 10, 2, true},
+        {"abs(x-0.123456789)^0.1", -10, 10, 0.123456789, false},
+        {"exp(-1e300*(x-0.3)^2)", -10, 10, 0.3, true},
+        {"x^2*exp(x)", -10, 10, 10, true},
+        {"x*exp(x)", -10, 10, 10, true},
+        {"10^x", -10, 10, 10, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        funcion_arbol *f = function_parse(c.texto, std::strlen(c.texto), nullptr);
+        ASSERT_NE(f, nullptr);
+        const double extremo = function_calculate(c.x, f);
+        function_destroy(f);
+        const Datos d = datos({c.texto, {}, c.desde, c.hasta});
+        ASSERT_EQ(d.trozos.size(), 1u);
+        EXPECT_TRUE(d.bandas.empty());
+        EXPECT_LE(d.y0, extremo);
+        EXPECT_GE(d.y1, extremo);
+        double mas = c.maximo ? -INFINITY : INFINITY;
+        for (const auto &[x, y] : d.trozos[0]) {
+            mas = c.maximo ? std::max(mas, y) : std::min(mas, y);
+        }
+        EXPECT_LE(std::fabs(mas - extremo), (d.y1 - d.y0) / kAlto);
+    }
+}
+
+// A step that f takes continuously, however steep, is one piece with a
+// vertical run; a jump and a pole stay breaks (CurvesAreFaithful).
+TEST(Grafica, ContinuousStepsAreOnePiece) {
+    const Datos d = datos({"tanh(1e300*x)", {}});
+    ASSERT_EQ(d.trozos.size(), 1u);
+    EXPECT_TRUE(d.aislados.empty());
+    EXPECT_EQ(d.trozos[0].front().second, -1);
+    EXPECT_EQ(d.trozos[0].back().second, 1);
+}
+
+// Where f's peaks are narrower than the doubles can sample (the real
+// function reaches 1 at each multiple of pi/1000; its values at the
+// doubles are near 0 but at 0), each column is a band from 0 to 1, not a
+// flat line.
+TEST(Grafica, UnresolvedColumnsAreBands) {
+    const Datos d = datos({"1/(1+1e300*sin(1e3*x)^2)", {}});
+    ASSERT_GT(d.bandas.size(), 700u);
+    for (const std::vector<double> &b : d.bandas) {
+        EXPECT_LT(b[2], 1e-9);
+        EXPECT_GE(b[3], std::min(1.0, d.y1));
+    }
+}
+
+// --points: the proven roots, maxima and minima in the window, each at
+// its x to a few ulps, the extrema with the module's value; none at a pole
+// (tan, 1/x), and a spike's top found where no sample falls.
+TEST(Grafica, PointsOfInterestAreProven) {
+    const double pi = 3.141592653589793;
+    struct Caso {
+        const char *texto;
+        std::vector<double> raices;
+        std::vector<double> maximos;
+        std::vector<double> minimos;
+    };
+    const Caso casos[] = {
+        {"sin(x)",
+         {-3 * pi, -2 * pi, -pi, 0, pi, 2 * pi, 3 * pi},
+         {-3 * pi / 2, pi / 2, 5 * pi / 2},
+         {-5 * pi / 2, -pi / 2, 3 * pi / 2}},
+        {"x^3-2*x",
+         {-std::sqrt(2.0), 0, std::sqrt(2.0)},
+         {-std::sqrt(2 / 3.0)},
+         {std::sqrt(2 / 3.0)}},
+        {"tan(x)", {-3 * pi, -2 * pi, -pi, 0, pi, 2 * pi, 3 * pi}, {}, {}},
+        {"1/x", {}, {}, {}},
+        {"exp(-1e8*(x-0.3)^2)", {}, {0.3}, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const Salida s = corre(std::string("GRAFICA --data --points '") + c.texto + "'");
+        ASSERT_EQ(s.estado, 0) << s.err;
+        funcion_arbol *f = function_parse(c.texto, std::strlen(c.texto), nullptr);
+        std::vector<double> raices;
+        std::vector<double> maximos;
+        std::vector<double> minimos;
+        std::istringstream lineas(s.out);
+        for (std::string linea; std::getline(lineas, linea);) {
+            double x = 0;
+            double y = 0;
+            if (std::sscanf(linea.c_str(), "# root %lf", &x) == 1) {
+                raices.push_back(x);
+            } else if (std::sscanf(linea.c_str(), "# max %lf %lf", &x, &y) == 2) {
+                maximos.push_back(x);
+                EXPECT_EQ(y, function_calculate(x, f));
+            } else if (std::sscanf(linea.c_str(), "# min %lf %lf", &x, &y) == 2) {
+                minimos.push_back(x);
+                EXPECT_EQ(y, function_calculate(x, f));
+            }
+        }
+        function_destroy(f);
+        for (const auto &[hallados, esperados] :
+             {std::pair{raices, c.raices}, {maximos, c.maximos}, {minimos, c.minimos}}) {
+            ASSERT_EQ(hallados.size(), esperados.size());
+            for (std::size_t i = 0; i < esperados.size(); ++i) {
+                EXPECT_NEAR(hallados[i], esperados[i],
+                            1e-7 * std::max(1.0, std::fabs(esperados[i])));
+            }
+        }
     }
 }
 

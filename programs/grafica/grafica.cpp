@@ -12,6 +12,7 @@
 #include "datos.h"
 #include "funcion.h"
 #include "muestreo.h"
+#include "notables.h"
 #include "opciones.h"
 #include "peticion.h"
 #include "revisa.h"
@@ -93,7 +94,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     const Destino destino = elige_destino(o);
-    const Curva curva = muestrea(f, peticion(o, destino));
+    Curva curva = muestrea(f, peticion(o, destino));
+    if (o.puntos) {
+        curva.notables = puntos_notables(f, curva.ventana);
+    }
     function_destroy(f);
     escribe(salida, curva, destino, o);
     return cierra_salida(salida, o) ? 0 : 1;

@@ -19,7 +19,7 @@ namespace {
 
 const char *const kUso =
     "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--log-y] [--data | --gnuplot]\n"
-    "               [-o FILE] [--size WxH] [--math] [--define NAME=VALUE]... EXPR\n";
+    "               [--points] [-o FILE] [--size WxH] [--math] [--define NAME=VALUE]... EXPR\n";
 
 const char *const kAyuda =
     "Plots f(x) for the expression EXPR (the language of consola: x, numbers,\n"
@@ -31,10 +31,13 @@ const char *const kAyuda =
     "  --data               write the sampled points instead of a picture:\n"
     "                       '# view X0 X1 Y0 Y1' (' log-y' after it on such an\n"
     "                       axis), '# hole X Y' and '# point X Y' lines for open\n"
-    "                       circles and lone dots, then 'x y' lines, an empty\n"
-    "                       line between pieces\n"
+    "                       circles and lone dots, '# band X0 X1 Y0 Y1' lines\n"
+    "                       for boxes where f lies somewhere inside, then 'x y'\n"
+    "                       lines, an empty line between pieces\n"
     "  --gnuplot            write a gnuplot script that plots the same points in\n"
     "                       the same window: grafica --gnuplot EXPR | gnuplot -p\n"
+    "  --points             mark the proven roots, maxima and minima in the window\n"
+    "                       ('# root X', '# max X Y', '# min X Y' in the data)\n"
     "  -o FILE              write to FILE (an SVG picture, the data or the script)\n"
     "  --size WxH           picture size in pixels (default 800x500)\n"
     "  --math               more names in EXPR: asin acos atan asinh acosh atanh\n"
@@ -237,6 +240,8 @@ bool lee_larga(const Opcion &op, Argumentos &args, Opciones &o) {
         o.datos = true;
     } else if (op.nombre == "--gnuplot" && !op.con_igual) {
         o.gnuplot = true;
+    } else if (op.nombre == "--points" && !op.con_igual) {
+        o.puntos = true;
     } else if (op.nombre == "--size") {
         tamano(valor(op, args), o.ancho, o.alto);
     } else if (op.nombre == "--math" && !op.con_igual) {

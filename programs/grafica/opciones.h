@@ -20,6 +20,7 @@ struct Opciones {
     bool log_y = false;
     bool datos = false;
     bool gnuplot = false;
+    bool puntos = false;            // --points: the roots, maxima and minima
     const char *fichero = nullptr;  // nullptr: standard output
     int ancho = kSvgAnchoPorDefecto;
     int alto = kSvgAltoPorDefecto;

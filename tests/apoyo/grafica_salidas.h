@@ -20,6 +20,7 @@
 #include "datos.h"
 #include "funcion.h"
 #include "muestreo.h"
+#include "notables.h"
 #include "svg.h"
 #include "terminal.h"
 
@@ -247,8 +248,44 @@ inline std::string falta_punto(const std::string &linea, const arbol *f) {
     return "";
 }
 
+// A point of interest of --data: "# root X" where f's enclosure over a few
+// ulps about X holds 0; "# max X Y" or "# min X Y" with Y the module's
+// value at X and the derivative's enclosure about X holding 0.
+inline std::string falta_notable(const std::string &linea, const arbol *f) {
+    double x = 0;
+    double y = 0;
+    char clase[8] = {};
+    const bool raiz = std::sscanf(linea.c_str(), "# root %lf", &x) == 1;
+    if (!raiz && (std::sscanf(linea.c_str(), "# %7s %lf %lf", clase, &x, &y) != 3 ||
+                  (std::strcmp(clase, "max") != 0 && std::strcmp(clase, "min") != 0))) {
+        return "an unknown line: " + linea;
+    }
+    if (!std::isfinite(x) || (!raiz && !std::isfinite(y))) {
+        return "a point of interest that is not finite: " + linea;
+    }
+    if (!raiz && !(function_calculate(x, f) == y)) {
+        return "not the module's value: " + linea;
+    }
+    double lo = x;
+    double hi = x;
+    for (int i = 0; i < 4; ++i) {
+        lo = std::nextafter(lo, -INFINITY);
+        hi = std::nextafter(hi, INFINITY);
+    }
+    int error = 0;
+    arbol *d = raiz ? nullptr : function_derivative(f, &error);
+    funcion_interval r{};
+    const bool hecho = function_calculate_interval(lo, hi, raiz ? f : d, &r) == FUNCION_OK;
+    function_destroy(d);
+    if (!hecho || !(r.lo <= 0 && 0 <= r.hi)) {
+        return raiz ? "a root where f is not 0: " + linea
+                    : "an extremum where the derivative is not 0: " + linea;
+    }
+    return "";
+}
+
 // --data: the view line with four finite numbers (X0 < X1, Y0 < Y1), the
-// hole and point lines finite, each point the module's value.
+// hole, point and band lines finite, each point the module's value.
 inline std::string falta_datos(const std::string &texto, const arbol *f) {
     std::istringstream lineas(texto);
     std::string linea;
@@ -274,6 +311,24 @@ inline std::string falta_datos(const std::string &texto, const arbol *f) {
             }
             continue;
         }
+        double banda[4] = {};
+        if (std::sscanf(linea.c_str(), "# band %lf %lf %lf %lf", &banda[0], &banda[1], &banda[2],
+                        &banda[3]) == 4) {
+            if (!std::isfinite(banda[0]) || !std::isfinite(banda[1]) || !std::isfinite(banda[2]) ||
+                !std::isfinite(banda[3]) || !(banda[0] < banda[1]) || !(banda[2] <= banda[3])) {
+                return "a band that is not a finite box: " + linea;
+            }
+            continue;
+        }
+        char clase[8] = {};
+        if (std::sscanf(linea.c_str(), "# root %lf", &x) == 1 ||
+            std::sscanf(linea.c_str(), "# %7s %lf %lf", clase, &x, &y) == 3) {
+            const std::string falta = falta_notable(linea, f);
+            if (!falta.empty()) {
+                return falta;
+            }
+            continue;
+        }
         const std::string falta = falta_punto(linea, f);
         if (!falta.empty()) {
             return falta;
@@ -294,8 +349,11 @@ inline std::string falta_gnuplot(const std::string &texto, const arbol *f) {
             if (linea == "EOD") {
                 bloque.clear();
             } else if (!linea.empty()) {
+                // The points of interest carry their label after x and y.
+                const std::string numeros =
+                    bloque == "$notables" ? linea.substr(0, linea.find('"')) : linea;
                 const std::string falta =
-                    bloque == "$curva" ? falta_punto(linea, f) : falta_en_lista(linea, "");
+                    bloque == "$curva" ? falta_punto(linea, f) : falta_en_lista(numeros, "");
                 if (!falta.empty()) {
                     return bloque + ": " + falta;
                 }
@@ -340,17 +398,27 @@ inline std::string falta_curva(const Curva &c) {
             }
         }
     }
+    for (const Banda &b : c.bandas) {
+        if (!std::isfinite(b.x0) || !std::isfinite(b.x1) || !std::isfinite(b.y0) ||
+            !std::isfinite(b.y1) || !(b.x0 < b.x1) || !(b.y0 <= b.y1)) {
+            return "a band that is not a finite box";
+        }
+    }
     return "";
 }
 
 // One plot of the sound `texto` through the whole pipeline: sampled at the
-// request's resolution, then written as an SVG of ancho x alto, as a text
-// plot of the layout `pantalla`, as data and as a gnuplot script; what the
-// first check finds wrong, or "".
+// request's resolution, with its points of interest when `puntos`, then
+// written as an SVG of ancho x alto, as a text plot of the layout
+// `pantalla`, as data and as a gnuplot script; what the first check finds
+// wrong, or "". The data's points of interest are checked against f.
 inline std::string falta_en_grafica(const char *texto, const PeticionMuestreo &peticion, int ancho,
-                                    int alto, const Pantalla &pantalla) {
+                                    int alto, const Pantalla &pantalla, bool puntos = false) {
     arbol *f = function_create(texto);
-    const Curva curva = muestrea(f, peticion);
+    Curva curva = muestrea(f, peticion);
+    if (puntos) {
+        curva.notables = puntos_notables(f, curva.ventana);
+    }
     std::string falta = falta_curva(curva);
     if (falta.empty()) {
         falta =
