@@ -19,6 +19,21 @@
 
 namespace {
 
+// ThreadSanitizer counts, in a child, the threads its parent had and the
+// child never joins, and ends the child with its own status: what these
+// tests check is out of its reach.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kConThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kConThreadSanitizer = true;
+#else
+constexpr bool kConThreadSanitizer = false;
+#endif
+#else
+constexpr bool kConThreadSanitizer = false;
+#endif
+
 // Makes a program of `texto`, runs it past the run that makes its machine
 // code, and says whether every value is the walk's.
 bool programa_exacto(const char *texto) {
@@ -39,6 +54,10 @@ bool programa_exacto(const char *texto) {
 // The child of a fork made while another thread holds the page store's
 // lock: the fork waits for the lock, and the child finds it free.
 TEST(Bifurca, AForkWhileAnotherThreadHoldsTheStoreLeavesTheChildAStoreOfItsOwn) {
+    if (kConThreadSanitizer) {
+        GTEST_SKIP()
+            << "a child under ThreadSanitizer ends with its report of the parent's threads";
+    }
     std::atomic<bool> cerrado{false};
     std::thread dueno([&cerrado] {
         funcion_interno::cierra_almacen();
@@ -62,6 +81,10 @@ TEST(Bifurca, AForkWhileAnotherThreadHoldsTheStoreLeavesTheChildAStoreOfItsOwn) 
 }
 
 TEST(Bifurca, ChildrenMakeTheirOwnProgramsWhileThreadsMakeAndReleaseOthers) {
+    if (kConThreadSanitizer) {
+        GTEST_SKIP()
+            << "a child under ThreadSanitizer ends with its report of the parent's threads";
+    }
     std::atomic<bool> parar{false};
     std::atomic<bool> fallo{false};
     std::vector<std::thread> hilos;
