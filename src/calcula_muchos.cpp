@@ -79,6 +79,14 @@ FUNCION_SIEMPRE_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques,
         const double *pb = bloque(in.b);
         switch (in.codigo) {
             case BINARIA:
+                // pow four points a call where its vector form is in use; a
+                // constant operand has no block (null) and goes as its value.
+                if (in.operacion == POTENCIA) {
+                    if (const PotenciaBloque potencia = potencia_en_bloque()) {
+                        potencia(pa, in.a.constante, pb, in.b.constante, d, m);
+                        break;
+                    }
+                }
                 con_operacion(in.operacion, [&](auto o) FUNCION_EN_LINEA_LAMBDA {
                     constexpr Operacion operacion = decltype(o)::value;
                     binaria([](double l, double r) { return opera<operacion>(l, r); }, in.a, pa,

@@ -658,11 +658,142 @@ Vector log_4(Vector x, Enteros &aparte) {
 
 void log_bloque(const double *xs, double *ys, int n) { recorre(xs, ys, n, ::log, log_4); }
 
+// ------------------------------------------------------------------- pow
+
+// pow(x, y) = exp(y log(x)), log(x) to about 68 bits as hi + lo, y log(x)
+// as ehi + elo by an exact product, then exp of the pair as exp above.
+constexpr uint64_t kPowDesde = 0x3fe6955500000000;  // z lies in [this, twice this)
+constexpr double kPowA[7] = {-0x1p-1,
+                             -0x1.555555555556p-1,
+                             0x1.0000000000006p-1,
+                             0x1.999999959554ep-1,
+                             -0x1.555555529a47ap-1,
+                             -0x1.2495b9b4845e9p+0,
+                             0x1.0002b8b263fc3p+0};
+
+// log(x) as hi + *cola, for positive normal x. Fused as in the C library:
+// z * (1/c) - 1; k ln2hi + log(c) and k ln2lo + log(c)'s tail; the pairs
+// A1 + r A2, A3 + r A4, A5 + r A6, the pair of pairs with ar^2 and the
+// next with ar^2 again; the exact error of ar * r; and the last term
+// ar^3 q with the sum of the low parts before it. The products ar, ar^2,
+// ar^3 and every other sum and difference are plain.
+Vector log_pow(Vector x, Vector &cola) {
+    const Enteros ix = como_bits(x);
+    const Enteros tmp = _mm256_sub_epi64(ix, todos_enteros(kPowDesde));
+    const Enteros i = _mm256_and_si256(_mm256_srli_epi64(tmp, 45), todos_enteros(127));
+    const Enteros iz =
+        _mm256_sub_epi64(ix, _mm256_and_si256(tmp, todos_enteros(0xfff0000000000000)));
+    const Vector z = como_doble(iz);
+    const Vector kd = exponente_doble(tmp);
+    const Enteros fila = _mm256_add_epi64(_mm256_slli_epi64(i, 1), i);
+    const Vector invc = toma(tabla_log_pow, fila);
+    const Vector logc = toma(tabla_log_pow, _mm256_add_epi64(fila, todos_enteros(1)));
+    const Vector logctail = toma(tabla_log_pow, _mm256_add_epi64(fila, todos_enteros(2)));
+
+    const Vector r = fusion(z, invc, todos(-1.0));
+    const Vector t1 = fusion(kd, todos(kLn2hi), logc);
+    const Vector lo1 = fusion(kd, todos(kLn2lo), logctail);
+    const Vector ar = _mm256_mul_pd(r, todos(kPowA[0]));
+    const Vector par12 = fusion(r, todos(kPowA[2]), todos(kPowA[1]));
+    const Vector par34 = fusion(r, todos(kPowA[4]), todos(kPowA[3]));
+    const Vector par56 = fusion(r, todos(kPowA[6]), todos(kPowA[5]));
+    const Vector t2 = _mm256_add_pd(r, t1);
+    const Vector ar2 = _mm256_mul_pd(r, ar);
+    const Vector ar3 = _mm256_mul_pd(r, ar2);
+    const Vector lo3 = _mm256_fmsub_pd(ar, r, ar2);
+    const Vector lo2 = _mm256_add_pd(_mm256_sub_pd(t1, t2), r);
+    const Vector hi = _mm256_add_pd(t2, ar2);
+    const Vector lo4 = _mm256_add_pd(_mm256_sub_pd(t2, hi), ar2);
+    const Vector q = fusion(ar2, fusion(par56, ar2, par34), par12);
+    Vector lo = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(lo1, lo2), lo3), lo4);
+    lo = fusion(ar3, q, lo);
+    const Vector y = _mm256_add_pd(hi, lo);
+    cola = _mm256_add_pd(_mm256_sub_pd(hi, y), lo);
+    return y;
+}
+
+// The lanes here are those with x positive and normal, 2^-65 <= |y| <
+// 2^63 and y log(x) on exp's main path; the rest (negative or zero or
+// subnormal bases, infinities, NaN, the results that overflow or are
+// subnormal or near 1) go to the C library. Fused as in the C library,
+// besides the log: the error of y * hi, exact, and y * lo added to it; then
+// as exp, with the low part added to r after the reduction.
+Vector pow_4(Vector x, Vector y, Enteros &aparte) {
+    const Enteros cima_x = _mm256_srli_epi64(como_bits(x), 52);
+    const Enteros cima_y =
+        _mm256_and_si256(_mm256_srli_epi64(como_bits(y), 52), todos_enteros(0x7ff));
+    Vector log_lo;
+    const Vector log_hi = log_pow(x, log_lo);
+    const Vector ehi = _mm256_mul_pd(y, log_hi);
+    const Vector elo = fusion(y, log_lo, _mm256_fmsub_pd(log_hi, y, ehi));
+
+    const Enteros cima_e =
+        _mm256_and_si256(_mm256_srli_epi64(como_bits(ehi), 52), todos_enteros(0x7ff));
+    const Enteros dentro =
+        _mm256_and_si256(_mm256_and_si256(entre(cima_x, 0x001, 0x7fe), entre(cima_y, 0x3be, 0x43d)),
+                         entre(cima_e, 0x3c9, 0x407));
+    aparte = _mm256_xor_si256(dentro, todos_enteros(~uint64_t{0}));
+
+    const Vector kd_desplazado = fusion(ehi, todos(kInvLn2N), todos(kRedondea));
+    const Enteros ki = como_bits(kd_desplazado);
+    const Vector kd = _mm256_sub_pd(kd_desplazado, todos(kRedondea));
+    Vector r = fusion(kd, todos(kNegLn2hiN), ehi);
+    r = fusion(kd, todos(kNegLn2loN), r);
+    r = _mm256_add_pd(elo, r);
+
+    const Enteros indice = _mm256_slli_epi64(_mm256_and_si256(ki, todos_enteros(127)), 1);
+    const Vector cola = como_doble(toma_bits(tabla_exp, indice));
+    const Enteros bits_escala =
+        _mm256_add_epi64(toma_bits(tabla_exp, _mm256_add_epi64(indice, todos_enteros(1))),
+                         _mm256_slli_epi64(ki, 45));
+    const Vector escala = como_doble(bits_escala);
+
+    const Vector r2 = _mm256_mul_pd(r, r);
+    const Vector par1 = fusion(r, todos(kExpC3), todos(kExpC2));
+    const Vector par2 = fusion(r, todos(kExpC5), todos(kExpC4));
+    Vector tmp = _mm256_add_pd(r, cola);
+    tmp = fusion(r2, par1, tmp);
+    tmp = fusion(_mm256_mul_pd(r2, r2), par2, tmp);
+    return fusion(escala, tmp, escala);
+}
+
+// Four operands of one side: from its array, or its one value.
+inline Vector operandos(const double *v, double fijo, int i) {
+    return v != nullptr ? _mm256_loadu_pd(v + i) : todos(fijo);
+}
+
+void pow_bloque(const double *xs, double xs_fijo, const double *ys, double ys_fijo, double *zs,
+                int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Vector x = operandos(xs, xs_fijo, i);
+        const Vector y = operandos(ys, ys_fijo, i);
+        Enteros aparte;
+        const Vector z = pow_4(x, y, aparte);
+        _mm256_storeu_pd(zs + i, z);
+        const int carriles = _mm256_movemask_pd(como_doble(aparte));
+        if (carriles != 0) {
+            alignas(32) double bases[4];
+            alignas(32) double exponentes[4];
+            _mm256_store_pd(bases, x);
+            _mm256_store_pd(exponentes, y);
+            for (int j = 0; j < 4; ++j) {
+                if ((carriles >> j & 1) != 0) {
+                    zs[i + j] = ::pow(bases[j], exponentes[j]);
+                }
+            }
+        }
+    }
+    for (; i < n; ++i) {
+        zs[i] = ::pow(xs != nullptr ? xs[i] : xs_fijo, ys != nullptr ? ys[i] : ys_fijo);
+    }
+}
+
 }  // namespace
 
 const RutinaBloque exp_avx2 = exp_bloque;
 const RutinaBloque log_avx2 = log_bloque;
-const PotenciaBloque pow_avx2 = nullptr;
+const PotenciaBloque pow_avx2 = pow_bloque;
 
 }  // namespace funcion_interno
 

@@ -14,6 +14,7 @@
 #include <math.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,29 @@ constexpr uint64_t kDistinguenLog[] = {
     0x3fee168f29a1844a, 0x3fedc43e35e36896, 0x3fee1f20df5bea07,
     0x3ff0d2f364c773d9, 0x3ff0eafd3e5dceb9, 0x3fee681b8ee764ae,
     0x3fee56fee468afec, 0x3fedd6cc58891b04, 0x3ff0fa515d2f3dc5,
+    // clang-format on
+};
+
+struct Par {
+    uint64_t x;
+    uint64_t y;
+};
+constexpr Par kDistinguenPow[] = {
+    // clang-format off
+    {0x4013ac7cc3ebf7ec, 0x401cfe88c5754460}, {0x402007fd2eea594d, 0xbfff70897918dec8},
+    {0x4021724b144078f0, 0x402216c504a71aac}, {0x4013d131fc65e8e4, 0x3ffade3931e081e0},
+    {0x401be8dac7778d23, 0xc0166eb2142ea8ce}, {0x4014aa98f5c68116, 0x3ffa592ee3164d30},
+    {0x401028ec837fd480, 0xc022e46b75079f69}, {0x400ebef770410508, 0xc00e6c04c5c35c1c},
+    {0x401a7f416a7a548c, 0x3fddcdec3e51bb80}, {0x40237fa8852ed6d4, 0xc012c74eff683841},
+    {0x401af09d768696e5, 0xc011d8e6dfa7fc50}, {0x4015e00f02077b26, 0xc00462b3c693b918},
+    {0x40163edb5d247388, 0xc013b0bd481f20ec}, {0x3fe8b28bd2cfb01a, 0xc01271eb716c14a3},
+    {0x40123ab283356e6f, 0xc003aa7f8cbfb160}, {0x3fed7829c424e590, 0x4001b82fc9919a60},
+    {0x3fe3d181b538ad4e, 0x3ff778f7e1ae4cb0}, {0x4018b120a6b0e61d, 0x400773defa6e90fc},
+    {0x401e71d2da4a75f8, 0x400a69cc5e817d70}, {0x3fed2aefc64ceae8, 0x401fe2076cb65d00},
+    {0x40087a82b706fcf6, 0x401ca915cd0e2ac8}, {0x401c86f7b56c5558, 0xc020c5bb6f46e456},
+    {0x3fe4d69a8ffa758e, 0x3fb81fe73b4ba980}, {0x3ff8051e82497e2a, 0xc0239b4d16aff78a},
+    {0x4006d3dae5739b7d, 0x3fc95de42f575600}, {0x401778b7bd06792f, 0x400758fae59e9084},
+    {0x3fd8c3916d732be0, 0xbffd835cbf2d1630}, {0x3ff13349e1cf74b5, 0x401d13ca93c4b788},
     // clang-format on
 };
 
@@ -188,6 +212,65 @@ void entradas_log(Entradas &e) {
     }
 }
 
+// pow's inputs, pairs: x in `xs`, y in `ys`, written together.
+struct Pares {
+    Entradas x;
+    Entradas y;
+    void pon(double base, double exponente) {
+        if (x.cuantas < x.capacidad) {
+            x.pon(base);
+            y.pon(exponente);
+        }
+    }
+};
+
+void entradas_pow(Pares &p) {
+    // Every special against every special.
+    const double especiales[] = {0.0,     -0.0,    1.0,  -1.0,    HUGE_VAL, -HUGE_VAL, NAN,
+                                 DBL_MIN, DBL_MAX, 0.5,  2.0,     -2.0,     3.0,       -3.0,
+                                 0.25,    1e-310,  -0.5, 0x1p-65, 0x1p63,   -0x1p63};
+    for (const double x : especiales) {
+        for (const double y : especiales) {
+            p.pon(x, y);
+        }
+    }
+    // Where exp's reduction turns: 2^((k + 1/2)/128), log 2 being exact.
+    for (int k = -137000; k <= 131000; k += 1009) {
+        for (int d = -1; d <= 1; ++d) {
+            p.pon(2.0, de_bits(bits_de((k + 0.5) / 128) + static_cast<uint64_t>(d)));
+        }
+    }
+    // Where the logarithm's subinterval turns, and the ends of y's range.
+    Azar azar;
+    for (uint64_t j = 0; j < 128; ++j) {
+        const double x = de_bits(0x3fe6955500000000 + (j << 45));
+        p.pon(std::nextafter(x, 0.0), azar.uniforme(-30.0, 30.0));
+        p.pon(x, azar.uniforme(-30.0, 30.0));
+    }
+    for (const uint64_t exponente : {0x3bdu, 0x3beu, 0x43du, 0x43eu}) {
+        p.pon(azar.uniforme(0.5, 2.0), de_bits(exponente << 52));
+        p.pon(azar.uniforme(0.5, 2.0), -de_bits(exponente << 52 | 0x000fffffffffffff));
+    }
+    // Results near overflow and underflow: y = +-709.78 / log(x).
+    for (int i = 0; i < 64; ++i) {
+        const double x = azar.uniforme(1.5, 100.0);
+        const double y = (i % 2 == 0 ? 709.782712893384 : -708.3964185322641) / std::log(x);
+        p.pon(x, y);
+        p.pon(x, std::nextafter(y, 0.0));
+    }
+    for (const Par par : kDistinguenPow) {
+        p.pon(de_bits(par.x), de_bits(par.y));
+    }
+    // Random pairs: any positive base against a small exponent, and the
+    // common ranges, with negative bases among them.
+    while (p.x.cuantas < p.x.capacidad - 2000) {
+        p.pon(de_bits(azar.siguiente() >> 1), azar.uniforme(-1.0, 1.0));
+    }
+    while (p.x.cuantas < p.x.capacidad) {
+        p.pon(azar.uniforme(-1.0, 10.0), azar.uniforme(-20.0, 20.0));
+    }
+}
+
 // ------------------------------------------------------------- the check
 
 bool mismos_bits(double a, double b) {
@@ -273,6 +356,35 @@ bool comprueba_rutina(RutinaBloque bloque, funcion_rutina referencia, RutinaVect
     return iguales;
 }
 
+bool comprueba_potencia(PotenciaBloque bloque, double (*referencia)(double, double)) {
+    auto *xs = new (std::nothrow) double[kEntradas];
+    auto *ys = new (std::nothrow) double[kEntradas];
+    auto *zs = new (std::nothrow) double[kEntradas];
+    bool iguales = xs != nullptr && ys != nullptr && zs != nullptr;
+    if (iguales) {
+        Pares pares{{xs, 0, kEntradas}, {ys, 0, kEntradas}};
+        entradas_pow(pares);
+        double (*volatile potencia)(double, double) = referencia;
+        // Both operands from arrays, then each of them fixed.
+        bloque(xs, 0.0, ys, 0.0, zs, kEntradas);
+        for (int i = 0; i < kEntradas && iguales; ++i) {
+            iguales = mismos_bits(zs[i], potencia(xs[i], ys[i]));
+        }
+        for (int i = 0; i < kEntradas && iguales; i += 601) {
+            bloque(nullptr, xs[i], ys, 0.0, zs, 256);
+            bloque(xs, 0.0, nullptr, ys[i], zs + 256, 256);
+            for (int j = 0; j < 256 && iguales; ++j) {
+                iguales = mismos_bits(zs[j], potencia(xs[i], ys[j])) &&
+                          mismos_bits(zs[256 + j], potencia(xs[j], ys[i]));
+            }
+        }
+    }
+    delete[] xs;
+    delete[] ys;
+    delete[] zs;
+    return iguales;
+}
+
 RutinaBloque rutina_en_bloque(funcion_rutina rutina) {
     if (!redondeo_ordinario()) {
         return nullptr;
@@ -288,6 +400,15 @@ RutinaBloque rutina_en_bloque(funcion_rutina rutina) {
     return nullptr;
 }
 
-PotenciaBloque potencia_en_bloque() { return nullptr; }
+PotenciaBloque potencia_en_bloque() {
+    if (!redondeo_ordinario()) {
+        return nullptr;
+    }
+    static const PotenciaBloque pow_en_uso =
+        pow_avx2 != nullptr && vectores_disponibles() && comprueba_potencia(pow_avx2, &::pow)
+            ? pow_avx2
+            : nullptr;
+    return pow_en_uso;
+}
 
 }  // namespace funcion_interno

@@ -1,4 +1,4 @@
-// The vector forms of exp and log against the C library, over each one's
+// The vector forms of exp, log and pow against the C library, over each one's
 // boundary set (every point where the algorithm turns, with many ulps on
 // each side) and a number of random inputs given on the command line:
 //   compara_rutinas [RANDOM_INPUTS_PER_ROUTINE]   (default 10^8)
@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -191,6 +192,120 @@ void aleatorios_log(Comparacion &c, uint64_t n) {
     }
 }
 
+// pow's pairs, fed to its vector form and to the C library in batches.
+class ComparacionPotencia {
+  public:
+    explicit ComparacionPotencia(funcion_interno::PotenciaBloque forma) : forma_(forma) {}
+    void pon(double x, double y) {
+        xs_.push_back(x);
+        ys_.push_back(y);
+        if (xs_.size() == kLote) {
+            vacia();
+        }
+    }
+    void vacia() {
+        zs_.resize(xs_.size());
+        forma_(xs_.data(), 0.0, ys_.data(), 0.0, zs_.data(), static_cast<int>(xs_.size()));
+        double (*volatile rutina)(double, double) = &::pow;
+        for (std::size_t i = 0; i < xs_.size(); ++i) {
+            const double esperado = rutina(xs_[i], ys_[i]);
+            if (!mismos_bits(zs_[i], esperado) && ++distintos_ <= 5) {
+                std::printf("  pow(%a, %a): the C library %a, the vector form %a\n", xs_[i], ys_[i],
+                            esperado, zs_[i]);
+            }
+        }
+        comparados_ += xs_.size();
+        xs_.clear();
+        ys_.clear();
+    }
+    uint64_t comparados() const { return comparados_; }
+    uint64_t distintos() const { return distintos_; }
+
+  private:
+    static constexpr std::size_t kLote = 4096;
+    funcion_interno::PotenciaBloque forma_;
+    std::vector<double> xs_;
+    std::vector<double> ys_;
+    std::vector<double> zs_;
+    uint64_t comparados_ = 0;
+    uint64_t distintos_ = 0;
+};
+
+void frontera_pow(ComparacionPotencia &c) {
+    // Where exp's reduction turns, log 2 being exact: 2^((k + 1/2)/128),
+    // over the whole range, 16 ulps of y on each side; and with bases whose
+    // logarithm is not exact, y chosen so that y log(x) lands there.
+    for (int k = -137700; k <= 131200; ++k) {
+        const double y = (k + 0.5) / 128;
+        for (int d = -16; d <= 16; ++d) {
+            c.pon(2.0, de_bits(bits_de(y) + static_cast<uint64_t>(static_cast<int64_t>(d))));
+        }
+        const double x = 1.5 + (k & 1023) / 512.0;
+        const double y_x = (k + 0.5) * 0x1.62e42fefa39efp-8 / std::log(x);
+        for (int d = -4; d <= 4; ++d) {
+            c.pon(x, de_bits(bits_de(y_x) + static_cast<uint64_t>(static_cast<int64_t>(d))));
+        }
+    }
+    // Every point where the logarithm's subinterval turns, at every
+    // exponent, against a few exponents y.
+    Azar azar{0x6a09e667f3bcc909};
+    for (uint64_t e = 1; e < 0x7ff; ++e) {
+        for (uint64_t j = 0; j < 128; ++j) {
+            const uint64_t bits = 0x3fe6955500000000 + (j << 45) + ((e - 0x3fe) << 52);
+            if ((bits >> 52) - 1 < 0x7fe) {
+                for (int d = -2; d <= 2; ++d) {
+                    c.pon(de_bits(bits + static_cast<uint64_t>(static_cast<int64_t>(d))),
+                          azar.uniforme(-1.0, 1.0));
+                }
+            }
+        }
+    }
+    // The ends of y's range, the results near overflow and underflow, and
+    // the classes of both operands against each other.
+    for (uint64_t e = 0x3b0; e < 0x440; ++e) {
+        for (int i = 0; i < 64; ++i) {
+            const double y = de_bits(e << 52 | (azar.siguiente() >> 12));
+            c.pon(azar.uniforme(0.0, 4.0), i % 2 == 0 ? y : -y);
+        }
+    }
+    for (const double umbral : {709.782712893384, -708.3964185322641, -745.1332191019411}) {
+        for (int i = 0; i < 20000; ++i) {
+            const double x = azar.uniforme(1.01, 1000.0);
+            const double y = umbral / std::log(x);
+            c.pon(x, de_bits(bits_de(y) + azar.siguiente() % 9 - 4));
+            c.pon(1.0 / x, -y);
+        }
+    }
+    const double clases[] = {0.0,  -0.0, 1.0,  -1.0, HUGE_VAL, -HUGE_VAL, NAN,     DBL_MIN,
+                             -2.0, 3.0,  -3.0, 0.5,  -0.5,     2.5,       DBL_MAX, DBL_TRUE_MIN};
+    for (const double x : clases) {
+        for (const double y : clases) {
+            c.pon(x, y);
+        }
+    }
+}
+
+void aleatorios_pow(ComparacionPotencia &c, uint64_t n) {
+    Azar azar{0x3c6ef372fe94f82b};
+    for (uint64_t i = 0; i < n; ++i) {
+        switch (i % 4) {
+            case 0:  // the common ranges
+                c.pon(azar.uniforme(0.0, 10.0), azar.uniforme(-10.0, 10.0));
+                break;
+            case 1:  // any positive base, a small exponent
+                c.pon(de_bits(azar.siguiente() >> 1), azar.uniforme(-1.0, 1.0));
+                break;
+            case 2:  // near 1, a large exponent
+                c.pon(azar.uniforme(0.99, 1.01), azar.uniforme(-5e4, 5e4));
+                break;
+            default:  // negative bases, integer and other exponents
+                c.pon(azar.uniforme(-10.0, 10.0),
+                      i % 8 == 3 ? std::floor(azar.uniforme(-40.0, 40.0)) : azar.uniforme(-9, 9));
+                break;
+        }
+    }
+}
+
 struct Caso {
     const char *nombre;
     RutinaBloque forma;
@@ -228,6 +343,20 @@ int main(int argc, char **argv) {
         std::printf("%s: boundary set %" PRIu64 " inputs, %" PRIu64 " differ; random %" PRIu64
                     " inputs, %" PRIu64 " differ; in use: %s\n",
                     caso.nombre, frontera.comparados(), frontera.distintos(), azar.comparados(),
+                    azar.distintos(), en_uso ? "yes" : "no");
+        total += frontera.distintos() + azar.distintos();
+    }
+    if (funcion_interno::pow_avx2 != nullptr) {
+        ComparacionPotencia frontera(funcion_interno::pow_avx2);
+        frontera_pow(frontera);
+        frontera.vacia();
+        ComparacionPotencia azar(funcion_interno::pow_avx2);
+        aleatorios_pow(azar, aleatorios);
+        azar.vacia();
+        const bool en_uso = funcion_interno::potencia_en_bloque() != nullptr;
+        std::printf("pow: boundary set %" PRIu64 " inputs, %" PRIu64 " differ; random %" PRIu64
+                    " inputs, %" PRIu64 " differ; in use: %s\n",
+                    frontera.comparados(), frontera.distintos(), azar.comparados(),
                     azar.distintos(), en_uso ? "yes" : "no");
         total += frontera.distintos() + azar.distintos();
     }

@@ -49,7 +49,11 @@ double llama(double (*rutina)(double), double x) {
 bool biblioteca_con_fma() {
     const bool exp_fma = bits_de(llama(&::exp, de_bits(0x4085dff52726c682))) == 0x7f0d6c5ddac27929;
     const bool log_fma = bits_de(llama(&::log, de_bits(0x3feeb8ac72c89643))) == 0xbfa4e0ba1122aea5;
+    double (*volatile potencia)(double, double) = &::pow;
+    const bool pow_fma = bits_de(potencia(de_bits(0x401e7bef02472c98),
+                                          de_bits(0x40238c0454fb1e4a))) == 0x41b8ddd106d070e9;
     EXPECT_EQ(exp_fma, log_fma) << "the C library mixes its variants";
+    EXPECT_EQ(exp_fma, pow_fma) << "the C library mixes its variants";
     return exp_fma;
 }
 
@@ -74,6 +78,7 @@ TEST(VectorMath, InUseExactlyWhereTheyGiveTheCLibrarysBits) {
               exp_avx2 != nullptr && procesador_con_avx2_y_fma() && !interruptor_puesto());
     EXPECT_EQ(rutina_en_bloque(&::exp) != nullptr, esperadas);
     EXPECT_EQ(rutina_en_bloque(&::log) != nullptr, esperadas);
+    EXPECT_EQ(potencia_en_bloque() != nullptr, esperadas);
     // Any other routine has no vector form.
     EXPECT_EQ(rutina_en_bloque(&::sin), nullptr);
     EXPECT_EQ(rutina_en_bloque(&::log10), nullptr);
@@ -117,6 +122,7 @@ TEST(VectorMath, TheCheckRejectsAFormThatDiffers) {
         const bool fma = biblioteca_con_fma();
         EXPECT_EQ(comprueba_rutina(exp_avx2, &::exp, VECTOR_EXP), fma);
         EXPECT_EQ(comprueba_rutina(log_avx2, &::log, VECTOR_LOG), fma);
+        EXPECT_EQ(comprueba_potencia(pow_avx2, &::pow), fma);
     }
 }
 
@@ -154,13 +160,17 @@ TEST(VectorMath, StepAsideUnderOtherRoundingOrFlushing) {
         ASSERT_EQ(std::fesetround(modo), 0);
         const bool exp_aparte = rutina_en_bloque(&::exp) == nullptr;
         const bool log_aparte = rutina_en_bloque(&::log) == nullptr;
+        const bool pow_aparte = potencia_en_bloque() == nullptr;
+        const int pow_distintas = diferencias("(x/100)^(x/50)", xs);
         const int exp_distintas = diferencias("exp(x)", xs);
         const int log_distintas = diferencias("log(x)", xs);
         std::fesetround(FE_TONEAREST);
         EXPECT_TRUE(exp_aparte);
         EXPECT_TRUE(log_aparte);
+        EXPECT_TRUE(pow_aparte);
         EXPECT_EQ(exp_distintas, 0);
         EXPECT_EQ(log_distintas, 0);
+        EXPECT_EQ(pow_distintas, 0);
     }
 #if defined(__x86_64__)
     for (const unsigned bit : {0x8000u, 0x0040u}) {  // flush to zero, denormals are zero
