@@ -37,8 +37,11 @@ constexpr funcion_rutina logaritmo = &::log;
 
 // Inputs whose results differ between the C library's variant for AVX2
 // and FMA and its plain SSE2 variant (found by running both over random
-// inputs of each routine's main range): a form that fused one operation
-// more or less than the C library would most likely miss some of these.
+// inputs of each routine's main range), then inputs on which a form with
+// one fusion less than the C library differs where the other inputs of
+// the check do not show it (found by tests/muta_fusiones.py, which writes
+// each fusion in turn as a product and a sum). Random inputs alone would
+// miss most such faults: a wrong fusion changes one result in millions.
 constexpr uint64_t kDistinguenExp[] = {
     // clang-format off
     0x4085dff52726c682, 0xc0510efc10f47f80, 0xc06d81881210d0c2,
@@ -51,6 +54,11 @@ constexpr uint64_t kDistinguenExp[] = {
     0xc063294d94c0e85f, 0x408217f96db6f6d4, 0xc071be54a7a216f2,
     0x407614fc0cbfdac4, 0x4030464a8085f4ed, 0xc070b92da3083f3e,
     0xc075eecb55b183f5, 0x4071ab42dd77ff30, 0x4082d7665065497c,
+    // one fusion less (muta_fusiones.py)
+    0xc07ff7dbda0a3739, 0xc07fe3abbf10257a, 0xc07fa308efd5204d,
+    0xc07f8d75f0ab1eeb, 0xc07ec472b184633e, 0xc07f5550d715b5b3,
+    0xc07df5fa0fe0e813, 0xc07a21429ba91e27, 0xc077512abaa550a1,
+    0xc075b11af5f27f0a, 0xbf4cdbdaeaf92380,
     // clang-format on
 };
 constexpr uint64_t kDistinguenLog[] = {
@@ -65,6 +73,8 @@ constexpr uint64_t kDistinguenLog[] = {
     0x3fee168f29a1844a, 0x3fedc43e35e36896, 0x3fee1f20df5bea07,
     0x3ff0d2f364c773d9, 0x3ff0eafd3e5dceb9, 0x3fee681b8ee764ae,
     0x3fee56fee468afec, 0x3fedd6cc58891b04, 0x3ff0fa515d2f3dc5,
+    // one fusion less (muta_fusiones.py)
+    0x3fee5bd5e247d1a0,
     // clang-format on
 };
 
@@ -88,6 +98,15 @@ constexpr Par kDistinguenPow[] = {
     {0x3fe4d69a8ffa758e, 0x3fb81fe73b4ba980}, {0x3ff8051e82497e2a, 0xc0239b4d16aff78a},
     {0x4006d3dae5739b7d, 0x3fc95de42f575600}, {0x401778b7bd06792f, 0x400758fae59e9084},
     {0x3fd8c3916d732be0, 0xbffd835cbf2d1630}, {0x3ff13349e1cf74b5, 0x401d13ca93c4b788},
+    // one fusion less (muta_fusiones.py)
+    {0x3ff00fe803587f44, 0x40fc49ac5dcd84dc}, {0x3fefeac00689cf41, 0xc0e374b6987453ff},
+    {0x3ff0123847ef8c60, 0x40ad2b807148e880}, {0x3ff0288b3faeb199, 0x40e0ab09b96260b4},
+    {0x3fefd84f6967bb38, 0xc0e4f31c2786c683}, {0x3fefee0e69667784, 0x40e55134b99f27ba},
+    {0x3fefda9d1a4ab48f, 0x40d3c87d5a2798e4}, {0x4009500000000000, 0xc07b6e4280f88d20},
+    {0x400b180000000000, 0xc079deafb68caf47}, {0x4007240000000000, 0xc07d772a0f1d463f},
+    {0x3ffe300000000000, 0xc088837df63a2d01}, {0x3ffe800000000000, 0xc079ad37479df3e1},
+    {0x4002200000000000, 0x405f2918fdf858c3}, {0x40093c0000000000, 0x406b0c5cff4da47c},
+    {0x4004c00000000000, 0x407378a1395977c0},
     // clang-format on
 };
 
