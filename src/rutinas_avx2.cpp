@@ -301,137 +301,137 @@ constexpr double tabla_log[2 * 128] = {
 };
 
 // pow's logarithm: for each of 128 subintervals, 1/c, log(c) and log(c)'s
-// tail.
-constexpr double tabla_log_pow[3 * 128] = {
+// tail, and a zero that makes a row one load of four words.
+constexpr double tabla_log_pow[4 * 128] = {
     // clang-format off
-    0x1.6ap+0, -0x1.62c82f2b9c8p-2, 0x1.ab4242837568p-48,
-    0x1.68p+0, -0x1.5d1bdbf5808p-2, -0x1.ca508d8e0f72p-46,
-    0x1.66p+0, -0x1.57677174558p-2, -0x1.362a4d5b6506dp-45,
-    0x1.64p+0, -0x1.51aad872df8p-2, -0x1.684e49eb067d5p-49,
-    0x1.62p+0, -0x1.4be5f957778p-2, -0x1.41b6993293eep-47,
-    0x1.6p+0, -0x1.4618bc21c6p-2, 0x1.3d82f484c84ccp-46,
-    0x1.5ep+0, -0x1.404308686a8p-2, 0x1.c42f3ed820b3ap-50,
-    0x1.5cp+0, -0x1.3a64c556948p-2, 0x1.0b1c68651946p-45,
-    0x1.5ap+0, -0x1.347dd9a988p-2, 0x1.5594dd4c58092p-45,
-    0x1.58p+0, -0x1.2e8e2bae12p-2, 0x1.67b1e99b72bd8p-45,
-    0x1.56p+0, -0x1.2895a13de88p-2, 0x1.5ca14b6cfb03fp-46,
-    0x1.56p+0, -0x1.2895a13de88p-2, 0x1.5ca14b6cfb03fp-46,
-    0x1.54p+0, -0x1.22941fbcf78p-2, -0x1.65a242853da76p-46,
-    0x1.52p+0, -0x1.1c898c16998p-2, -0x1.fafbc68e75404p-46,
-    0x1.5p+0, -0x1.1675cababa8p-2, 0x1.f1fc63382a8fp-46,
-    0x1.4ep+0, -0x1.1058bf9ae48p-2, -0x1.6a8c4fd055a66p-45,
-    0x1.4cp+0, -0x1.0a324e2739p-2, -0x1.c6bee7ef4030ep-47,
-    0x1.4ap+0, -0x1.0402594b4dp-2, -0x1.036b89ef42d7fp-48,
-    0x1.4ap+0, -0x1.0402594b4dp-2, -0x1.036b89ef42d7fp-48,
-    0x1.48p+0, -0x1.fb9186d5e4p-3, 0x1.d572aab993c87p-47,
-    0x1.46p+0, -0x1.ef0adcbdc6p-3, 0x1.b26b79c86af24p-45,
-    0x1.44p+0, -0x1.e27076e2afp-3, -0x1.72f4f543fff1p-46,
-    0x1.42p+0, -0x1.d5c216b4fcp-3, 0x1.1ba91bbca681bp-45,
-    0x1.4p+0, -0x1.c8ff7c79aap-3, 0x1.7794f689f8434p-45,
-    0x1.4p+0, -0x1.c8ff7c79aap-3, 0x1.7794f689f8434p-45,
-    0x1.3ep+0, -0x1.bc286742d9p-3, 0x1.94eb0318bb78fp-46,
-    0x1.3cp+0, -0x1.af3c94e80cp-3, 0x1.a4e633fcd9066p-52,
-    0x1.3ap+0, -0x1.a23bc1fe2bp-3, -0x1.58c64dc46c1eap-45,
-    0x1.3ap+0, -0x1.a23bc1fe2bp-3, -0x1.58c64dc46c1eap-45,
-    0x1.38p+0, -0x1.9525a9cf45p-3, -0x1.ad1d904c1d4e3p-45,
-    0x1.36p+0, -0x1.87fa06520dp-3, 0x1.bbdbf7fdbfa09p-45,
-    0x1.34p+0, -0x1.7ab890210ep-3, 0x1.bdb9072534a58p-45,
-    0x1.34p+0, -0x1.7ab890210ep-3, 0x1.bdb9072534a58p-45,
-    0x1.32p+0, -0x1.6d60fe719dp-3, -0x1.0e46aa3b2e266p-46,
-    0x1.3p+0, -0x1.5ff3070a79p-3, -0x1.e9e439f105039p-46,
-    0x1.3p+0, -0x1.5ff3070a79p-3, -0x1.e9e439f105039p-46,
-    0x1.2ep+0, -0x1.526e5e3a1bp-3, -0x1.0de8b90075b8fp-45,
-    0x1.2cp+0, -0x1.44d2b6ccb8p-3, 0x1.70cc16135783cp-46,
-    0x1.2cp+0, -0x1.44d2b6ccb8p-3, 0x1.70cc16135783cp-46,
-    0x1.2ap+0, -0x1.371fc201e9p-3, 0x1.178864d27543ap-48,
-    0x1.28p+0, -0x1.29552f81ffp-3, -0x1.48d301771c408p-45,
-    0x1.26p+0, -0x1.1b72ad52f6p-3, -0x1.e80a41811a396p-45,
-    0x1.26p+0, -0x1.1b72ad52f6p-3, -0x1.e80a41811a396p-45,
-    0x1.24p+0, -0x1.0d77e7cd09p-3, 0x1.a699688e85bf4p-47,
-    0x1.24p+0, -0x1.0d77e7cd09p-3, 0x1.a699688e85bf4p-47,
-    0x1.22p+0, -0x1.fec9131dbep-4, -0x1.575545ca333f2p-45,
-    0x1.2p+0, -0x1.e27076e2bp-4, 0x1.a342c2af0003cp-45,
-    0x1.2p+0, -0x1.e27076e2bp-4, 0x1.a342c2af0003cp-45,
-    0x1.1ep+0, -0x1.c5e548f5bcp-4, -0x1.d0c57585fbe06p-46,
-    0x1.1cp+0, -0x1.a926d3a4aep-4, 0x1.53935e85baac8p-45,
-    0x1.1cp+0, -0x1.a926d3a4aep-4, 0x1.53935e85baac8p-45,
-    0x1.1ap+0, -0x1.8c345d631ap-4, 0x1.37c294d2f5668p-46,
-    0x1.1ap+0, -0x1.8c345d631ap-4, 0x1.37c294d2f5668p-46,
-    0x1.18p+0, -0x1.6f0d28ae56p-4, -0x1.69737c93373dap-45,
-    0x1.16p+0, -0x1.51b073f062p-4, 0x1.f025b61c65e57p-46,
-    0x1.16p+0, -0x1.51b073f062p-4, 0x1.f025b61c65e57p-46,
-    0x1.14p+0, -0x1.341d7961bep-4, 0x1.c5edaccf913dfp-45,
-    0x1.14p+0, -0x1.341d7961bep-4, 0x1.c5edaccf913dfp-45,
-    0x1.12p+0, -0x1.16536eea38p-4, 0x1.47c5e768fa309p-46,
-    0x1.1p+0, -0x1.f0a30c0118p-5, 0x1.d599e83368e91p-45,
-    0x1.1p+0, -0x1.f0a30c0118p-5, 0x1.d599e83368e91p-45,
-    0x1.0ep+0, -0x1.b42dd71198p-5, 0x1.c827ae5d6704cp-46,
-    0x1.0ep+0, -0x1.b42dd71198p-5, 0x1.c827ae5d6704cp-46,
-    0x1.0cp+0, -0x1.77458f632cp-5, -0x1.cfc4634f2a1eep-45,
-    0x1.0cp+0, -0x1.77458f632cp-5, -0x1.cfc4634f2a1eep-45,
-    0x1.0ap+0, -0x1.39e87b9fecp-5, 0x1.502b7f526feaap-48,
-    0x1.0ap+0, -0x1.39e87b9fecp-5, 0x1.502b7f526feaap-48,
-    0x1.08p+0, -0x1.f829b0e78p-6, -0x1.980267c7e09e4p-45,
-    0x1.08p+0, -0x1.f829b0e78p-6, -0x1.980267c7e09e4p-45,
-    0x1.06p+0, -0x1.7b91b07d58p-6, -0x1.88d5493faa639p-45,
-    0x1.04p+0, -0x1.fc0a8b0fcp-7, -0x1.f1e7cf6d3a69cp-50,
-    0x1.04p+0, -0x1.fc0a8b0fcp-7, -0x1.f1e7cf6d3a69cp-50,
-    0x1.02p+0, -0x1.fe02a6b1p-8, -0x1.9e23f0dda40e4p-46,
-    0x1.02p+0, -0x1.fe02a6b1p-8, -0x1.9e23f0dda40e4p-46,
-    0x1p+0, 0x0p+0, 0x0p+0,
-    0x1p+0, 0x0p+0, 0x0p+0,
-    0x1.fcp-1, 0x1.010157589p-7, -0x1.0c76b999d2be8p-46,
-    0x1.f8p-1, 0x1.0205658938p-6, -0x1.3dc5b06e2f7d2p-45,
-    0x1.f4p-1, 0x1.8492528c9p-6, -0x1.aa0ba325a0c34p-45,
-    0x1.fp-1, 0x1.0415d89e74p-5, 0x1.111c05cf1d753p-47,
-    0x1.ecp-1, 0x1.466aed42ep-5, -0x1.c167375bdfd28p-45,
-    0x1.e8p-1, 0x1.894aa149fcp-5, -0x1.97995d05a267dp-46,
-    0x1.e4p-1, 0x1.ccb73cdddcp-5, -0x1.a68f247d82807p-46,
-    0x1.e2p-1, 0x1.eea31c006cp-5, -0x1.e113e4fc93b7bp-47,
-    0x1.dep-1, 0x1.1973bd1466p-4, -0x1.5325d560d9e9bp-45,
-    0x1.dap-1, 0x1.3bdf5a7d1ep-4, 0x1.cc85ea5db4ed7p-45,
-    0x1.d6p-1, 0x1.5e95a4d97ap-4, -0x1.c69063c5d1d1ep-45,
-    0x1.d4p-1, 0x1.700d30aeacp-4, 0x1.c1e8da99ded32p-49,
-    0x1.dp-1, 0x1.9335e5d594p-4, 0x1.3115c3abd47dap-45,
-    0x1.ccp-1, 0x1.b6ac88dad6p-4, -0x1.390802bf768e5p-46,
-    0x1.cap-1, 0x1.c885801bc4p-4, 0x1.646d1c65aacd3p-45,
-    0x1.c6p-1, 0x1.ec739830a2p-4, -0x1.dc068afe645ep-45,
-    0x1.c4p-1, 0x1.fe89139dbep-4, -0x1.534d64fa10afdp-45,
-    0x1.cp-1, 0x1.1178e8227ep-3, 0x1.1ef78ce2d07f2p-45,
-    0x1.bep-1, 0x1.1aa2b7e23fp-3, 0x1.ca78e44389934p-45,
-    0x1.bap-1, 0x1.2d1610c868p-3, 0x1.39d6ccb81b4a1p-47,
-    0x1.b8p-1, 0x1.365fcb0159p-3, 0x1.62fa8234b7289p-51,
-    0x1.b4p-1, 0x1.4913d8333bp-3, 0x1.5837954fdb678p-45,
-    0x1.b2p-1, 0x1.527e5e4a1bp-3, 0x1.633e8e5697dc7p-45,
-    0x1.aep-1, 0x1.6574ebe8c1p-3, 0x1.9cf8b2c3c2e78p-46,
-    0x1.acp-1, 0x1.6f0128b757p-3, -0x1.5118de59c21e1p-45,
-    0x1.aap-1, 0x1.7898d85445p-3, -0x1.c661070914305p-46,
-    0x1.a6p-1, 0x1.8beafeb39p-3, -0x1.73d54aae92cd1p-47,
-    0x1.a4p-1, 0x1.95a5adcf7p-3, 0x1.7f22858a0ff6fp-47,
-    0x1.ap-1, 0x1.a93ed3c8aep-3, -0x1.8724350562169p-45,
-    0x1.9ep-1, 0x1.b31d8575bdp-3, -0x1.c358d4eace1aap-47,
-    0x1.9cp-1, 0x1.bd087383bep-3, -0x1.d4bc4595412b6p-45,
-    0x1.9ap-1, 0x1.c6ffbc6f01p-3, -0x1.1ec72c5962bd2p-48,
-    0x1.96p-1, 0x1.db13db0d49p-3, -0x1.aff2af715b035p-45,
-    0x1.94p-1, 0x1.e530effe71p-3, 0x1.212276041f43p-51,
-    0x1.92p-1, 0x1.ef5ade4ddp-3, -0x1.a211565bb8e11p-51,
-    0x1.9p-1, 0x1.f991c6cb3bp-3, 0x1.bcbecca0cdf3p-46,
-    0x1.8cp-1, 0x1.07138604d58p-2, 0x1.89cdb16ed4e91p-48,
-    0x1.8ap-1, 0x1.0c42d67616p-2, 0x1.7188b163ceae9p-45,
-    0x1.88p-1, 0x1.1178e8227e8p-2, -0x1.c210e63a5f01cp-45,
-    0x1.86p-1, 0x1.16b5ccbacf8p-2, 0x1.b9acdf7a51681p-45,
-    0x1.84p-1, 0x1.1bf99635a68p-2, 0x1.ca6ed5147bdb7p-45,
-    0x1.82p-1, 0x1.214456d0eb8p-2, 0x1.a87deba46baeap-47,
-    0x1.7ep-1, 0x1.2bef07cdc9p-2, 0x1.a9cfa4a5004f4p-45,
-    0x1.7cp-1, 0x1.314f1e1d36p-2, -0x1.8e27ad3213cb8p-45,
-    0x1.7ap-1, 0x1.36b6776be1p-2, 0x1.16ecdb0f177c8p-46,
-    0x1.78p-1, 0x1.3c25277333p-2, 0x1.83b54b606bd5cp-46,
-    0x1.76p-1, 0x1.419b423d5e8p-2, 0x1.8e436ec90e09dp-47,
-    0x1.74p-1, 0x1.4718dc271c8p-2, -0x1.f27ce0967d675p-45,
-    0x1.72p-1, 0x1.4c9e09e173p-2, -0x1.e20891b0ad8a4p-45,
-    0x1.7p-1, 0x1.522ae0738ap-2, 0x1.ebe708164c759p-45,
-    0x1.6ep-1, 0x1.57bf753c8dp-2, 0x1.fadedee5d40efp-46,
-    0x1.6cp-1, 0x1.5d5bddf596p-2, -0x1.a0b2a08a465dcp-47,
+    0x1.6ap+0, -0x1.62c82f2b9c8p-2, 0x1.ab4242837568p-48, 0.0,
+    0x1.68p+0, -0x1.5d1bdbf5808p-2, -0x1.ca508d8e0f72p-46, 0.0,
+    0x1.66p+0, -0x1.57677174558p-2, -0x1.362a4d5b6506dp-45, 0.0,
+    0x1.64p+0, -0x1.51aad872df8p-2, -0x1.684e49eb067d5p-49, 0.0,
+    0x1.62p+0, -0x1.4be5f957778p-2, -0x1.41b6993293eep-47, 0.0,
+    0x1.6p+0, -0x1.4618bc21c6p-2, 0x1.3d82f484c84ccp-46, 0.0,
+    0x1.5ep+0, -0x1.404308686a8p-2, 0x1.c42f3ed820b3ap-50, 0.0,
+    0x1.5cp+0, -0x1.3a64c556948p-2, 0x1.0b1c68651946p-45, 0.0,
+    0x1.5ap+0, -0x1.347dd9a988p-2, 0x1.5594dd4c58092p-45, 0.0,
+    0x1.58p+0, -0x1.2e8e2bae12p-2, 0x1.67b1e99b72bd8p-45, 0.0,
+    0x1.56p+0, -0x1.2895a13de88p-2, 0x1.5ca14b6cfb03fp-46, 0.0,
+    0x1.56p+0, -0x1.2895a13de88p-2, 0x1.5ca14b6cfb03fp-46, 0.0,
+    0x1.54p+0, -0x1.22941fbcf78p-2, -0x1.65a242853da76p-46, 0.0,
+    0x1.52p+0, -0x1.1c898c16998p-2, -0x1.fafbc68e75404p-46, 0.0,
+    0x1.5p+0, -0x1.1675cababa8p-2, 0x1.f1fc63382a8fp-46, 0.0,
+    0x1.4ep+0, -0x1.1058bf9ae48p-2, -0x1.6a8c4fd055a66p-45, 0.0,
+    0x1.4cp+0, -0x1.0a324e2739p-2, -0x1.c6bee7ef4030ep-47, 0.0,
+    0x1.4ap+0, -0x1.0402594b4dp-2, -0x1.036b89ef42d7fp-48, 0.0,
+    0x1.4ap+0, -0x1.0402594b4dp-2, -0x1.036b89ef42d7fp-48, 0.0,
+    0x1.48p+0, -0x1.fb9186d5e4p-3, 0x1.d572aab993c87p-47, 0.0,
+    0x1.46p+0, -0x1.ef0adcbdc6p-3, 0x1.b26b79c86af24p-45, 0.0,
+    0x1.44p+0, -0x1.e27076e2afp-3, -0x1.72f4f543fff1p-46, 0.0,
+    0x1.42p+0, -0x1.d5c216b4fcp-3, 0x1.1ba91bbca681bp-45, 0.0,
+    0x1.4p+0, -0x1.c8ff7c79aap-3, 0x1.7794f689f8434p-45, 0.0,
+    0x1.4p+0, -0x1.c8ff7c79aap-3, 0x1.7794f689f8434p-45, 0.0,
+    0x1.3ep+0, -0x1.bc286742d9p-3, 0x1.94eb0318bb78fp-46, 0.0,
+    0x1.3cp+0, -0x1.af3c94e80cp-3, 0x1.a4e633fcd9066p-52, 0.0,
+    0x1.3ap+0, -0x1.a23bc1fe2bp-3, -0x1.58c64dc46c1eap-45, 0.0,
+    0x1.3ap+0, -0x1.a23bc1fe2bp-3, -0x1.58c64dc46c1eap-45, 0.0,
+    0x1.38p+0, -0x1.9525a9cf45p-3, -0x1.ad1d904c1d4e3p-45, 0.0,
+    0x1.36p+0, -0x1.87fa06520dp-3, 0x1.bbdbf7fdbfa09p-45, 0.0,
+    0x1.34p+0, -0x1.7ab890210ep-3, 0x1.bdb9072534a58p-45, 0.0,
+    0x1.34p+0, -0x1.7ab890210ep-3, 0x1.bdb9072534a58p-45, 0.0,
+    0x1.32p+0, -0x1.6d60fe719dp-3, -0x1.0e46aa3b2e266p-46, 0.0,
+    0x1.3p+0, -0x1.5ff3070a79p-3, -0x1.e9e439f105039p-46, 0.0,
+    0x1.3p+0, -0x1.5ff3070a79p-3, -0x1.e9e439f105039p-46, 0.0,
+    0x1.2ep+0, -0x1.526e5e3a1bp-3, -0x1.0de8b90075b8fp-45, 0.0,
+    0x1.2cp+0, -0x1.44d2b6ccb8p-3, 0x1.70cc16135783cp-46, 0.0,
+    0x1.2cp+0, -0x1.44d2b6ccb8p-3, 0x1.70cc16135783cp-46, 0.0,
+    0x1.2ap+0, -0x1.371fc201e9p-3, 0x1.178864d27543ap-48, 0.0,
+    0x1.28p+0, -0x1.29552f81ffp-3, -0x1.48d301771c408p-45, 0.0,
+    0x1.26p+0, -0x1.1b72ad52f6p-3, -0x1.e80a41811a396p-45, 0.0,
+    0x1.26p+0, -0x1.1b72ad52f6p-3, -0x1.e80a41811a396p-45, 0.0,
+    0x1.24p+0, -0x1.0d77e7cd09p-3, 0x1.a699688e85bf4p-47, 0.0,
+    0x1.24p+0, -0x1.0d77e7cd09p-3, 0x1.a699688e85bf4p-47, 0.0,
+    0x1.22p+0, -0x1.fec9131dbep-4, -0x1.575545ca333f2p-45, 0.0,
+    0x1.2p+0, -0x1.e27076e2bp-4, 0x1.a342c2af0003cp-45, 0.0,
+    0x1.2p+0, -0x1.e27076e2bp-4, 0x1.a342c2af0003cp-45, 0.0,
+    0x1.1ep+0, -0x1.c5e548f5bcp-4, -0x1.d0c57585fbe06p-46, 0.0,
+    0x1.1cp+0, -0x1.a926d3a4aep-4, 0x1.53935e85baac8p-45, 0.0,
+    0x1.1cp+0, -0x1.a926d3a4aep-4, 0x1.53935e85baac8p-45, 0.0,
+    0x1.1ap+0, -0x1.8c345d631ap-4, 0x1.37c294d2f5668p-46, 0.0,
+    0x1.1ap+0, -0x1.8c345d631ap-4, 0x1.37c294d2f5668p-46, 0.0,
+    0x1.18p+0, -0x1.6f0d28ae56p-4, -0x1.69737c93373dap-45, 0.0,
+    0x1.16p+0, -0x1.51b073f062p-4, 0x1.f025b61c65e57p-46, 0.0,
+    0x1.16p+0, -0x1.51b073f062p-4, 0x1.f025b61c65e57p-46, 0.0,
+    0x1.14p+0, -0x1.341d7961bep-4, 0x1.c5edaccf913dfp-45, 0.0,
+    0x1.14p+0, -0x1.341d7961bep-4, 0x1.c5edaccf913dfp-45, 0.0,
+    0x1.12p+0, -0x1.16536eea38p-4, 0x1.47c5e768fa309p-46, 0.0,
+    0x1.1p+0, -0x1.f0a30c0118p-5, 0x1.d599e83368e91p-45, 0.0,
+    0x1.1p+0, -0x1.f0a30c0118p-5, 0x1.d599e83368e91p-45, 0.0,
+    0x1.0ep+0, -0x1.b42dd71198p-5, 0x1.c827ae5d6704cp-46, 0.0,
+    0x1.0ep+0, -0x1.b42dd71198p-5, 0x1.c827ae5d6704cp-46, 0.0,
+    0x1.0cp+0, -0x1.77458f632cp-5, -0x1.cfc4634f2a1eep-45, 0.0,
+    0x1.0cp+0, -0x1.77458f632cp-5, -0x1.cfc4634f2a1eep-45, 0.0,
+    0x1.0ap+0, -0x1.39e87b9fecp-5, 0x1.502b7f526feaap-48, 0.0,
+    0x1.0ap+0, -0x1.39e87b9fecp-5, 0x1.502b7f526feaap-48, 0.0,
+    0x1.08p+0, -0x1.f829b0e78p-6, -0x1.980267c7e09e4p-45, 0.0,
+    0x1.08p+0, -0x1.f829b0e78p-6, -0x1.980267c7e09e4p-45, 0.0,
+    0x1.06p+0, -0x1.7b91b07d58p-6, -0x1.88d5493faa639p-45, 0.0,
+    0x1.04p+0, -0x1.fc0a8b0fcp-7, -0x1.f1e7cf6d3a69cp-50, 0.0,
+    0x1.04p+0, -0x1.fc0a8b0fcp-7, -0x1.f1e7cf6d3a69cp-50, 0.0,
+    0x1.02p+0, -0x1.fe02a6b1p-8, -0x1.9e23f0dda40e4p-46, 0.0,
+    0x1.02p+0, -0x1.fe02a6b1p-8, -0x1.9e23f0dda40e4p-46, 0.0,
+    0x1p+0, 0x0p+0, 0x0p+0, 0.0,
+    0x1p+0, 0x0p+0, 0x0p+0, 0.0,
+    0x1.fcp-1, 0x1.010157589p-7, -0x1.0c76b999d2be8p-46, 0.0,
+    0x1.f8p-1, 0x1.0205658938p-6, -0x1.3dc5b06e2f7d2p-45, 0.0,
+    0x1.f4p-1, 0x1.8492528c9p-6, -0x1.aa0ba325a0c34p-45, 0.0,
+    0x1.fp-1, 0x1.0415d89e74p-5, 0x1.111c05cf1d753p-47, 0.0,
+    0x1.ecp-1, 0x1.466aed42ep-5, -0x1.c167375bdfd28p-45, 0.0,
+    0x1.e8p-1, 0x1.894aa149fcp-5, -0x1.97995d05a267dp-46, 0.0,
+    0x1.e4p-1, 0x1.ccb73cdddcp-5, -0x1.a68f247d82807p-46, 0.0,
+    0x1.e2p-1, 0x1.eea31c006cp-5, -0x1.e113e4fc93b7bp-47, 0.0,
+    0x1.dep-1, 0x1.1973bd1466p-4, -0x1.5325d560d9e9bp-45, 0.0,
+    0x1.dap-1, 0x1.3bdf5a7d1ep-4, 0x1.cc85ea5db4ed7p-45, 0.0,
+    0x1.d6p-1, 0x1.5e95a4d97ap-4, -0x1.c69063c5d1d1ep-45, 0.0,
+    0x1.d4p-1, 0x1.700d30aeacp-4, 0x1.c1e8da99ded32p-49, 0.0,
+    0x1.dp-1, 0x1.9335e5d594p-4, 0x1.3115c3abd47dap-45, 0.0,
+    0x1.ccp-1, 0x1.b6ac88dad6p-4, -0x1.390802bf768e5p-46, 0.0,
+    0x1.cap-1, 0x1.c885801bc4p-4, 0x1.646d1c65aacd3p-45, 0.0,
+    0x1.c6p-1, 0x1.ec739830a2p-4, -0x1.dc068afe645ep-45, 0.0,
+    0x1.c4p-1, 0x1.fe89139dbep-4, -0x1.534d64fa10afdp-45, 0.0,
+    0x1.cp-1, 0x1.1178e8227ep-3, 0x1.1ef78ce2d07f2p-45, 0.0,
+    0x1.bep-1, 0x1.1aa2b7e23fp-3, 0x1.ca78e44389934p-45, 0.0,
+    0x1.bap-1, 0x1.2d1610c868p-3, 0x1.39d6ccb81b4a1p-47, 0.0,
+    0x1.b8p-1, 0x1.365fcb0159p-3, 0x1.62fa8234b7289p-51, 0.0,
+    0x1.b4p-1, 0x1.4913d8333bp-3, 0x1.5837954fdb678p-45, 0.0,
+    0x1.b2p-1, 0x1.527e5e4a1bp-3, 0x1.633e8e5697dc7p-45, 0.0,
+    0x1.aep-1, 0x1.6574ebe8c1p-3, 0x1.9cf8b2c3c2e78p-46, 0.0,
+    0x1.acp-1, 0x1.6f0128b757p-3, -0x1.5118de59c21e1p-45, 0.0,
+    0x1.aap-1, 0x1.7898d85445p-3, -0x1.c661070914305p-46, 0.0,
+    0x1.a6p-1, 0x1.8beafeb39p-3, -0x1.73d54aae92cd1p-47, 0.0,
+    0x1.a4p-1, 0x1.95a5adcf7p-3, 0x1.7f22858a0ff6fp-47, 0.0,
+    0x1.ap-1, 0x1.a93ed3c8aep-3, -0x1.8724350562169p-45, 0.0,
+    0x1.9ep-1, 0x1.b31d8575bdp-3, -0x1.c358d4eace1aap-47, 0.0,
+    0x1.9cp-1, 0x1.bd087383bep-3, -0x1.d4bc4595412b6p-45, 0.0,
+    0x1.9ap-1, 0x1.c6ffbc6f01p-3, -0x1.1ec72c5962bd2p-48, 0.0,
+    0x1.96p-1, 0x1.db13db0d49p-3, -0x1.aff2af715b035p-45, 0.0,
+    0x1.94p-1, 0x1.e530effe71p-3, 0x1.212276041f43p-51, 0.0,
+    0x1.92p-1, 0x1.ef5ade4ddp-3, -0x1.a211565bb8e11p-51, 0.0,
+    0x1.9p-1, 0x1.f991c6cb3bp-3, 0x1.bcbecca0cdf3p-46, 0.0,
+    0x1.8cp-1, 0x1.07138604d58p-2, 0x1.89cdb16ed4e91p-48, 0.0,
+    0x1.8ap-1, 0x1.0c42d67616p-2, 0x1.7188b163ceae9p-45, 0.0,
+    0x1.88p-1, 0x1.1178e8227e8p-2, -0x1.c210e63a5f01cp-45, 0.0,
+    0x1.86p-1, 0x1.16b5ccbacf8p-2, 0x1.b9acdf7a51681p-45, 0.0,
+    0x1.84p-1, 0x1.1bf99635a68p-2, 0x1.ca6ed5147bdb7p-45, 0.0,
+    0x1.82p-1, 0x1.214456d0eb8p-2, 0x1.a87deba46baeap-47, 0.0,
+    0x1.7ep-1, 0x1.2bef07cdc9p-2, 0x1.a9cfa4a5004f4p-45, 0.0,
+    0x1.7cp-1, 0x1.314f1e1d36p-2, -0x1.8e27ad3213cb8p-45, 0.0,
+    0x1.7ap-1, 0x1.36b6776be1p-2, 0x1.16ecdb0f177c8p-46, 0.0,
+    0x1.78p-1, 0x1.3c25277333p-2, 0x1.83b54b606bd5cp-46, 0.0,
+    0x1.76p-1, 0x1.419b423d5e8p-2, 0x1.8e436ec90e09dp-47, 0.0,
+    0x1.74p-1, 0x1.4718dc271c8p-2, -0x1.f27ce0967d675p-45, 0.0,
+    0x1.72p-1, 0x1.4c9e09e173p-2, -0x1.e20891b0ad8a4p-45, 0.0,
+    0x1.7p-1, 0x1.522ae0738ap-2, 0x1.ebe708164c759p-45, 0.0,
+    0x1.6ep-1, 0x1.57bf753c8dp-2, 0x1.fadedee5d40efp-46, 0.0,
+    0x1.6cp-1, 0x1.5d5bddf596p-2, -0x1.a0b2a08a465dcp-47, 0.0,
     // clang-format on
 };
 
@@ -450,12 +450,56 @@ inline Vector fusion(Vector a, Vector b, Vector c) { return _mm256_fmadd_pd(a, b
 // c - a * b rounded once.
 inline Vector fusion_resta(Vector a, Vector b, Vector c) { return _mm256_fnmadd_pd(a, b, c); }
 
-// Four words of a table of doubles at the given element indices.
-inline Vector toma(const double *tabla, Enteros indice) {
-    return _mm256_i64gather_pd(tabla, indice, 8);
+// The rows `fila` of a table of two words a row, as the four rows' first
+// words and their second words. Four loads of a row each and two shuffles
+// cost less than two gathers.
+struct Filas {
+    alignas(32) int64_t i[4];
+    explicit Filas(Enteros fila) { _mm256_store_si256(reinterpret_cast<__m256i *>(i), fila); }
+};
+
+inline void toma_pares(const double *tabla, Enteros fila, Vector &primeros, Vector &segundos) {
+    const Filas f(fila);
+    // Rows 0 and 2 in one register, 1 and 3 in the other: each 128-bit
+    // half then holds two rows' words side by side.
+    const Vector par02 =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(tabla + 2 * f.i[0])),
+                             _mm_loadu_pd(tabla + 2 * f.i[2]), 1);
+    const Vector par13 =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(tabla + 2 * f.i[1])),
+                             _mm_loadu_pd(tabla + 2 * f.i[3]), 1);
+    primeros = _mm256_unpacklo_pd(par02, par13);
+    segundos = _mm256_unpackhi_pd(par02, par13);
 }
-inline Enteros toma_bits(const uint64_t *tabla, Enteros indice) {
-    return _mm256_i64gather_epi64(reinterpret_cast<const long long *>(tabla), indice, 8);
+
+inline void toma_pares(const uint64_t *tabla, Enteros fila, Enteros &primeros, Enteros &segundos) {
+    const Filas f(fila);
+    const auto *filas = reinterpret_cast<const __m128i *>(tabla);
+    const Enteros par02 =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(filas + f.i[0])),
+                                _mm_loadu_si128(filas + f.i[2]), 1);
+    const Enteros par13 =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(filas + f.i[1])),
+                                _mm_loadu_si128(filas + f.i[3]), 1);
+    primeros = _mm256_unpacklo_epi64(par02, par13);
+    segundos = _mm256_unpackhi_epi64(par02, par13);
+}
+
+// The same for a table of four words a row: its first three words.
+inline void toma_ternas(const double *tabla, Enteros fila, Vector &primeros, Vector &segundos,
+                        Vector &terceros) {
+    const Filas f(fila);
+    const Vector r0 = _mm256_loadu_pd(tabla + 4 * f.i[0]);
+    const Vector r1 = _mm256_loadu_pd(tabla + 4 * f.i[1]);
+    const Vector r2 = _mm256_loadu_pd(tabla + 4 * f.i[2]);
+    const Vector r3 = _mm256_loadu_pd(tabla + 4 * f.i[3]);
+    const Vector bajos01 = _mm256_unpacklo_pd(r0, r1);  // r0[0] r1[0] r0[2] r1[2]
+    const Vector altos01 = _mm256_unpackhi_pd(r0, r1);  // r0[1] r1[1] r0[3] r1[3]
+    const Vector bajos23 = _mm256_unpacklo_pd(r2, r3);
+    const Vector altos23 = _mm256_unpackhi_pd(r2, r3);
+    primeros = _mm256_permute2f128_pd(bajos01, bajos23, 0x20);
+    segundos = _mm256_permute2f128_pd(altos01, altos23, 0x20);
+    terceros = _mm256_permute2f128_pd(bajos01, bajos23, 0x31);
 }
 
 // Lanes whose signed 64-bit integer lies in [desde, hasta].
@@ -538,12 +582,11 @@ Vector exp_4(Vector x, Enteros &aparte) {
 
     // 2^(k/128) ~= scale * (1 + tail): the table's two words for k % 128,
     // k / 128 added into the exponent.
-    const Enteros indice = _mm256_slli_epi64(_mm256_and_si256(ki, todos_enteros(127)), 1);
-    const Vector cola = como_doble(toma_bits(tabla_exp, indice));
-    const Enteros bits_escala =
-        _mm256_add_epi64(toma_bits(tabla_exp, _mm256_add_epi64(indice, todos_enteros(1))),
-                         _mm256_slli_epi64(ki, 45));
-    const Vector escala = como_doble(bits_escala);
+    Enteros bits_cola;
+    Enteros bits_h;
+    toma_pares(tabla_exp, _mm256_and_si256(ki, todos_enteros(127)), bits_cola, bits_h);
+    const Vector cola = como_doble(bits_cola);
+    const Vector escala = como_doble(_mm256_add_epi64(bits_h, _mm256_slli_epi64(ki, 45)));
 
     // tmp = tail + r + r^2 (C2 + r C3) + r^4 (C4 + r C5).
     const Vector r2 = _mm256_mul_pd(r, r);
@@ -594,9 +637,9 @@ Vector log_lejos(Vector x) {
         _mm256_sub_epi64(ix, _mm256_and_si256(tmp, todos_enteros(0xfff0000000000000)));
     const Vector z = como_doble(iz);
     const Vector kd = exponente_doble(tmp);
-    const Enteros fila = _mm256_slli_epi64(i, 1);
-    const Vector invc = toma(tabla_log, fila);
-    const Vector logc = toma(tabla_log, _mm256_add_epi64(fila, todos_enteros(1)));
+    Vector invc;
+    Vector logc;
+    toma_pares(tabla_log, i, invc, logc);
 
     const Vector r = fusion(z, invc, todos(-1.0));
     const Vector w = fusion(kd, todos(kLn2hi), logc);
@@ -685,10 +728,10 @@ Vector log_pow(Vector x, Vector &cola) {
         _mm256_sub_epi64(ix, _mm256_and_si256(tmp, todos_enteros(0xfff0000000000000)));
     const Vector z = como_doble(iz);
     const Vector kd = exponente_doble(tmp);
-    const Enteros fila = _mm256_add_epi64(_mm256_slli_epi64(i, 1), i);
-    const Vector invc = toma(tabla_log_pow, fila);
-    const Vector logc = toma(tabla_log_pow, _mm256_add_epi64(fila, todos_enteros(1)));
-    const Vector logctail = toma(tabla_log_pow, _mm256_add_epi64(fila, todos_enteros(2)));
+    Vector invc;
+    Vector logc;
+    Vector logctail;
+    toma_ternas(tabla_log_pow, i, invc, logc, logctail);
 
     const Vector r = fusion(z, invc, todos(-1.0));
     const Vector t1 = fusion(kd, todos(kLn2hi), logc);
@@ -741,12 +784,11 @@ Vector pow_4(Vector x, Vector y, Enteros &aparte) {
     r = fusion(kd, todos(kNegLn2loN), r);
     r = _mm256_add_pd(elo, r);
 
-    const Enteros indice = _mm256_slli_epi64(_mm256_and_si256(ki, todos_enteros(127)), 1);
-    const Vector cola = como_doble(toma_bits(tabla_exp, indice));
-    const Enteros bits_escala =
-        _mm256_add_epi64(toma_bits(tabla_exp, _mm256_add_epi64(indice, todos_enteros(1))),
-                         _mm256_slli_epi64(ki, 45));
-    const Vector escala = como_doble(bits_escala);
+    Enteros bits_cola;
+    Enteros bits_h;
+    toma_pares(tabla_exp, _mm256_and_si256(ki, todos_enteros(127)), bits_cola, bits_h);
+    const Vector cola = como_doble(bits_cola);
+    const Vector escala = como_doble(_mm256_add_epi64(bits_h, _mm256_slli_epi64(ki, 45)));
 
     const Vector r2 = _mm256_mul_pd(r, r);
     const Vector par1 = fusion(r, todos(kExpC3), todos(kExpC2));

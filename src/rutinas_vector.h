@@ -1,5 +1,5 @@
-// The C library's exp and log (and pow) computed four points at a time,
-// with the C library's bits: which routine has a vector form, whether that
+// The C library's exp, log and pow computed four points at a time, with
+// the C library's bits: which routine has a vector form, whether that
 // form is in use in this process, and the forms themselves. The block
 // loops ask here once per block; the one-point walk never does.
 //
@@ -17,8 +17,8 @@ namespace funcion_interno {
 using RutinaBloque = void (*)(const double *xs, double *ys, int n);
 
 // pow over n points, each operand either an array or one value for every
-// point (`*_fijo`, with its array null): zs[i] = pow(x_i, y_i). `zs` may be
-// either operand's array.
+// point (`*_fijo`, with its array null): zs[i] = pow(x_i, y_i). `zs` is
+// either operand's array or apart from both.
 using PotenciaBloque = void (*)(const double *xs, double xs_fijo, const double *ys, double ys_fijo,
                                 double *zs, int n);
 
@@ -36,8 +36,9 @@ PotenciaBloque potencia_en_bloque();
 
 // ------------------------------------------ the parts, for their tests
 
-// The routines that have a vector form, in the order of the check.
-enum RutinaVectorial { VECTOR_EXP, VECTOR_LOG, VECTOR_POW, VECTOR_CUANTAS };
+// The routines of one argument that have a vector form: which inputs
+// their check takes.
+enum RutinaVectorial { VECTOR_EXP, VECTOR_LOG };
 
 // Whether the processor has what the vector forms use (AVX2 and FMA), and
 // the switch is not set: read once.
@@ -55,8 +56,8 @@ bool comprueba_potencia(PotenciaBloque bloque, double (*referencia)(double, doub
 // The vector forms themselves, for the processor with AVX2 and FMA only
 // (null in a build for another processor). The lanes the forms do not
 // cover (NaN, infinities, zeros, subnormals, arguments near the limits of
-// the range, pow of a negative base) are sent to `escalar`, the C
-// library's routine.
+// the range, pow of a negative base) and the last n % 4 points are sent to
+// the C library's routine.
 extern const RutinaBloque exp_avx2;
 extern const RutinaBloque log_avx2;
 extern const PotenciaBloque pow_avx2;
