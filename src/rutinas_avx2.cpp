@@ -32,7 +32,7 @@ namespace {
 
 // 2^(k/128) for k in [0, 128) as two words: the tail T[k] (a double's
 // bits) and H[k]'s bits less k << 45, with 2^(k/128) ~= H[k] * (1 + T[k]).
-constexpr uint64_t tabla_exp[2 * 128] = {
+alignas(64) constexpr uint64_t tabla_exp[2 * 128] = {
     // clang-format off
     0x0000000000000000, 0x3ff0000000000000,
     0x3c9b3b4f1a88bf6e, 0x3feff63da9fb3335,
@@ -167,7 +167,7 @@ constexpr uint64_t tabla_exp[2 * 128] = {
 
 // For each of 128 subintervals of [0x1.6p-1, 0x1.6p0): 1/c and log(c),
 // c near the subinterval's centre.
-constexpr double tabla_log[2 * 128] = {
+alignas(64) constexpr double tabla_log[2 * 128] = {
     // clang-format off
     0x1.734f0c3e0de9fp+0, -0x1.7cc7f79e69p-2,
     0x1.713786a2ce91fp+0, -0x1.76feec20dp-2,
@@ -302,7 +302,7 @@ constexpr double tabla_log[2 * 128] = {
 
 // pow's logarithm: for each of 128 subintervals, 1/c, log(c) and log(c)'s
 // tail, and a zero that makes a row one load of four words.
-constexpr double tabla_log_pow[4 * 128] = {
+alignas(64) constexpr double tabla_log_pow[4 * 128] = {
     // clang-format off
     0x1.6ap+0, -0x1.62c82f2b9c8p-2, 0x1.ab4242837568p-48, 0.0,
     0x1.68p+0, -0x1.5d1bdbf5808p-2, -0x1.ca508d8e0f72p-46, 0.0,
