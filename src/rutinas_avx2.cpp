@@ -755,26 +755,50 @@ Vector log_pow(Vector x, Vector &cola) {
     return y;
 }
 
-// The lanes here are those with x positive and normal, 2^-65 <= |y| <
-// 2^63 and y log(x) on exp's main path; the rest (negative or zero or
-// subnormal bases, infinities, NaN, the results that overflow or are
-// subnormal or near 1) go to the C library. Fused as in the C library,
-// besides the log: the error of y * hi, exact, and y * lo added to it; then
-// as exp, with the low part added to r after the reduction.
+// The lanes here are those with x normal (negative only with an integer
+// y), 2^-65 <= |y| < 2^63 and y log|x| on exp's main path; the rest (zero
+// or subnormal bases, negative ones with y not an integer, infinities,
+// NaN, the results that overflow or are subnormal or near 1) go to the C
+// library. For a negative base the C library computes with |x| and, for
+// an odd y, puts a sign bit into exp's scale, which negates the last
+// fused multiply-add exactly: so here the result is negated. Fused as in
+// the C library, besides the log: the error of y * hi, exact, and y * lo
+// added to it; then as exp, with the low part added to r after the
+// reduction.
 Vector pow_4(Vector x, Vector y, Enteros &aparte) {
-    const Enteros cima_x = _mm256_srli_epi64(como_bits(x), 52);
+    const Vector bit_signo = todos(-0.0);
+    const Vector x_abs = _mm256_andnot_pd(bit_signo, x);
+    const Enteros cima_x = _mm256_srli_epi64(como_bits(x_abs), 52);
     const Enteros cima_y =
         _mm256_and_si256(_mm256_srli_epi64(como_bits(y), 52), todos_enteros(0x7ff));
+    // A negative base needs y an integer; an odd y negates the result.
+    // Halving is exact, and from 2^53 on every double is an even integer.
+    Enteros base_valida = todos_enteros(~uint64_t{0});
+    Vector cambia_signo = _mm256_setzero_pd();
+    if (_mm256_movemask_pd(x) != 0) {
+        const Vector negativa = _mm256_and_pd(x, bit_signo);
+        const Vector entero = _mm256_cmp_pd(
+            _mm256_round_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), y, _CMP_EQ_OQ);
+        const Vector mitad = _mm256_mul_pd(y, todos(0.5));
+        const Vector impar = _mm256_andnot_pd(
+            _mm256_cmp_pd(_mm256_round_pd(mitad, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), mitad,
+                          _CMP_EQ_OQ),
+            entero);
+        base_valida = _mm256_or_si256(
+            _mm256_cmpeq_epi64(como_bits(negativa), _mm256_setzero_si256()), como_bits(entero));
+        cambia_signo = _mm256_and_pd(negativa, impar);
+    }
     Vector log_lo;
-    const Vector log_hi = log_pow(x, log_lo);
+    const Vector log_hi = log_pow(x_abs, log_lo);
     const Vector ehi = _mm256_mul_pd(y, log_hi);
     const Vector elo = fusion(y, log_lo, _mm256_fmsub_pd(log_hi, y, ehi));
 
     const Enteros cima_e =
         _mm256_and_si256(_mm256_srli_epi64(como_bits(ehi), 52), todos_enteros(0x7ff));
-    const Enteros dentro =
-        _mm256_and_si256(_mm256_and_si256(entre(cima_x, 0x001, 0x7fe), entre(cima_y, 0x3be, 0x43d)),
-                         entre(cima_e, 0x3c9, 0x407));
+    const Enteros dentro = _mm256_and_si256(
+        _mm256_and_si256(_mm256_and_si256(entre(cima_x, 0x001, 0x7fe), base_valida),
+                         entre(cima_y, 0x3be, 0x43d)),
+        entre(cima_e, 0x3c9, 0x407));
     aparte = _mm256_xor_si256(dentro, todos_enteros(~uint64_t{0}));
 
     const Vector kd_desplazado = fusion(ehi, todos(kInvLn2N), todos(kRedondea));
@@ -796,7 +820,8 @@ Vector pow_4(Vector x, Vector y, Enteros &aparte) {
     Vector tmp = _mm256_add_pd(r, cola);
     tmp = fusion(r2, par1, tmp);
     tmp = fusion(_mm256_mul_pd(r2, r2), par2, tmp);
-    return fusion(escala, tmp, escala);
+    const Vector z = fusion(escala, tmp, escala);
+    return _mm256_xor_pd(z, cambia_signo);
 }
 
 // Four operands of one side: from its array, or its one value.

@@ -277,6 +277,13 @@ void entradas_pow(Pares &p) {
         p.pon(x, y);
         p.pon(x, std::nextafter(y, 0.0));
     }
+    // Negative bases with integer exponents, odd and even, some of them
+    // near overflow and underflow.
+    for (int i = 0; i < 200; ++i) {
+        const double x = -azar.uniforme(0.05, 20.0);
+        p.pon(x, std::floor(azar.uniforme(-40.0, 40.0)));
+        p.pon(x, std::floor((i % 2 == 0 ? 709.782712893384 : -745.1332191019411) / std::log(-x)));
+    }
     for (const Par par : kDistinguenPow) {
         p.pon(de_bits(par.x), de_bits(par.y));
     }

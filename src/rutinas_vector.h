@@ -56,8 +56,8 @@ bool comprueba_potencia(PotenciaBloque bloque, double (*referencia)(double, doub
 // The vector forms themselves, for the processor with AVX2 and FMA only
 // (null in a build for another processor). The lanes the forms do not
 // cover (NaN, infinities, zeros, subnormals, arguments near the limits of
-// the range, pow of a negative base) and the last n % 4 points are sent to
-// the C library's routine.
+// the range, pow of a negative base with y not an integer) and the last
+// n % 4 points are sent to the C library's routine.
 extern const RutinaBloque exp_avx2;
 extern const RutinaBloque log_avx2;
 extern const PotenciaBloque pow_avx2;

@@ -276,6 +276,22 @@ void frontera_pow(ComparacionPotencia &c) {
             c.pon(1.0 / x, -y);
         }
     }
+    // Negative bases with integer exponents, odd and even, over the whole
+    // range of results: -2^j^n exactly, and near overflow and underflow.
+    for (int j = -1074; j <= 1023; j += 7) {
+        for (int n = -4; n <= 4; ++n) {
+            c.pon(-std::ldexp(1.0, j), n);
+            c.pon(-std::ldexp(1.0, j) * 1.5, n);
+        }
+    }
+    for (int i = 0; i < 200000; ++i) {
+        const double x = -azar.uniforme(1.01, 1000.0);
+        const double limite = (i % 2 == 0 ? 709.782712893384 : -745.1332191019411) / std::log(-x);
+        for (int d = -2; d <= 2; ++d) {
+            c.pon(x, std::floor(limite) + d);
+        }
+        c.pon(-azar.uniforme(0.0, 3.0), std::floor(azar.uniforme(-300.0, 300.0)));
+    }
     const double clases[] = {0.0,  -0.0, 1.0,  -1.0, HUGE_VAL, -HUGE_VAL, NAN,     DBL_MIN,
                              -2.0, 3.0,  -3.0, 0.5,  -0.5,     2.5,       DBL_MAX, DBL_TRUE_MIN};
     for (const double x : clases) {
