@@ -3,9 +3,10 @@
 // same order and with the same tables, that the C library's variant for
 // such processors performs, so that every result has its bits. Only this
 // file is compiled for AVX2 and FMA, and nothing here runs unless the
-// processor has them (rutinas_vector.cpp decides); it includes no header
-// with inline code, so that no function compiled for AVX2 can be shared
-// with the rest of the module.
+// processor has them (rutinas_vector.cpp decides). It calls no inline
+// function of another header but the intrinsics, and keeps its own in an
+// unnamed namespace, so that it defines no weak symbol: no function
+// compiled here for AVX2 can stand in for one of the rest of the module.
 //
 // The algorithms and their tables are those of ARM's optimized-routines
 // (Copyright (c) 2018 Arm Limited, MIT licence), which the C library ships
