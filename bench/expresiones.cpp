@@ -51,3 +51,15 @@ const Expresion expresiones[kExpresiones] = {
             sin(2 * x + 1) * cos(x) / (cosh(x / 3) + 2)),
     EXPRESION("e10", "2*3+4*5-6/7+x*(1+2*3)", nullptr, 2 * 3 + 4 * 5 - 6.0 / 7 + x * (1 + 2 * 3)),
 };
+
+const Expresion expresiones_vector[kExpresionesVector] = {
+    EXPRESION("v01", "exp(x)", nullptr, exp(x)),
+    EXPRESION("v02", "log(x)", nullptr, log(x)),
+    EXPRESION("v03", "x^2.5", nullptr, pow(x, 2.5)),
+    EXPRESION("v04", "exp(-(x*x)/2)", nullptr, exp(-(x *x) / 2)),
+    EXPRESION("v05", "1/(1+exp(-x))", nullptr, 1 / (1 + exp(-x))),
+    EXPRESION("v06", "log(1+x*x)*x", nullptr, log(1 + x * x) * x),
+    EXPRESION("v07", "x^2.5-log(x)", nullptr, pow(x, 2.5) - log(x)),
+    EXPRESION("v08", "exp(-(x*x)/2)/sqrt(2*3.14159)", nullptr,
+              exp(-(x *x) / 2) / sqrt(2 * 3.14159)),
+};

@@ -196,14 +196,14 @@ bool es_funcion(const Fabrica &f) { return std::string(f.nombre).rfind("funcion"
 // Every engine against native, one point at a time and over an array: bit
 // for bit for the module (it calls the same routines in the same order),
 // within 1e-12 relative for the others.
-bool comprueba_motores() {
+bool comprueba_motores(const Expresion *lista, std::size_t cuantas) {
     bool bien = true;
     std::vector<double> xs(kPuntos);
     std::vector<double> ys(kPuntos);
     for (std::size_t i = 0; i < kPuntos; ++i) {
         xs[i] = valor_x(static_cast<int>(i));
     }
-    for (const Expresion &e : expresiones) {
+    for (const Expresion &e : std::vector<Expresion>(lista, lista + cuantas)) {
         for (const Fabrica &f : fabricas) {
             Motor *motor = f.crea(e);
             motor->evalua_muchos(xs.data(), ys.data(), kPuntos);
@@ -387,7 +387,8 @@ void mide_raices(benchmark::State &estado, const Expresion *e) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (!comprueba_motores()) {
+    if (!comprueba_motores(expresiones, kExpresiones) ||
+        !comprueba_motores(expresiones_vector, kExpresionesVector)) {
         std::fprintf(stderr, "engines disagree with native code: no timing\n");
         return 1;
     }
@@ -404,6 +405,19 @@ int main(int argc, char **argv) {
         for (const Expresion &e : expresiones) {
             benchmark::RegisterBenchmark((std::string("many/") + f.nombre + "/" + e.id).c_str(),
                                          mide_muchos, &f, &e);
+        }
+    }
+    // The rows of exp, log and pow: native code, the module and its
+    // compiled program over an array (bench/vectores.py runs them with and
+    // without FUNCION_NO_VECTOR_MATH, in turns).
+    for (const Fabrica &f : fabricas) {
+        const std::string nombre = f.nombre;
+        if (nombre != "native" && nombre != "funcion" && nombre != "funcion_run") {
+            continue;
+        }
+        for (const Expresion &e : expresiones_vector) {
+            benchmark::RegisterBenchmark(("many/" + nombre + "/" + e.id).c_str(), mide_muchos, &f,
+                                         &e);
         }
     }
     for (const Expresion &e : expresiones) {

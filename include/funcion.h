@@ -155,6 +155,18 @@ FUNCION_API double function_calculate(double x, const funcion_arbol *handle);
  * alone: one without x may be called once for all points, and the order of
  * the calls is not that of the points. Allocates a fixed amount of memory
  * per call, whatever n, and keeps nothing after it returns.
+ *
+ * Where the processor has AVX2 and FMA (and so the C library runs its
+ * variant of exp, log and pow built for them), the C library's exp and log
+ * are not called at each point: the module computes them four points at a
+ * time by the same algorithm, operation for operation, which gives the C
+ * library's bits. Each such form is checked against the C library's
+ * routine at its first use in the process and left aside for good at any
+ * difference; it also steps aside while the rounding mode is not to
+ * nearest or subnormals are flushed to zero. FUNCION_NO_VECTOR_MATH in the
+ * environment, holding anything but "" or "0" when first read, turns them
+ * off: the C library's routines are then called at each point. The same
+ * holds for function_run_many.
  */
 FUNCION_API void function_calculate_many(const double *xs, double *ys, size_t n,
                                          const funcion_arbol *handle);

@@ -1,7 +1,8 @@
 // Evaluation at many points. The tree is translated, once per call, into
 // the program form (traduce.cpp), whose operations run here over whole
 // blocks of points in tight loops (vector instructions for the arithmetic,
-// one library call per point for the routines), so the cost of reading the
+// one library call per point for the routines, or four points a call for
+// those with a vector form of the same bits), so the cost of reading the
 // tree is paid once per block instead of once per point. Every point goes
 // through the same IEEE operations as in the one-point walk, so the
 // results are the same bits. Nothing outlives the call.
@@ -11,6 +12,7 @@
 #include <new>
 
 #include "programa.h"
+#include "rutinas_vector.h"
 
 namespace funcion_interno {
 
@@ -77,6 +79,14 @@ FUNCION_SIEMPRE_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques,
         const double *pb = bloque(in.b);
         switch (in.codigo) {
             case BINARIA:
+                // pow four points a call where its vector form is in use; a
+                // constant operand has no block (null) and goes as its value.
+                if (in.operacion == POTENCIA) {
+                    if (const PotenciaBloque potencia = potencia_en_bloque()) {
+                        potencia(pa, in.a.constante, pb, in.b.constante, d, m);
+                        break;
+                    }
+                }
                 con_operacion(in.operacion, [&](auto o) FUNCION_EN_LINEA_LAMBDA {
                     constexpr Operacion operacion = decltype(o)::value;
                     binaria([](double l, double r) { return opera<operacion>(l, r); }, in.a, pa,
@@ -94,6 +104,10 @@ FUNCION_SIEMPRE_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques,
                 break;
             case RUTINA: {
                 const funcion_rutina rutina = in.rutina;
+                if (const RutinaBloque en_bloque = rutina_en_bloque(rutina)) {
+                    en_bloque(pb, d, m);
+                    break;
+                }
                 for (int i = 0; i < m; ++i) {
                     d[i] = rutina(pb[i]);
                 }
