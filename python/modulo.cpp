@@ -3,17 +3,14 @@
 // reading, checking and evaluating are the module's alone. Texts come in
 // through function_parse and function_syntax_check_with, which never end
 // the process, and a tree is evaluated only after a check without faults.
-// The fault report and the hints are the front end's (frente/).
-#define PY_SSIZE_T_CLEAN
-#include <Python.h>
+// The fault report and the hints are the front end's (frente/), the
+// pictures the plot engine's (dibujo/).
+#include "extension.h"
 // clang-format off
 #include <structmember.h>
-#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
-#define PY_ARRAY_UNIQUE_SYMBOL funcion_python_numpy
-#include <numpy/arrayobject.h>
 // clang-format on
 
-#include "extension.h"
+#include <vector>
 
 namespace funcion_python {
 
@@ -25,6 +22,16 @@ unsigned long hilo_principal = 0;
 }  // namespace funcion_python
 
 using namespace funcion_python;
+
+void funcion_python::error_de_tipo(PyObject *excepcion, const char *antes, PyObject *objeto) {
+    PyObject *nombre = PyType_GetName(reinterpret_cast<PyTypeObject *>(PyObject_Type(objeto)));
+    // PyObject_Type's new reference is the object's own type: let it go at once.
+    Py_DECREF(reinterpret_cast<PyObject *>(Py_TYPE(objeto)));
+    if (nombre != nullptr) {
+        PyErr_Format(excepcion, "%s%U", antes, nombre);
+        Py_DECREF(nombre);
+    }
+}
 
 namespace {
 
@@ -78,7 +85,7 @@ PyObject *compila(PyTypeObject *tipo, const Pedido &pedido) {
     if (!revision.sana()) {
         // The hints only for the exception: a sound text need not pay them.
         if (lee_y_comprueba(texto, revision, Pistas::con, nombres.tabla)) {
-            lanza_fault_error(pedido.original, revision);
+            lanza_fault_error(pedido.original, texto, revision);
         }
         return nullptr;
     }
@@ -90,8 +97,9 @@ PyObject *compila(PyTypeObject *tipo, const Pedido &pedido) {
             : PyUnicode_DecodeUTF8(texto.datos, static_cast<Py_ssize_t>(texto.largo),
                                    "surrogateescape");
     PyObject *constantes = pedido.constantes != nullptr ? PyDict_Copy(pedido.constantes) : nullptr;
+    auto reserva = reinterpret_cast<allocfunc>(PyType_GetSlot(tipo, Py_tp_alloc));
     auto *funcion = como_str != nullptr && (pedido.constantes == nullptr || constantes != nullptr)
-                        ? reinterpret_cast<ObjetoFuncion *>(tipo->tp_alloc(tipo, 0))
+                        ? reinterpret_cast<ObjetoFuncion *>(reserva(tipo, 0))
                         : nullptr;
     if (funcion == nullptr) {
         Py_XDECREF(como_str);
@@ -99,6 +107,9 @@ PyObject *compila(PyTypeObject *tipo, const Pedido &pedido) {
         return nullptr;
     }
     funcion->arbol = revision.suelta();
+    // Single points run the compiled program; without one (memory ran
+    // out) they walk the tree, with the same values.
+    funcion->programa = function_compile(funcion->arbol);
     funcion->texto = como_str;
     funcion->constantes = constantes;
     funcion->matematicas = pedido.matematicas;
@@ -114,10 +125,11 @@ PyObject *funcion_new(PyTypeObject *tipo, PyObject *args, PyObject *kwargs) {
 void funcion_dealloc(PyObject *objeto) {
     ObjetoFuncion *funcion = como_funcion(objeto);
     PyTypeObject *tipo = Py_TYPE(objeto);
+    function_release(funcion->programa);
     function_destroy(funcion->arbol);
     Py_XDECREF(funcion->texto);
     Py_XDECREF(funcion->constantes);
-    tipo->tp_free(objeto);
+    reinterpret_cast<freefunc>(PyType_GetSlot(tipo, Py_tp_free))(objeto);
     Py_DECREF(tipo);
 }
 
@@ -179,7 +191,7 @@ PyObject *funcion_reduce(PyObject *objeto, PyObject *) {
 // with_constants(**values): the same text and extra names, with the
 // constants given replacing or joining the Funcion's own.
 PyObject *funcion_with_constants(PyObject *objeto, PyObject *args, PyObject *kwargs) {
-    if (PyTuple_GET_SIZE(args) != 0) {
+    if (PyTuple_Size(args) != 0) {
         PyErr_SetString(PyExc_TypeError, "with_constants takes keyword arguments only");
         return nullptr;
     }
@@ -205,8 +217,74 @@ PyObject *funcion_copy(PyObject *objeto, PyObject *) {
     return objeto;
 }
 
+// f(...) from a tuple and a dict, for callers that do not vectorcall.
+PyObject *funcion_call(PyObject *objeto, PyObject *args, PyObject *kwargs) {
+    const Py_ssize_t posicionales = PyTuple_Size(args);
+    const Py_ssize_t con_nombre = kwargs != nullptr ? PyDict_Size(kwargs) : 0;
+    std::vector<PyObject *> argumentos;
+    argumentos.reserve(static_cast<std::size_t>(posicionales + con_nombre));
+    for (Py_ssize_t i = 0; i < posicionales; ++i) {
+        argumentos.push_back(PyTuple_GetItem(args, i));
+    }
+    PyObject *nombres = con_nombre > 0 ? PyTuple_New(con_nombre) : nullptr;
+    if (con_nombre > 0 && nombres == nullptr) {
+        return nullptr;
+    }
+    Py_ssize_t posicion = 0;
+    PyObject *clave = nullptr;
+    PyObject *valor = nullptr;
+    for (Py_ssize_t i = 0; con_nombre > 0 && PyDict_Next(kwargs, &posicion, &clave, &valor); ++i) {
+        Py_INCREF(clave);
+        PyTuple_SetItem(nombres, i, clave);
+        argumentos.push_back(valor);
+    }
+    PyObject *resultado =
+        llama(objeto, argumentos.data(), static_cast<std::size_t>(posicionales), nombres);
+    Py_XDECREF(nombres);
+    return resultado;
+}
+
+// The callback that SciPy calls, double (double, void *): its data is the
+// Funcion, which the capsule of the data keeps alive.
+double corre_para_scipy(double x, void *datos) {
+    return valor_en(static_cast<const ObjetoFuncion *>(datos), x);
+}
+
+void suelta_datos(PyObject *capsula) {
+    Py_XDECREF(static_cast<PyObject *>(PyCapsule_GetContext(capsula)));
+}
+
+// f.lowlevelcallable: scipy.LowLevelCallable over corre_para_scipy,
+// SciPy imported only now.
+PyObject *funcion_lowlevelcallable(PyObject *objeto, void *) {
+    PyObject *scipy = PyImport_ImportModule("scipy");
+    PyObject *clase =
+        scipy != nullptr ? PyObject_GetAttrString(scipy, "LowLevelCallable") : nullptr;
+    Py_XDECREF(scipy);
+    if (clase == nullptr) {
+        return nullptr;
+    }
+    PyObject *rutina = PyCapsule_New(reinterpret_cast<void *>(corre_para_scipy),
+                                     "double (double, void *)", nullptr);
+    PyObject *datos = rutina != nullptr ? PyCapsule_New(objeto, nullptr, suelta_datos) : nullptr;
+    PyObject *resultado = nullptr;
+    if (datos != nullptr && PyCapsule_SetContext(datos, objeto) == 0) {
+        Py_INCREF(objeto);
+        resultado = PyObject_CallFunctionObjArgs(clase, rutina, datos, nullptr);
+    }
+    Py_XDECREF(rutina);
+    Py_XDECREF(datos);
+    Py_DECREF(clase);
+    return resultado;
+}
+
 PyGetSetDef funcion_getset[] = {
     {"text", funcion_text, nullptr, PyDoc_STR("The text the Funcion was compiled from (a str)."),
+     nullptr},
+    {"lowlevelcallable", funcion_lowlevelcallable, nullptr,
+     PyDoc_STR("A scipy.LowLevelCallable of signature double (double, void *) that gives\n"
+               "f's values at C speed: scipy.integrate.quad(f.lowlevelcallable, a, b).\n"
+               "It keeps the Funcion alive. SciPy is imported when this is read."),
      nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -221,6 +299,24 @@ PyMethodDef funcion_metodos[] = {
                "A new Funcion of the same text and extra names, its constants those of\n"
                "this one with the values given replacing or joining them:\n"
                "f.with_constants(g=9.81). Compiling again costs about a microsecond.")},
+    {"pieces", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_pieces)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("pieces(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False)\n--\n\n"
+               "The points grafica draws of f over [lo, hi], as (x, y) float64 arrays\n"
+               "with a NaN between pieces, matplotlib's break in a line:\n"
+               "plt.plot(*f.pieces(-5, 5)) draws tan with no line across a pole.\n"
+               "Sampled at the density of grafica's --data; ymin and ymax (together)\n"
+               "and log_y as grafica's options. Raises ValueError as grafica ends\n"
+               "with bad usage (lo not below hi, ymin not below ymax...).")},
+    {"plot", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_plot)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500))\n"
+               "--\n\n"
+               "grafica's picture of f over [lo, hi], as a funcion.Plot: .svg is the\n"
+               "SVG text, .save(path) writes it, and a notebook shows it. The options\n"
+               "are grafica's, size=(width, height) in pixels.")},
+    {"_repr_svg_", funcion_repr_svg, METH_NOARGS,
+     PyDoc_STR("grafica's SVG picture of f over [-10, 10], for notebooks.")},
     {"__copy__", funcion_copy, METH_NOARGS, PyDoc_STR("The Funcion itself: it is immutable.")},
     {"__deepcopy__", funcion_copy, METH_O, PyDoc_STR("The Funcion itself: it is immutable.")},
     {nullptr, nullptr, 0, nullptr},
@@ -263,7 +359,7 @@ PyType_Slot funcion_ranuras[] = {
     {Py_tp_new, reinterpret_cast<void *>(funcion_new)},
     {Py_tp_dealloc, reinterpret_cast<void *>(funcion_dealloc)},
     {Py_tp_repr, reinterpret_cast<void *>(funcion_repr)},
-    {Py_tp_call, reinterpret_cast<void *>(PyVectorcall_Call)},
+    {Py_tp_call, reinterpret_cast<void *>(funcion_call)},
     {Py_tp_richcompare, reinterpret_cast<void *>(funcion_compara)},
     {Py_tp_hash, reinterpret_cast<void *>(funcion_hash)},
     {Py_tp_getset, funcion_getset},
@@ -362,7 +458,6 @@ bool lee_hilo_principal() {
 }
 
 PyObject *inicia() {
-    import_array();
     PyObject *errores = PyImport_ImportModule("funcion._errores");
     if (errores == nullptr) {
         return nullptr;
