@@ -81,6 +81,10 @@ bool tamano_de(PyObject *tamano, int &ancho, int &alto) {
     if (tamano == Py_None) {
         return true;
     }
+    if (!PyTuple_Check(tamano)) {
+        error_de_tipo(PyExc_TypeError, "size must be a pair of ints (width, height), not ", tamano);
+        return false;
+    }
     if (!PyArg_ParseTuple(tamano, "ii;size must be a pair of ints (width, height)", &ancho,
                           &alto)) {
         return false;
