@@ -408,7 +408,8 @@ PyMethodDef modulo_metodos[] = {
      PyDoc_STR("compile(text, /, constants=None, math=False)\n--\n\n"
                "Compiles an expression in x into a Funcion.\n"
                "\n"
-               "text is a str (read as UTF-8) or bytes of at most 1023 bytes.\n"
+               "text is a str (read as UTF-8) or bytes-like (bytes, bytearray,\n"
+               "memoryview...) of at most 1023 bytes.\n"
                "constants is a dict of names to floats that the text may use (g,\n"
                "k_B...); math=True adds the extra routines asin acos atan asinh acosh\n"
                "atanh cbrt floor ceil round trunc erf erfc log2 exp2 expm1 log1p and\n"
@@ -417,7 +418,7 @@ PyMethodDef modulo_metodos[] = {
                "language's names raises ValueError with the reason.\n"
                "Raises FaultError, with every fault of the text, when the check finds\n"
                "any; ValueError for a longer text or one holding a NUL byte;\n"
-               "TypeError when text is neither str nor bytes.")},
+               "TypeError when text is neither str nor bytes-like.")},
     {"check", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(modulo_check)),
      METH_VARARGS | METH_KEYWORDS,
      PyDoc_STR("check(text, /, constants=None, math=False)\n--\n\n"
@@ -426,7 +427,7 @@ PyMethodDef modulo_metodos[] = {
                "\n"
                "Positions are byte offsets into the text's UTF-8. Raises ValueError\n"
                "for a text over 1023 bytes or holding a NUL byte, TypeError when text\n"
-               "is neither str nor bytes.")},
+               "is neither str nor bytes-like.")},
     {nullptr, nullptr, 0, nullptr},
 };
 

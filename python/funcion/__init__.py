@@ -25,12 +25,18 @@ Funcion: call it on a scalar (a float comes back) or on anything
     threads= as its own help says. Immutable, shareable by threads,
     picklable, usable with dask.array.map_blocks; f.with_constants(g=1.62)
     compiles it again with other values.
+    f.plot(lo, hi, ...) is grafica's picture (a Plot; a notebook shows it,
+    and shows f itself over [-10, 10]); f.pieces(lo, hi) its points as
+    (x, y) arrays with NaN between pieces: plt.plot(*f.pieces(-5, 5)).
+    f.lowlevelcallable hands f to SciPy at C speed:
+    scipy.integrate.quad(f.lowlevelcallable, a, b).
 """
+from ._dibujo import Plot
 from ._errores import Fault, FaultError
 from ._funcion import Funcion, check, compile
 
 # Named where users find them, in help, reprs and pickles.
-Fault.__module__ = FaultError.__module__ = __name__
+Fault.__module__ = FaultError.__module__ = Plot.__module__ = __name__
 
-__all__ = ["Fault", "FaultError", "Funcion", "check", "compile"]
+__all__ = ["Fault", "FaultError", "Funcion", "Plot", "check", "compile"]
 __version__ = "1.0.0"

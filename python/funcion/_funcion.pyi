@@ -3,15 +3,17 @@ from typing import Any, Optional, Union, overload
 import numpy as np
 import numpy.typing as npt
 
+from ._dibujo import Plot
 from ._errores import Fault
 
 _Escalar = Union[int, float, bool, np.bool_, np.integer[Any], np.floating[Any]]
+_Texto = Union[str, bytes, bytearray, memoryview]
 
 class Funcion:
     """A compiled, sound expression in x."""
 
     def __new__(
-        cls, text: Union[str, bytes], /, constants: Optional[dict[str, float]] = ...,
+        cls, text: _Texto, /, constants: Optional[dict[str, float]] = ...,
         math: bool = ...
     ) -> "Funcion": ...
     @property
@@ -31,15 +33,29 @@ class Funcion:
     ) -> tuple[type["Funcion"], tuple[str, Optional[dict[str, float]], bool]]: ...
     def with_constants(self, **values: float) -> "Funcion":
         """The same text and extra names, with these constants' values."""
+    def pieces(
+        self, lo: float = ..., hi: float = ..., *, ymin: Optional[float] = ...,
+        ymax: Optional[float] = ..., log_y: bool = ...
+    ) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]:
+        """grafica's points over [lo, hi] as (x, y), NaN between pieces."""
+    def plot(
+        self, lo: float = ..., hi: float = ..., *, ymin: Optional[float] = ...,
+        ymax: Optional[float] = ..., log_y: bool = ..., size: tuple[int, int] = ...
+    ) -> Plot:
+        """grafica's picture over [lo, hi]."""
+    def _repr_svg_(self) -> str: ...
+    @property
+    def lowlevelcallable(self) -> Any:
+        """A scipy.LowLevelCallable, double (double, void *), of f."""
 
 def compile(
-    text: Union[str, bytes], /, constants: Optional[dict[str, float]] = ...,
+    text: _Texto, /, constants: Optional[dict[str, float]] = ...,
     math: bool = ...
 ) -> Funcion:
     """Compiles an expression in x; raises FaultError for a faulty text."""
 
 def check(
-    text: Union[str, bytes], /, constants: Optional[dict[str, float]] = ...,
+    text: _Texto, /, constants: Optional[dict[str, float]] = ...,
     math: bool = ...
 ) -> list[Fault]:
     """The faults of an expression in x; empty when it is sound."""
