@@ -125,15 +125,18 @@ bool dibuja(const ObjetoFuncion *funcion, const PeticionMuestreo &p, Curva &curv
     return !sin_memoria;
 }
 
-// funcion.Plot(svg): what plot() returns.
-PyObject *imagen_de(const std::string &imagen) {
+// funcion.Plot(svg, window): what plot() returns.
+PyObject *imagen_de(const std::string &imagen, const Ventana &v) {
     PyObject *texto =
         PyUnicode_DecodeUTF8(imagen.data(), static_cast<Py_ssize_t>(imagen.size()), "strict");
-    PyObject *modulo = texto != nullptr ? PyImport_ImportModule("funcion._dibujo") : nullptr;
+    PyObject *ventana =
+        texto != nullptr ? Py_BuildValue("(dddd)", v.x0, v.x1, v.y0, v.y1) : nullptr;
+    PyObject *modulo = ventana != nullptr ? PyImport_ImportModule("funcion._dibujo") : nullptr;
     PyObject *clase = modulo != nullptr ? PyObject_GetAttrString(modulo, "Plot") : nullptr;
     PyObject *resultado =
-        clase != nullptr ? PyObject_CallFunctionObjArgs(clase, texto, nullptr) : nullptr;
+        clase != nullptr ? PyObject_CallFunctionObjArgs(clase, texto, ventana, nullptr) : nullptr;
     Py_XDECREF(texto);
+    Py_XDECREF(ventana);
     Py_XDECREF(modulo);
     Py_XDECREF(clase);
     return resultado;
@@ -203,8 +206,9 @@ PyObject *funcion_plot(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     p.resolucion = resolucion_svg(ancho, alto);
     Curva curva;
     std::string imagen;
-    return dibuja(como_funcion(objeto), p, curva, imagen, ancho, alto) ? imagen_de(imagen)
-                                                                       : nullptr;
+    return dibuja(como_funcion(objeto), p, curva, imagen, ancho, alto)
+               ? imagen_de(imagen, curva.ventana)
+               : nullptr;
 }
 
 PyObject *funcion_repr_svg(PyObject *objeto, PyObject *) {

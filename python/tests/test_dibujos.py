@@ -43,6 +43,8 @@ def test_the_picture_stands_alone_and_saves(tmp_path):
     assert raiz.tag.endswith("svg") and "f(x)=x^2+3*sin(x)" in svg
     imagen = f.plot()
     assert imagen.svg == svg and "Plot" in repr(imagen)
+    assert imagen.window[:2] == (-10.0, 10.0) and imagen.window[2] < 0 < 100 < imagen.window[3]
+    assert f.plot(ymin=-1, ymax=2).window == (-10.0, 10.0, -1.0, 2.0)
     imagen.save(tmp_path / "f.svg")
     assert (tmp_path / "f.svg").read_text(encoding="utf-8") == svg
 
