@@ -336,6 +336,54 @@ void mide_lectura(benchmark::State &estado, const char *texto, bool con_tabla) {
 // A text of the table's names, for the row that reads them.
 const char *const kTextoConNombres = "g*asin(x/c0)+pi*floor(x)-k_B*erf(x)^2/(mu0+log2(x+e))";
 
+// What lies between the points: one enclosure over [x, x + 1e-3] against
+// one value at x (the same tree, the same x), building the derivative's
+// tree, and every root on [-10, 10].
+void mide_punto(benchmark::State &estado, const Expresion *e) {
+    arbol *raiz = function_create(e->texto);
+    int i = 0;
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(function_calculate(valor_x(i), raiz));
+        i = (i + 1) & (kValores - 1);
+    }
+    function_destroy(raiz);
+}
+
+void mide_intervalo(benchmark::State &estado, const Expresion *e) {
+    arbol *raiz = function_create(e->texto);
+    int i = 0;
+    funcion_interval r{};
+    for (auto _ : estado) {
+        const double x = valor_x(i);
+        function_calculate_interval(x, x + 1e-3, raiz, &r);
+        benchmark::DoNotOptimize(r);
+        i = (i + 1) & (kValores - 1);
+    }
+    function_destroy(raiz);
+}
+
+void mide_derivada(benchmark::State &estado, const Expresion *e) {
+    arbol *raiz = function_create(e->texto);
+    for (auto _ : estado) {
+        arbol *derivada = function_derivative(raiz, nullptr);
+        benchmark::DoNotOptimize(derivada);
+        function_destroy(derivada);
+    }
+    function_destroy(raiz);
+}
+
+void mide_raices(benchmark::State &estado, const Expresion *e) {
+    arbol *raiz = function_create(e->texto);
+    funcion_root raices[64];
+    std::size_t n = 0;
+    for (auto _ : estado) {
+        function_roots(-10, 10, raiz, raices, 64, &n);
+        benchmark::DoNotOptimize(raices);
+    }
+    estado.counters["roots"] = static_cast<double>(n);
+    function_destroy(raiz);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -387,6 +435,19 @@ int main(int argc, char **argv) {
     }
     benchmark::RegisterBenchmark("parse/funcion_names30/names", mide_lectura, kTextoConNombres,
                                  true);
+
+        benchmark::RegisterBenchmark((std::string("interval/point/") + e.id).c_str(), mide_punto,
+                                     &e);
+        benchmark::RegisterBenchmark((std::string("interval/interval/") + e.id).c_str(),
+                                     mide_intervalo, &e);
+    }
+    for (const Expresion &e : expresiones) {
+        benchmark::RegisterBenchmark((std::string("derivative/") + e.id).c_str(), mide_derivada,
+                                     &e);
+    }
+    for (const Expresion &e : expresiones) {
+        benchmark::RegisterBenchmark((std::string("roots/") + e.id).c_str(), mide_raices, &e);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -412,7 +412,17 @@ std::vector<std::string> pistas(const char *texto, std::size_t largo,
     todo = balanceado(todo);
     const bool todo_sano = todo != original && es_sano(todo, nombres);
 
-    for (const Reparacion &r : reparaciones) {
+    for (std::size_t i = 0; i < reparaciones.size(); ++i) {
+        // The extra names the text uses come before the last hint, that of
+        // the parentheses: next to the hints about names.
+        if (i + 1 == reparaciones.size() && !sano) {
+            for (const std::string &nombre : extras_ausentes(original, nombres)) {
+                salida.push_back(
+                    "hint: grafica --math and the page's \"more routines\" switch provide " +
+                    nombre);
+            }
+        }
+        const Reparacion &r = reparaciones[i];
         if (r.reparado == original) {
             continue;
         }
@@ -423,12 +433,6 @@ std::vector<std::string> pistas(const char *texto, std::size_t largo,
             pista += "; write " + r.reparado;
         }
         salida.push_back(pista);
-    }
-    if (!sano) {
-        for (const std::string &nombre : extras_ausentes(original, nombres)) {
-            salida.push_back(
-                "hint: grafica --math and the page's \"more routines\" switch provide " + nombre);
-        }
     }
     return salida;
 }

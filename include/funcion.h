@@ -210,11 +210,12 @@ FUNCION_API funcion_nombres *function_names_create(void);
  * routine `name` that calls `routine`. `name` is a terminated string,
  * copied (null reads as the empty one). Returns FUNCION_OK when added;
  * FUNCION_BAD_NAME, adding nothing, for a name that is empty or longer
- * than 31 bytes, that is not an ASCII letter
- * followed by ASCII letters, digits or '_', that is "x" or one of the
- * language's own names in any of its forms (sin, Sin, SEN, senh, log10...),
- * or that the table already holds; FUNCION_FAULTY for a null table or
- * routine; FUNCION_NO_MEMORY when memory runs out (the table is unchanged).
+ * than 31 bytes, that is not an ASCII letter followed by ASCII letters,
+ * digits or '_', that is "x" or one of the language's own names in any of
+ * its forms (sin, Sin, SEN, senh, log10...), or that the table already
+ * holds (constants and routines share one set of names); FUNCION_FAULTY
+ * for a null table or routine; FUNCION_NO_MEMORY when memory runs out
+ * (the table is unchanged).
  * A routine is taken to depend on its argument alone, as the language's
  * are: a call without x in its argument may be made once for many points,
  * or once when a program is compiled. It is called on the evaluating
@@ -307,6 +308,122 @@ FUNCION_API void function_run_many(const double *xs, double *ys, size_t n,
 
 /* Releases the program; `program` is invalid afterwards. Null is ignored. */
 FUNCION_API void function_release(funcion_programa *program);
+
+/*
+ * What lies between the points: an enclosure of every value over an
+ * interval with a decoration, the derivative as a tree, the text of a tree,
+ * and the roots, each proven. None of them ends the process; the interval
+ * evaluation allocates nothing. Any number of threads may call them at
+ * once, on one tree or on several. docs/analysis.md shows their use.
+ *
+ * Each walks the tree recursively: a tree deeper than 2048 levels counts
+ * as faulty, rather than overflowing the stack (a text of FUNCION_MAX_TEXTO
+ * bytes makes trees at most 1023 deep, and their derivatives at most about
+ * twice as deep; a caller's own tree may be deeper).
+ */
+
+/* What the interval's decoration promises about the real function on the
+ * real points of [lo, hi], the weakest first (as in IEEE 1788). */
+enum funcion_decoration {
+    FUNCION_EMPTY = 0, /* defined nowhere, and no value at all: lo and hi are NaN */
+    FUNCION_TRV = 1,   /* nothing promised beyond containment */
+    FUNCION_DEF = 2,   /* defined at every point */
+    FUNCION_DAC = 3,   /* defined and continuous at every point */
+    FUNCION_COM = 4    /* defined and continuous, and lo and hi both finite */
+};
+
+/* An enclosure: lo <= hi (or both NaN) and one of funcion_decoration. */
+typedef struct funcion_interval {
+    double lo, hi;
+    int decoration;
+} funcion_interval;
+
+/*
+ * Encloses every value of the tree over [lo, hi] in *out, with a decoration.
+ * Returns FUNCION_OK; FUNCION_FAULTY for a null handle or a faulty tree,
+ * FUNCION_BAD_INTERVAL for lo > hi or a NaN end (or a null `out`): then
+ * *out is left as it was.
+ *
+ * Containment: for every double t in [lo, hi] (infinite ends allowed)
+ * where function_calculate(t) is not NaN, that value lies in
+ * [out->lo, out->hi], an infinity too; so does the real function's value
+ * at every real point of [lo, hi] where it is defined. The sums,
+ * products, quotients and square roots are rounded outward (the C values
+ * are rounded to nearest, so the exact result lies within one step); the
+ * C library's routines are taken to err by no more than glibc's published
+ * bounds for x86-64 (1 ulp for sin, cos, tan, exp, log and pow, 2 for
+ * log10, sinh, cosh and tanh; bounds that round up the errors measured,
+ * near half an ulp for the first six), and an enclosure over a range is
+ * widened by twice that bound and one step more, so that it holds the C
+ * library's values even where they are not monotone.
+ * Decoration: where the real function is defined (sqrt for u >= 0, log and
+ * log10 for u > 0, u/v for v != 0, tan away from odd multiples of pi/2,
+ * u^v for u > 0, for u = 0 with v > 0 and for u < 0 with v an integer) and
+ * continuous, over the real points of [lo, hi]. FUNCION_EMPTY only when
+ * function_calculate is NaN at every t as well; a decoration of at least
+ * FUNCION_DEF with both ends finite also means that function_calculate is
+ * not NaN anywhere in [lo, hi] (an infinite end of [lo, hi], or an overflow,
+ * that could make one lowers it to FUNCION_TRV). A routine of the caller's
+ * own gives the whole line with FUNCION_TRV.
+ */
+FUNCION_API int function_calculate_interval(double lo, double hi, const funcion_arbol *handle,
+                                            funcion_interval *out);
+
+/*
+ * Builds the tree of the derivative of the tree, symbolically, in the
+ * language's own nodes; the caller releases it with function_destroy.
+ * It is sound under the check, and every entry point takes it. Where the
+ * function is differentiable, its value is the derivative up to the
+ * rounding of its own evaluation. u^c with c free of x is derived as
+ * c*u^(c-1)*u'; x * 1, x + 0, 0 * x and the like are left out, and the
+ * subtrees free of x are folded into constants by the walk's own arithmetic.
+ * Returns null with the reason in `*error` (`error` may be null): a null
+ * handle or a faulty tree (FUNCION_FAULTY), a routine of the caller's own
+ * whose argument depends on x (FUNCION_NO_DERIVATIVE), no memory
+ * (FUNCION_NO_MEMORY; then nothing is left allocated). FUNCION_OK after a
+ * build.
+ */
+FUNCION_API funcion_arbol *function_derivative(const funcion_arbol *handle, int *error);
+
+/*
+ * Writes the tree in the language, like snprintf: returns the length of the
+ * whole text (without its NUL) and writes at most `size` bytes of it into
+ * `buffer`, NUL included (nothing when `size` is 0; `buffer` may then be
+ * null). function_parse of the text (when it fits in FUNCION_MAX_TEXTO
+ * bytes) builds a tree with the same value as this one at every x, bit for
+ * bit, NaN for NaN. Parentheses only where the reading needs them;
+ * numbers in their shortest form that reads back to the same double; an
+ * infinite constant as 1e999, a NaN as (0/0), a negative one with a minus
+ * sign. A routine the module does not know is written "?", which reads back
+ * as an unknown function. A null handle or a faulty tree gives the empty
+ * text, 0.
+ */
+FUNCION_API size_t function_text(const funcion_arbol *handle, char *buffer, size_t size);
+
+/* One interval of function_roots. */
+typedef struct funcion_root {
+    double lo, hi;
+    int unique; /* 1: proven to hold exactly one zero; 0: not resolved */
+} funcion_root;
+
+/*
+ * Finds every real zero of the tree in [lo, hi]: each lies in one of the
+ * intervals written to `roots`, which are disjoint and increasing. An
+ * interval with `unique` 1 is proven to hold exactly one zero (by interval
+ * Newton with the derivative's enclosure, or a change of sign where the
+ * function is monotone) and is at most 4 ulps wide; with `unique` 0 it
+ * holds what a bounded amount of work did not resolve: a multiple root, a
+ * cluster, endless oscillation, a place where the function may be
+ * undefined. A pole is not a zero. `*count` is the number of intervals
+ * found, which may exceed `capacity`: only the first `capacity` are written
+ * (`roots` may be null when `capacity` is 0). Returns FUNCION_OK,
+ * FUNCION_FAULTY (a null handle or a faulty tree) or FUNCION_BAD_INTERVAL
+ * (lo > hi, a NaN end, or a null `count`). Allocates while it runs, and
+ * keeps nothing; where memory runs out, what is left unresolved is
+ * reported with `unique` 0.
+ */
+FUNCION_API int function_roots(double lo, double hi, const funcion_arbol *handle,
+                               funcion_root *roots, size_t capacity, size_t *count);
 
 #ifdef __cplusplus
 }

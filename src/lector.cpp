@@ -264,6 +264,19 @@ std::size_t escanea_numero(const char *p, double &valor) {
 
 }  // namespace
 
+const char *nombre_de_rutina(funcion_rutina rutina) {
+    for (const Fila &fila : tabla_nombres) {
+        if (fila.rutina == rutina) {
+            return fila.nombres[0].data();
+        }
+    }
+    return nullptr;
+}
+
+funcion_rutina rutina_de_fila(std::size_t fila) {
+    return fila < std::size(tabla_nombres) ? tabla_nombres[fila].rutina : nullptr;
+}
+
 void lector_inicia(Lector &lector, const char *texto, std::size_t largo) {
     if (largo > 0) {
         std::memcpy(lector.copia, texto, largo);

@@ -59,6 +59,13 @@ const Token &parsea(Lector &lector);
 // names that the helps and documents list, which a test holds to this.
 std::vector<std::string_view> nombres_de_rutinas();
 
+// The name that the text of a tree writes for a routine: the first of its
+// row of the name table; null for a routine not in the table.
+const char *nombre_de_rutina(funcion_rutina rutina);
+
+// The routine of the name table's row `fila`, or null past its last row.
+funcion_rutina rutina_de_fila(std::size_t fila);
+
 }  // namespace funcion_interno
 
 #endif

@@ -6,6 +6,7 @@
 
 #include <math.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -135,11 +136,17 @@ void anade(funcion_nombres &nombres, std::string_view nombre, funcion_rutina rut
     agrupa(nombres);
 }
 
-// Room for `mas` more entries; false when memory runs out (the table is
-// unchanged). No exception leaves the module.
+// Room for `mas` more entries, at least doubling the room when it grows,
+// so that a host adding names one by one pays a copy now and then, not at
+// each; false when memory runs out (the table is unchanged). No exception
+// leaves the module.
 bool reserva(funcion_nombres &nombres, std::size_t mas) {
+    std::vector<Entrada> &entradas = nombres.entradas;
+    const std::size_t necesarias = entradas.size() + mas;
     try {
-        nombres.entradas.reserve(nombres.entradas.size() + mas);
+        if (necesarias > entradas.capacity()) {
+            entradas.reserve(std::max(necesarias, 2 * entradas.capacity()));
+        }
     } catch (const std::bad_alloc &) {
         return false;
     }

@@ -1,7 +1,8 @@
-// Running out of memory: function_parse returns null with FUNCION_NO_MEMORY
-// and leaves nothing allocated, at whichever node the memory ends;
-// function_create ends the process with status 255, its way out of every
-// internal fault; no exception crosses the C boundary. The nothrow
+// Running out of memory: function_parse and function_derivative return
+// null with FUNCION_NO_MEMORY and leave nothing allocated, at whichever
+// node the memory ends; function_create ends the process with status 255,
+// its way out of every internal fault; no exception crosses the C
+// boundary. The nothrow
 // allocation that the module uses is replaced here by one that fails on
 // demand.
 #include <gtest/gtest.h>
@@ -155,6 +156,36 @@ TEST(Memoria, NamesGiveUpCleanlyAtEveryAllocation) {
         }
     }
     FAIL() << "the table never filled";
+}
+
+// The derivative gives null with FUNCION_NO_MEMORY and leaves nothing
+// allocated wherever the memory ends; the roots, which build it, go on
+// without it and leave nothing either.
+TEST(Memoria, DerivativeAndRootsGiveUpCleanly) {
+    arbol *raiz = function_create(kTexto);
+    bool construida = false;
+    for (int falla = 0; falla < 4000 && !construida; ++falla) {
+        const int antes = vivas;
+        quedan = falla;
+        int error = -1;
+        arbol *derivada = function_derivative(raiz, &error);
+        quedan = -1;
+        construida = derivada != nullptr;
+        EXPECT_EQ(error, construida ? FUNCION_OK : FUNCION_NO_MEMORY) << falla;
+        function_destroy(derivada);
+        ASSERT_EQ(vivas, antes) << "left allocated at " << falla;
+    }
+    EXPECT_TRUE(construida);
+    for (const int falla : {0, 1, 2, 5, 40}) {
+        const int antes = vivas;
+        quedan = falla;
+        size_t n = 0;
+        EXPECT_EQ(function_roots(-1, 1, raiz, nullptr, 0, &n), FUNCION_OK);
+        quedan = -1;
+        EXPECT_GE(n, 1u);  // x = 0 is a zero: found, if not resolved
+        EXPECT_EQ(vivas, antes);
+    }
+    function_destroy(raiz);
 }
 
 TEST(MemoriaDeathTest, CreateEndsTheProcessWithItsStatus) {

@@ -76,6 +76,10 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         {"asin(x)+floor(x)/asin(2)", {mas("asin"), mas("floor")}},
         {"2log2(x)", {kProducto, mas("log2")}},
         {"pie", {}},
+        {"sin(pi*x",
+         {kPi + "; write sin(3.141592653589793*x)", mas("pi"),
+          "hint: the parentheses do not balance (1 opening, 0 closing); write "
+          "sin(3.141592653589793*x)"}},
         {"2e", {}},
         {"ln(x)", {kLn + "; write log(x)"}},
         {"LN(x)", {kLn + "; write log(x)"}},

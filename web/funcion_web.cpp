@@ -76,12 +76,13 @@ const funcion_nombres *nombres_extra() {
 
 extern "C" {
 
-Returns
-    // JSON: {"sano", "informe" (consola's output after its prompt line),
-    // "faltas" ([position, message] each), "pistas", "aviso" (why nothing was
-    // read, for a text longer than the module takes)}.
-    EMSCRIPTEN_KEEPALIVE const char *
-    web_revisa(const char *texto, int largo, int extra) {
+// Checks the `largo` bytes at `texto`, read as consola reads its line (the
+// text ends at a NUL byte), with the module's extra names beside the
+// language's when `extra` is not 0, and keeps the tree when it is sound.
+// Returns JSON: {"sano", "informe" (consola's output after its prompt
+// line), "faltas" ([position, message] each), "pistas", "aviso" (why
+// nothing was read, for a text longer than the module takes)}.
+EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int extra) {
     suelta_arbol();
     std::string leido(texto, static_cast<std::size_t>(largo));
     leido.resize(std::strlen(leido.c_str()));

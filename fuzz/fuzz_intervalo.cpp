@@ -1,0 +1,193 @@
+// Intervals, derivatives, texts and roots against the point values. The
+// input is a text, then (after a NUL byte) the bytes of lo and hi; without
+// a NUL, the text alone over a fixed set of intervals. For a text that drew
+// no report: the enclosure must hold function_calculate at the interval's
+// ends, their neighbours and points inside, and agree with its decoration
+// (no NaN under DEF with finite ends; nothing but NaN when EMPTY); the
+// derivative must pass the check and compile; the text of the tree and of
+// its derivative must read back to the same values; the roots must be
+// disjoint, increasing, and narrow where unique.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entrada.h"
+#include "funcion.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+// The doubles of [lo, hi] that the checks look at.
+std::vector<double> puntos_de(double lo, double hi) {
+    std::vector<double> puntos = {lo,  hi,  std::nextafter(lo, inf), std::nextafter(hi, -inf),
+                                  0.0, -0.0};
+    const double a = std::isinf(lo) ? -1e300 : lo;
+    const double b = std::isinf(hi) ? 1e300 : hi;
+    for (int i = 1; i < 8; ++i) {
+        const double t = i / 8.0;
+        puntos.push_back(a * (1 - t) + b * t);
+    }
+    std::vector<double> dentro;
+    for (const double t : puntos) {
+        if (lo <= t && t <= hi) {
+            dentro.push_back(t);
+        }
+    }
+    return dentro;
+}
+
+void comprueba_intervalo(const funcion_arbol *raiz, double lo, double hi) {
+    funcion_interval r{};
+    if (function_calculate_interval(lo, hi, raiz, &r) != FUNCION_OK) {
+        std::abort();
+    }
+    for (const double t : puntos_de(lo, hi)) {
+        const double v = function_calculate(t, raiz);
+        if (r.decoration == FUNCION_EMPTY) {
+            if (!std::isnan(r.lo) || !std::isnan(r.hi) || !std::isnan(v)) {
+                std::abort();
+            }
+            continue;
+        }
+        if (!(r.lo <= r.hi) || r.decoration < FUNCION_TRV || r.decoration > FUNCION_COM) {
+            std::abort();
+        }
+        const bool finitos = std::isfinite(r.lo) && std::isfinite(r.hi);
+        if ((r.decoration >= FUNCION_DEF && finitos && std::isnan(v)) ||
+            (r.decoration == FUNCION_COM && !finitos)) {
+            std::abort();
+        }
+        if (!std::isnan(v) && (v < r.lo || v > r.hi)) {
+            std::abort();
+        }
+    }
+}
+
+// The text of the tree read back: the same values at `xs`.
+void comprueba_texto(const funcion_arbol *raiz, const std::vector<double> &xs) {
+    const std::size_t largo = function_text(raiz, nullptr, 0);
+    if (largo > FUNCION_MAX_TEXTO) {
+        return;
+    }
+    std::string texto(largo + 1, '\0');
+    if (function_text(raiz, texto.data(), texto.size()) != largo || texto[largo] != '\0') {
+        std::abort();
+    }
+    int error = 0;
+    funcion_arbol *leido = function_parse(texto.data(), largo, &error);
+    if (leido == nullptr || cuenta_faltas(leido) != 0) {
+        std::abort();
+    }
+    for (const double x : xs) {
+        if (!igual(function_calculate(x, raiz), function_calculate(x, leido))) {
+            std::abort();
+        }
+    }
+    function_destroy(leido);
+}
+
+void comprueba_raices(const funcion_arbol *raiz, double lo, double hi) {
+    funcion_root raices[16];
+    std::size_t n = 0;
+    if (function_roots(lo, hi, raiz, raices, 16, &n) != FUNCION_OK) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < n && i < 16; ++i) {
+        const funcion_root &r = raices[i];
+        if (!(lo <= r.lo && r.lo <= r.hi && r.hi <= hi) || (i > 0 && !(raices[i - 1].hi < r.lo))) {
+            std::abort();
+        }
+        if (r.unique != 0) {
+            double paso = r.lo;
+            for (int k = 0; k < 4; ++k) {
+                paso = std::nextafter(paso, inf);
+            }
+            if (r.hi > paso) {
+                std::abort();
+            }
+        }
+    }
+}
+
+// The depth of a tree; the entry points take trees up to 2048 deep, and a
+// derivative may be deeper than its tree.
+int profundidad(const funcion_arbol *nodo) {
+    if (nodo == nullptr) {
+        return 0;
+    }
+    const int i = profundidad(nodo->izquierdo);
+    const int d = profundidad(nodo->derecho);
+    return 1 + (i > d ? i : d);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) {
+    EntradaFuzz entrada;
+    if (!lee_entrada(datos, tamano, entrada)) {
+        return 0;
+    }
+    std::vector<std::pair<double, double>> intervalos;
+    if (entrada.xs.size() >= 2) {
+        double lo = entrada.xs[0];
+        double hi = entrada.xs[1];
+        if (std::isnan(lo) || std::isnan(hi)) {
+            return 0;
+        }
+        if (lo > hi) {
+            std::swap(lo, hi);
+        }
+        intervalos.emplace_back(lo, hi);
+    } else {
+        intervalos = {{-10, 10},  {0, 1},      {-1e300, -1e-300},
+                      {0.5, 0.5}, {-inf, inf}, {3, 3.0000001}};
+    }
+    funcion_arbol *raiz = function_create(entrada.texto);
+    if (cuenta_faltas(raiz) == 0) {
+        int error = 0;
+        funcion_arbol *derivada = function_derivative(raiz, &error);
+        if ((derivada == nullptr) != (error != FUNCION_OK) ||
+            (error != FUNCION_OK && error != FUNCION_NO_MEMORY)) {
+            std::abort();
+        }
+        if (derivada != nullptr) {
+            if (cuenta_faltas(derivada) != 0) {
+                std::abort();
+            }
+            funcion_programa *programa = function_compile(derivada);
+            if (programa == nullptr) {
+                std::abort();
+            }
+            function_release(programa);
+            if (profundidad(derivada) > 2048) {
+                function_destroy(derivada);
+                derivada = nullptr;
+            }
+        }
+        for (const auto &[lo, hi] : intervalos) {
+            comprueba_intervalo(raiz, lo, hi);
+            if (derivada != nullptr) {
+                comprueba_intervalo(derivada, lo, hi);
+            }
+            const std::vector<double> xs = puntos_de(lo, hi);
+            comprueba_texto(raiz, xs);
+            if (derivada != nullptr) {
+                comprueba_texto(derivada, xs);
+            }
+        }
+        // Roots cost many evaluations: short texts over the first interval.
+        if (std::strlen(entrada.texto) <= 64) {
+            comprueba_raices(raiz, intervalos[0].first, intervalos[0].second);
+        }
+        function_destroy(derivada);
+    }
+    function_destroy(raiz);
+    return 0;
+}

@@ -1,0 +1,322 @@
+// The derivative as a tree: the rules of differentiation over the
+// language's nodes, each routine's rule taken from its row of the routine
+// table. Every node is its own allocation, as in the trees that
+// function_parse builds; a builder that fails releases what it was given,
+// so nothing is left when memory runs out. Constants are folded with the
+// walk's own arithmetic.
+#include <math.h>
+
+#include <cstring>
+#include <new>
+
+#include "intervalo.h"
+#include "reglas.h"
+#include "rutinas.h"
+
+namespace funcion_interno {
+
+namespace {
+
+// What a derivation carries: the first failure met.
+struct Derivacion {
+    int error;  // FUNCION_OK, FUNCION_NO_MEMORY or FUNCION_NO_DERIVATIVE
+};
+
+arbol *nodo_nuevo(Derivacion &d) {
+    arbol *nodo = new (std::nothrow) arbol();
+    if (nodo == nullptr && d.error == FUNCION_OK) {
+        d.error = FUNCION_NO_MEMORY;
+    }
+    return nodo;
+}
+
+void libera(arbol *nodo) { function_destroy(nodo); }
+
+bool es_numero(const arbol *nodo, double v) { return nodo->tipo == NUMERO && nodo->valor == v; }
+
+arbol *numero(Derivacion &d, double v) {
+    arbol *nodo = nodo_nuevo(d);
+    if (nodo != nullptr) {
+        nodo->tipo = NUMERO;
+        nodo->valor = v;
+    }
+    return nodo;
+}
+
+// A node over its children, which it takes; null (and both released) when
+// either is null or memory runs out.
+arbol *une(Derivacion &d, int32_t tipo, char operador, funcion_rutina rutina, arbol *izquierdo,
+           arbol *derecho) {
+    arbol *nodo = derecho != nullptr ? nodo_nuevo(d) : nullptr;
+    if (nodo == nullptr) {
+        libera(izquierdo);
+        libera(derecho);
+        return nullptr;
+    }
+    nodo->tipo = tipo;
+    nodo->operador = operador;
+    nodo->rutina = rutina;
+    nodo->izquierdo = izquierdo;
+    nodo->derecho = derecho;
+    if (tipo == OPERADOR) {
+        const FilaOperador *fila = fila_operador(operador);
+        nodo->prioridad = fila != nullptr ? fila->prioridad : 0;
+    }
+    // A node over constants alone becomes its value.
+    const bool constante =
+        derecho->tipo == NUMERO && (izquierdo == nullptr || izquierdo->tipo == NUMERO);
+    if (constante) {
+        const double valor = arbol_calcula(nodo, 0.0);
+        libera(nodo);
+        return numero(d, valor);
+    }
+    return nodo;
+}
+
+arbol *menos(Derivacion &d, arbol *a) {
+    if (a != nullptr && forma_de(a) == FORMA_UNARIA && a->operador == '-') {
+        arbol *dentro = a->derecho;
+        a->derecho = nullptr;
+        libera(a);
+        return dentro;
+    }
+    return une(d, OPERADOR, '-', nullptr, nullptr, a);
+}
+
+arbol *binario(Derivacion &d, char operador, arbol *l, arbol *r) {
+    if (l == nullptr || r == nullptr) {
+        libera(l);
+        libera(r);
+        return nullptr;
+    }
+    // What is free: no + 0, - 0, * 1, * 0, / 1, ^ 1, ^ 0.
+    const auto queda = [](arbol *conservado, arbol *descartado) {
+        libera(descartado);
+        return conservado;
+    };
+    switch (operador) {
+        case SUMA:
+            if (es_numero(l, 0)) {
+                return queda(r, l);
+            }
+            if (es_numero(r, 0)) {
+                return queda(l, r);
+            }
+            break;
+        case RESTA:
+            if (es_numero(r, 0)) {
+                return queda(l, r);
+            }
+            if (es_numero(l, 0)) {
+                libera(l);
+                return menos(d, r);
+            }
+            break;
+        case PRODUCTO:
+            if (es_numero(l, 0) || es_numero(r, 0)) {
+                libera(l);
+                libera(r);
+                return numero(d, 0.0);
+            }
+            if (es_numero(l, 1)) {
+                return queda(r, l);
+            }
+            if (es_numero(r, 1)) {
+                return queda(l, r);
+            }
+            if (es_numero(l, -1)) {
+                libera(l);
+                return menos(d, r);
+            }
+            if (es_numero(r, -1)) {
+                libera(r);
+                return menos(d, l);
+            }
+            break;
+        case COCIENTE:
+            if (es_numero(r, 1)) {
+                return queda(l, r);
+            }
+            break;
+        case POTENCIA:
+            if (es_numero(r, 1)) {
+                return queda(l, r);
+            }
+            if (es_numero(r, 0)) {
+                libera(l);
+                libera(r);
+                return numero(d, 1.0);
+            }
+            break;
+        default:
+            break;
+    }
+    return une(d, OPERADOR, operador, nullptr, l, r);
+}
+
+arbol *llamada(Derivacion &d, funcion_rutina rutina, arbol *argumento) {
+    return une(d, FUNCION, 0, rutina, nullptr, argumento);
+}
+
+bool tiene_x(const arbol *nodo) {
+    switch (forma_de(nodo)) {
+        case FORMA_VARIABLE:
+            return true;
+        case FORMA_BINARIA:
+            return tiene_x(nodo->izquierdo) || tiene_x(nodo->derecho);
+        case FORMA_UNARIA:
+        case FORMA_LLAMADA:
+            return tiene_x(nodo->derecho);
+        default:
+            return false;
+    }
+}
+
+// A copy of the subtree in which each x is a copy of `u` (null: x stays),
+// built by the simplifying builders; without x, its value.
+arbol *copia(Derivacion &d, const arbol *nodo, const arbol *u) {
+    if (u == nullptr && !tiene_x(nodo)) {
+        return numero(d, arbol_calcula(nodo, 0.0));
+    }
+    switch (forma_de(nodo)) {
+        case FORMA_NUMERO:
+            return numero(d, nodo->valor);
+        case FORMA_VARIABLE:
+            if (u != nullptr) {
+                return copia(d, u, nullptr);
+            } else {
+                arbol *x = nodo_nuevo(d);
+                if (x != nullptr) {
+                    x->tipo = VARIABLE;
+                    x->variable = 'x';
+                }
+                return x;
+            }
+        case FORMA_UNARIA: {
+            arbol *a = copia(d, nodo->derecho, u);
+            return nodo->operador == '-' ? menos(d, a) : a;
+        }
+        case FORMA_BINARIA:
+            return binario(d, nodo->operador, copia(d, nodo->izquierdo, u),
+                           copia(d, nodo->derecho, u));
+        case FORMA_LLAMADA:
+            return llamada(d, nodo->rutina, copia(d, nodo->derecho, u));
+        case FORMA_INVALIDA:
+            break;
+    }
+    return nullptr;  // arbol_sano let no other shape through
+}
+
+arbol *deriva(Derivacion &d, const arbol *nodo);
+
+// f(u)' = f'(u) * u', f' from the routine's row.
+arbol *deriva_llamada(Derivacion &d, const arbol *nodo) {
+    const FilaRutina *fila = fila_rutina(nodo->rutina);
+    if (fila == nullptr) {
+        if (d.error == FUNCION_OK) {
+            d.error = FUNCION_NO_DERIVATIVE;
+        }
+        return nullptr;
+    }
+    int error = FUNCION_OK;
+    arbol *plantilla = function_parse(fila->derivada, std::strlen(fila->derivada), &error);
+    if (plantilla == nullptr) {
+        if (d.error == FUNCION_OK) {
+            d.error = FUNCION_NO_MEMORY;
+        }
+        return nullptr;
+    }
+    arbol *exterior = copia(d, plantilla, nodo->derecho);
+    libera(plantilla);
+    return binario(d, PRODUCTO, exterior, deriva(d, nodo->derecho));
+}
+
+arbol *deriva(Derivacion &d, const arbol *nodo) {
+    if (!tiene_x(nodo)) {
+        return numero(d, 0.0);
+    }
+    switch (forma_de(nodo)) {
+        case FORMA_VARIABLE:
+            return numero(d, 1.0);
+        case FORMA_UNARIA: {
+            arbol *a = deriva(d, nodo->derecho);
+            return nodo->operador == '-' ? menos(d, a) : a;
+        }
+        case FORMA_LLAMADA:
+            return deriva_llamada(d, nodo);
+        case FORMA_BINARIA:
+            break;
+        default:
+            return nullptr;
+    }
+    const arbol *u = nodo->izquierdo;
+    const arbol *v = nodo->derecho;
+    switch (nodo->operador) {
+        case SUMA:
+        case RESTA:
+            return binario(d, nodo->operador, deriva(d, u), deriva(d, v));
+        case PRODUCTO:
+            return binario(d, SUMA, binario(d, PRODUCTO, deriva(d, u), copia(d, v, nullptr)),
+                           binario(d, PRODUCTO, copia(d, u, nullptr), deriva(d, v)));
+        case COCIENTE:
+            if (!tiene_x(v)) {
+                return binario(d, COCIENTE, deriva(d, u), copia(d, v, nullptr));
+            }
+            // (u'v - uv') / v^2
+            return binario(
+                d, COCIENTE,
+                binario(d, RESTA, binario(d, PRODUCTO, deriva(d, u), copia(d, v, nullptr)),
+                        binario(d, PRODUCTO, copia(d, u, nullptr), deriva(d, v))),
+                binario(d, POTENCIA, copia(d, v, nullptr), numero(d, 2.0)));
+        default:  // POTENCIA
+            break;
+    }
+    if (!tiene_x(v)) {
+        // c * u^(c-1) * u', c - 1 by the walk's own subtraction
+        const double c = arbol_calcula(v, 0.0);
+        return binario(
+            d, PRODUCTO,
+            binario(d, PRODUCTO, numero(d, c),
+                    binario(d, POTENCIA, copia(d, u, nullptr), numero(d, opera<RESTA>(c, 1.0)))),
+            deriva(d, u));
+    }
+    // The natural logarithm, the routine that the reader's "log" names.
+    const funcion_rutina logaritmo = &::log;
+    if (!tiene_x(u)) {
+        // u^v * log(u) * v'
+        return binario(d, PRODUCTO,
+                       binario(d, PRODUCTO, copia(d, nodo, nullptr),
+                               llamada(d, logaritmo, copia(d, u, nullptr))),
+                       deriva(d, v));
+    }
+    // u^v * (v' * log(u) + v * u' / u)
+    return binario(
+        d, PRODUCTO, copia(d, nodo, nullptr),
+        binario(d, SUMA,
+                binario(d, PRODUCTO, deriva(d, v), llamada(d, logaritmo, copia(d, u, nullptr))),
+                binario(d, COCIENTE, binario(d, PRODUCTO, copia(d, v, nullptr), deriva(d, u)),
+                        copia(d, u, nullptr))));
+}
+
+}  // namespace
+
+}  // namespace funcion_interno
+
+extern "C" arbol *function_derivative(const arbol *handle, int *error) {
+    int motivo = FUNCION_FAULTY;
+    arbol *raiz = nullptr;
+    if (funcion_interno::arbol_sano(handle)) {
+        funcion_interno::Derivacion d{FUNCION_OK};
+        raiz = funcion_interno::deriva(d, handle);
+        if (raiz == nullptr || d.error != FUNCION_OK) {
+            function_destroy(raiz);
+            raiz = nullptr;
+        }
+        motivo =
+            raiz != nullptr ? FUNCION_OK : (d.error != FUNCION_OK ? d.error : FUNCION_NO_MEMORY);
+    }
+    if (error != nullptr) {
+        *error = motivo;
+    }
+    return raiz;
+}

@@ -1,0 +1,854 @@
+// Evaluation over an interval: the one-point walk's shape over enclosures
+// instead of doubles, with a decoration. What each operation does is here;
+// what each routine does comes from its row of the routine table. Nothing
+// is allocated, nothing is shared: any number of threads may run it.
+#include "intervalo.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "reglas.h"
+
+namespace funcion_interno {
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// ------------------------------------------------------------- rounding
+
+// A result rounded to nearest and where the exact one lies: -1 below, 0 on
+// it, +1 above, 2 unknown (either side, within one step).
+struct Redondeado {
+    double valor;
+    int lado;
+};
+
+double abajo(const Redondeado &r) {
+    if (std::isnan(r.valor)) {
+        return -inf;
+    }
+    return r.lado == 0 || r.lado == 1 ? r.valor : siguiente_abajo(r.valor);
+}
+
+double arriba(const Redondeado &r) {
+    if (std::isnan(r.valor)) {
+        return inf;
+    }
+    return r.lado == 0 || r.lado == -1 ? r.valor : siguiente_arriba(r.valor);
+}
+
+// An overflow to an infinity from finite operands: the exact value is
+// finite, beyond the largest double.
+Redondeado desborde(double r, double a, double b) {
+    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
+        return {r, r > 0 ? -1 : 1};
+    }
+    return {r, 0};
+}
+
+// a + b, with the side of its error (Knuth's two-sum: exact in every case
+// without overflow).
+Redondeado suma_r(double a, double b) {
+    const double s = a + b;
+    if (!std::isfinite(s)) {
+        return desborde(s, a, b);
+    }
+    const double bb = s - a;
+    const double error = (a - (s - bb)) + (b - bb);
+    return {s, error > 0 ? 1 : (error < 0 ? -1 : 0)};
+}
+
+// The exact a * b - p for p = a * b rounded, by Dekker's product; NaN where
+// a split could overflow or the error underflow.
+double error_producto(double a, double b, double p) {
+    constexpr double kPartidor = 134217729.0;  // 2^27 + 1
+    if (!(std::fabs(a) < 0x1p995 && std::fabs(b) < 0x1p995 && std::fabs(p) > 0x1p-960)) {
+        return nan;
+    }
+    const double ca = kPartidor * a;
+    const double a1 = ca - (ca - a);
+    const double a2 = a - a1;
+    const double cb = kPartidor * b;
+    const double b1 = cb - (cb - b);
+    const double b2 = b - b1;
+    return (((a1 * b1 - p) + a1 * b2) + a2 * b1) + a2 * b2;
+}
+
+int lado_de(double error) {
+    if (std::isnan(error)) {
+        return 2;
+    }
+    return error > 0 ? 1 : (error < 0 ? -1 : 0);
+}
+
+// a * b; a zero times anything is an exact zero (0 * inf too: the real
+// values are finite).
+// `lado`: whether to find the side of the error; without it the result is
+// widened either way (cheaper, for the ends of ranges).
+Redondeado producto_r(double a, double b, bool lado = false) {
+    if (a == 0 || b == 0) {
+        return {0.0, 0};
+    }
+    const double p = a * b;
+    if (!std::isfinite(p)) {
+        return desborde(p, a, b);
+    }
+    if (p == 0) {
+        return {p, (a > 0) == (b > 0) ? 1 : -1};  // underflow: the exact value keeps its sign
+    }
+    return {p, lado ? lado_de(error_producto(a, b, p)) : 2};
+}
+
+// a / b for b != 0: the remainder a - q * b is exact, and its sign against
+// b's tells the side.
+Redondeado cociente_r(double a, double b, bool lado = false) {
+    const double q = a / b;
+    if (std::isnan(q)) {
+        return {q, 2};
+    }
+    if (!std::isfinite(q)) {
+        return desborde(q, a, b);
+    }
+    if (a == 0 || std::isinf(a)) {
+        return {q, 0};
+    }
+    if (q == 0) {
+        // An infinite divisor or an underflow: the exact value keeps its sign.
+        return {q, (a > 0) == (b > 0) ? 1 : -1};
+    }
+    if (!lado) {
+        return {q, 2};
+    }
+    const double p = q * b;
+    const double e = error_producto(q, b, p);
+    if (std::isnan(e) || std::fabs(q) < 0x1p-960) {
+        return {q, 2};
+    }
+    const double resto = (a - p) - e;
+    return {q, lado_de(b > 0 ? resto : -resto)};
+}
+
+// The steps by which a routine's value over a range is widened: its C
+// values may stray from the real ones by its bound at either end, and one
+// more for a bound measured in the ulps of a neighbouring binade.
+int pasos_rango(int ulps) { return 2 * ulps + 1; }
+
+// `pasos` doubles away from v, down (-1) or up (+1). Within one sign and
+// below infinity the doubles count like their bits: one addition; across
+// 0 or at the ends, step by step.
+double mueve(double v, int pasos, int sentido) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const uint64_t magnitud = bits & ~(uint64_t{1} << 63);
+    const auto n = static_cast<uint64_t>(pasos);
+    constexpr uint64_t kInfinito = 0x7ff0000000000000;
+    const bool hacia_cero = (v > 0) == (sentido < 0);
+    if (v != 0 && magnitud > n && magnitud + n < kInfinito) {
+        bits = hacia_cero ? bits - n : bits + n;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    for (int i = 0; i < pasos; ++i) {
+        v = sentido < 0 ? siguiente_abajo(v) : siguiente_arriba(v);
+    }
+    return v;
+}
+
+double baja(double v, int pasos) { return mueve(v, pasos, -1); }
+double sube(double v, int pasos) { return mueve(v, pasos, 1); }
+
+// ------------------------------------------------------------ records
+
+bool vacio(const Intervalo &a) { return a.decoracion == FUNCION_EMPTY; }
+bool con_hueco(const Intervalo &a) { return a.hueco_lo < a.hueco_hi; }
+bool es_punto(const Intervalo &a) { return a.lo == a.hi; }
+bool contiene(const Intervalo &a, double v) { return a.lo <= v && v <= a.hi; }
+bool extremo_infinito(const Intervalo &a) { return std::isinf(a.lo) || std::isinf(a.hi); }
+int menor(int a, int b) { return a < b ? a : b; }
+
+Intervalo crea(double lo, double hi, int decoracion, bool puede_nan) {
+    return {lo, hi, nan, nan, decoracion, puede_nan};
+}
+
+Intervalo vacio_nan() { return crea(nan, nan, FUNCION_EMPTY, true); }
+Intervalo recta(bool puede_nan) { return crea(-inf, inf, FUNCION_TRV, puede_nan); }
+
+// The hull of an enclosure and one more value.
+Intervalo con_valor(Intervalo a, double v) {
+    if (vacio(a) || std::isnan(a.lo)) {
+        return crea(v, v, FUNCION_TRV, a.puede_nan);
+    }
+    a.lo = v < a.lo ? v : a.lo;
+    a.hi = v > a.hi ? v : a.hi;
+    if (con_hueco(a) && a.hueco_lo < v && v < a.hueco_hi) {
+        a.hueco_lo = nan;
+    }
+    return a;
+}
+
+// A gap of a result, given as its ends rounded inward; none if it closed.
+void pon_hueco(Intervalo &a, double lo, double hi) {
+    if (lo < hi) {
+        a.hueco_lo = lo;
+        a.hueco_hi = hi;
+    }
+}
+
+// ------------------------------------------------- the routines' pieces
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kMedioPi = 1.5707963267948966;
+
+// Whether [a, b] (finite) may hold a point desfase + k * periodo: true when
+// unsure. The quotient errs by a few ulps of its size, plus the error of the
+// rounded pi; the margin is wider than both.
+bool puede_contener(double a, double b, double desfase, double periodo) {
+    const double ua = (a - desfase) / periodo;
+    const double ub = (b - desfase) / periodo;
+    if (!(std::fabs(ua) < 0x1p40 && std::fabs(ub) < 0x1p40)) {
+        return true;
+    }
+    const double margen = 1e-14 * (1.0 + std::fabs(ua) + std::fabs(ub));
+    return std::floor(ub + margen) >= std::ceil(ua - margen);
+}
+
+// The routine's values at the ends of [a, b] and its pieces' extrema, before
+// the error bound widens them.
+struct Imagen {
+    double lo;
+    double hi;
+    bool lo_exacto;  // lo needs no widening (an exact extremum)
+    bool hi_exacto;
+    int decoracion;
+    bool puede_nan;
+    double hueco_lo;
+    double hueco_hi;
+    // The arguments whose values lo and hi are (NaN: an extremum inside).
+    double arg_lo;
+    double arg_hi;
+};
+
+Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
+    const funcion_rutina f = fila.rutina;
+    Imagen r{0, 0, false, false, FUNCION_DAC, false, nan, nan, nan, nan};
+    switch (fila.piezas) {
+        case CRECIENTE:
+        case ESCALON:
+            r.lo = f(a);
+            r.hi = f(b);
+            r.arg_lo = a;
+            r.arg_hi = b;
+            if (fila.piezas == ESCALON && r.lo != r.hi) {
+                r.decoracion = FUNCION_DEF;
+            }
+            break;
+        case DECRECIENTE:
+            r.lo = f(b);
+            r.hi = f(a);
+            r.arg_lo = b;
+            r.arg_hi = a;
+            break;
+        case MINIMO_EN_CERO:
+            if (a >= 0 || b <= 0) {
+                FilaRutina pieza = fila;
+                pieza.piezas = a >= 0 ? CRECIENTE : DECRECIENTE;
+                r = imagen_rutina(pieza, a, b);
+            } else {
+                const double fa = f(a);
+                const double fb = f(b);
+                r.lo = f(0.0);
+                r.lo_exacto = true;
+                r.hi = fa > fb ? fa : fb;
+                r.arg_hi = fa > fb ? a : b;
+            }
+            break;
+        case SENO:
+        case COSENO: {
+            const double fa = f(a);
+            const double fb = f(b);
+            r.lo = fa < fb ? fa : fb;
+            r.hi = fa > fb ? fa : fb;
+            if (std::isinf(a) || std::isinf(b)) {
+                r = {-1.0, 1.0, true, true, FUNCION_DAC, true, nan, nan, nan, nan};
+                break;
+            }
+            if (a == b) {
+                break;
+            }
+            const double maximo = fila.piezas == SENO ? kMedioPi : 0.0;
+            const double minimo = fila.piezas == SENO ? -kMedioPi : kPi;
+            if (b - a >= 2 * kPi || puede_contener(a, b, maximo, 2 * kPi)) {
+                r.hi = 1.0;
+                r.hi_exacto = true;
+            }
+            if (b - a >= 2 * kPi || puede_contener(a, b, minimo, 2 * kPi)) {
+                r.lo = -1.0;
+                r.lo_exacto = true;
+            }
+            break;
+        }
+        case TANGENTE: {
+            if (std::isinf(a) || std::isinf(b)) {
+                r = {-inf, inf, true, true, FUNCION_TRV, true, nan, nan, nan, nan};
+                break;
+            }
+            const double fa = f(a);
+            const double fb = f(b);
+            if (a != b && (b - a >= kPi || puede_contener(a, b, kMedioPi, kPi))) {
+                // A pole may lie inside: every value, but those between
+                // tan(b) and tan(a) when the pole parts them.
+                r = {-inf, inf, true, true, FUNCION_TRV, false, nan, nan, nan, nan};
+                if (b - a < kPi && fb < fa) {
+                    r.hueco_lo = sube(fb, pasos_rango(fila.ulps));
+                    r.hueco_hi = baja(fa, pasos_rango(fila.ulps));
+                }
+                break;
+            }
+            r.lo = fa;
+            r.hi = fb;
+            break;
+        }
+    }
+    return r;
+}
+
+// ------------------------------------------------------ tree shapes
+
+// Whether two subtrees are one: the same node, or the same shape and
+// values, looked at up to a fixed number of nodes (beyond it: not one).
+bool mismo_arbol(const arbol *a, const arbol *b, int &presupuesto) {
+    if (a == b) {
+        return true;
+    }
+    if (--presupuesto < 0 || a->tipo != b->tipo) {
+        return false;
+    }
+    switch (forma_de(a)) {
+        case FORMA_NUMERO: {
+            // The same bits: -0 is not 0, a NaN is itself.
+            uint64_t bits_a;
+            uint64_t bits_b;
+            std::memcpy(&bits_a, &a->valor, sizeof bits_a);
+            std::memcpy(&bits_b, &b->valor, sizeof bits_b);
+            return bits_a == bits_b;
+        }
+        case FORMA_VARIABLE:
+            return true;
+        case FORMA_UNARIA:
+            return forma_de(b) == FORMA_UNARIA && a->operador == b->operador &&
+                   mismo_arbol(a->derecho, b->derecho, presupuesto);
+        case FORMA_BINARIA:
+            return forma_de(b) == FORMA_BINARIA && a->operador == b->operador &&
+                   mismo_arbol(a->izquierdo, b->izquierdo, presupuesto) &&
+                   mismo_arbol(a->derecho, b->derecho, presupuesto);
+        case FORMA_LLAMADA:
+            return forma_de(b) == FORMA_LLAMADA && a->rutina == b->rutina &&
+                   mismo_arbol(a->derecho, b->derecho, presupuesto);
+        case FORMA_INVALIDA:
+            break;
+    }
+    return false;
+}
+
+bool sano(const arbol *nodo, int profundidad) {
+    if (profundidad > kProfundidadMaxima) {
+        return false;
+    }
+    switch (forma_de(nodo)) {
+        case FORMA_NUMERO:
+        case FORMA_VARIABLE:
+            return nodo->izquierdo == nullptr && nodo->derecho == nullptr;
+        case FORMA_UNARIA:
+        case FORMA_LLAMADA:
+            return sano(nodo->derecho, profundidad + 1);
+        case FORMA_BINARIA:
+            return fila_operador(nodo->operador) != nullptr &&
+                   sano(nodo->izquierdo, profundidad + 1) && sano(nodo->derecho, profundidad + 1);
+        case FORMA_INVALIDA:
+            break;
+    }
+    return false;
+}
+
+// The operations inlined into the walk: each node then costs no call but
+// the recursion's own. Not under the address sanitizer, whose frames grow
+// with every inlined local: a walk as deep as kProfundidadMaxima must fit
+// in an ordinary thread's stack there too.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FUNCION_SIN_APLANAR
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FUNCION_SIN_APLANAR
+#endif
+#if defined(__GNUC__) && !defined(FUNCION_SIN_APLANAR)
+#define FUNCION_APLANA __attribute__((flatten))
+#else
+#define FUNCION_APLANA
+#endif
+
+// What one walk carries besides the variable: whether every node met so
+// far evaluates, so that a faulty tree is found in the same walk.
+struct Recorrido {
+    const Intervalo &x;
+    bool sano;
+};
+
+FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad) {
+    if (profundidad > kProfundidadMaxima) {
+        r.sano = false;
+        return recta(true);
+    }
+    switch (forma_de(nodo)) {
+        case FORMA_NUMERO:
+        case FORMA_VARIABLE:
+            // The check reports a leaf with children; the walk would not see them.
+            if (nodo->izquierdo != nullptr || nodo->derecho != nullptr) {
+                r.sano = false;
+            }
+            return nodo->tipo == NUMERO ? intervalo_constante(nodo->valor) : r.x;
+        case FORMA_UNARIA: {
+            const Intervalo v = evalua(nodo->derecho, r, profundidad + 1);
+            return nodo->operador == '-' ? opuesto(v) : v;
+        }
+        case FORMA_BINARIA: {
+            const Intervalo l = evalua(nodo->izquierdo, r, profundidad + 1);
+            const Intervalo d = evalua(nodo->derecho, r, profundidad + 1);
+            switch (nodo->operador) {
+                case SUMA:
+                    return suma(l, d);
+                case RESTA:
+                    return resta(l, d);
+                case PRODUCTO: {
+                    int presupuesto = 64;
+                    return producto(l, d, mismo_arbol(nodo->izquierdo, nodo->derecho, presupuesto));
+                }
+                case COCIENTE:
+                    return cociente(l, d);
+                case POTENCIA:
+                    return potencia(l, d);
+                default:
+                    break;
+            }
+            break;
+        }
+        case FORMA_LLAMADA:
+            return aplica_rutina(fila_rutina(nodo->rutina),
+                                 evalua(nodo->derecho, r, profundidad + 1));
+        case FORMA_INVALIDA:
+            break;
+    }
+    r.sano = false;
+    return recta(true);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- public
+
+double siguiente_arriba(double v) {
+    if (!(v < inf)) {
+        return v;
+    }
+    if (v == 0) {
+        return std::numeric_limits<double>::denorm_min();
+    }
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits = v > 0 ? bits + 1 : bits - 1;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+double siguiente_abajo(double v) { return -siguiente_arriba(-v); }
+
+uint64_t pasos_entre(double a, double b) {
+    const auto ordinal = [](double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        const uint64_t magnitud = bits & ~(uint64_t{1} << 63);
+        // Negatives below 2^63, positives above: the order of the doubles.
+        return (bits >> 63) != 0 ? (uint64_t{1} << 63) - magnitud : (uint64_t{1} << 63) + magnitud;
+    };
+    return ordinal(b) - ordinal(a);
+}
+
+bool arbol_sano(const arbol *nodo) { return nodo != nullptr && sano(nodo, 0); }
+
+Intervalo intervalo_x(double lo, double hi) { return crea(lo, hi, FUNCION_DAC, false); }
+
+Intervalo intervalo_constante(double v) {
+    if (std::isnan(v)) {
+        return vacio_nan();
+    }
+    // An infinite constant is no real number: its value is there, nothing else.
+    return crea(v, v, std::isinf(v) ? FUNCION_TRV : FUNCION_DAC, false);
+}
+
+Intervalo opuesto(const Intervalo &a) {
+    Intervalo r = a;
+    r.lo = -a.hi;
+    r.hi = -a.lo;
+    r.hueco_lo = -a.hueco_hi;
+    r.hueco_hi = -a.hueco_lo;
+    return r;
+}
+
+Intervalo suma(const Intervalo &a, const Intervalo &b) {
+    if (vacio(a) || vacio(b)) {
+        return vacio_nan();
+    }
+    const bool nan_aqui = (a.hi == inf && b.lo == -inf) || (a.lo == -inf && b.hi == inf);
+    Intervalo r = crea(abajo(suma_r(a.lo, b.lo)), arriba(suma_r(a.hi, b.hi)),
+                       menor(menor(a.decoracion, b.decoracion), FUNCION_DAC),
+                       a.puede_nan || b.puede_nan || nan_aqui);
+    // A gap shifts by an operand without one.
+    if (con_hueco(a) && !con_hueco(b)) {
+        pon_hueco(r, arriba(suma_r(a.hueco_lo, b.hi)), abajo(suma_r(a.hueco_hi, b.lo)));
+    } else if (con_hueco(b) && !con_hueco(a)) {
+        pon_hueco(r, arriba(suma_r(b.hueco_lo, a.hi)), abajo(suma_r(b.hueco_hi, a.lo)));
+    }
+    return r;
+}
+
+Intervalo resta(const Intervalo &a, const Intervalo &b) { return suma(a, opuesto(b)); }
+
+Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado) {
+    if (vacio(a) || vacio(b)) {
+        return vacio_nan();
+    }
+    const int decoracion = menor(menor(a.decoracion, b.decoracion), FUNCION_DAC);
+    if (cuadrado) {
+        // One subtree times itself: its value squared, never negative.
+        const double menor_abs = a.lo >= 0 ? a.lo : (a.hi <= 0 ? -a.hi : 0.0);
+        const double mayor_abs =
+            std::fabs(a.lo) > std::fabs(a.hi) ? std::fabs(a.lo) : std::fabs(a.hi);
+        return crea(abajo(producto_r(menor_abs, menor_abs, es_punto(a))),
+                    arriba(producto_r(mayor_abs, mayor_abs, es_punto(a))), decoracion, a.puede_nan);
+    }
+    const bool nan_aqui =
+        (contiene(a, 0) && extremo_infinito(b)) || (contiene(b, 0) && extremo_infinito(a));
+    const bool puntos = es_punto(a) && es_punto(b);
+    double lo = 0;
+    double hi = 0;
+    if (puntos) {
+        const Redondeado p = producto_r(a.lo, b.lo, true);
+        lo = abajo(p);
+        hi = arriba(p);
+    } else if (a.lo >= 0 && b.lo >= 0) {
+        lo = abajo(producto_r(a.lo, b.lo));
+        hi = arriba(producto_r(a.hi, b.hi));
+    } else {
+        // The corners rounded to nearest pick the least and the greatest;
+        // those two alone are rounded outward (a zero factor makes an exact
+        // zero).
+        const double esquinas[4][2] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
+        int i_lo = 0;
+        int i_hi = 0;
+        double v_lo = inf;
+        double v_hi = -inf;
+        for (int i = 0; i < 4; ++i) {
+            const double p =
+                esquinas[i][0] == 0 || esquinas[i][1] == 0 ? 0.0 : esquinas[i][0] * esquinas[i][1];
+            if (p < v_lo) {
+                v_lo = p;
+                i_lo = i;
+            }
+            if (p > v_hi) {
+                v_hi = p;
+                i_hi = i;
+            }
+        }
+        lo = abajo(producto_r(esquinas[i_lo][0], esquinas[i_lo][1]));
+        hi = arriba(producto_r(esquinas[i_hi][0], esquinas[i_hi][1]));
+    }
+    Intervalo r = crea(lo, hi, decoracion, a.puede_nan || b.puede_nan || nan_aqui);
+    // A gap scales by a constant factor.
+    const Intervalo *hueco =
+        con_hueco(a) && es_punto(b) ? &a : (con_hueco(b) && es_punto(a) ? &b : nullptr);
+    if (hueco != nullptr) {
+        const double c = hueco == &a ? b.lo : a.lo;
+        if (c > 0 && std::isfinite(c)) {
+            pon_hueco(r, arriba(producto_r(hueco->hueco_lo, c)),
+                      abajo(producto_r(hueco->hueco_hi, c)));
+        } else if (c < 0 && std::isfinite(c)) {
+            pon_hueco(r, arriba(producto_r(hueco->hueco_hi, c)),
+                      abajo(producto_r(hueco->hueco_lo, c)));
+        }
+    }
+    return r;
+}
+
+Intervalo cociente(const Intervalo &a, const Intervalo &b) {
+    if (vacio(a) || vacio(b)) {
+        return vacio_nan();
+    }
+    if (contiene(b, 0)) {
+        // Undefined where the divisor is 0, and every value around it
+        // (either infinity too: the divisor may be -0); but a numerator
+        // away from 0 leaves a gap around 0.
+        Intervalo r = recta(a.puede_nan || b.puede_nan || contiene(a, 0) ||
+                            (extremo_infinito(a) && extremo_infinito(b)));
+        if (a.lo > 0 || a.hi < 0) {
+            const double c = a.lo > 0 ? a.lo : a.hi;
+            const double hacia_menos = c > 0 ? b.lo : b.hi;  // the divisors that give negatives
+            const double hacia_mas = c > 0 ? b.hi : b.lo;
+            const double g_lo = (c > 0 ? hacia_menos < 0 : hacia_menos > 0)
+                                    ? arriba(cociente_r(c, hacia_menos))
+                                    : -inf;
+            const double g_hi =
+                (c > 0 ? hacia_mas > 0 : hacia_mas < 0) ? abajo(cociente_r(c, hacia_mas)) : inf;
+            if (!std::isnan(g_lo) && !std::isnan(g_hi)) {
+                pon_hueco(r, g_lo, g_hi);
+            }
+        }
+        return r;
+    }
+    const int decoracion = menor(menor(a.decoracion, b.decoracion), FUNCION_DAC);
+    const bool nan_aqui = extremo_infinito(a) && extremo_infinito(b);
+    const bool puntos = es_punto(a) && es_punto(b);
+    double lo = 0;
+    double hi = 0;
+    if (puntos) {
+        const Redondeado q = cociente_r(a.lo, b.lo, true);
+        lo = abajo(q);
+        hi = arriba(q);
+    } else if (b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi)) {
+        // A positive divisor: each end of the quotient comes from one corner.
+        lo = abajo(cociente_r(a.lo, a.lo >= 0 ? b.hi : b.lo));
+        hi = arriba(cociente_r(a.hi, a.hi >= 0 ? b.lo : b.hi));
+    } else {
+        const double esquinas[4][2] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
+        int i_lo = 0;
+        int i_hi = 0;
+        double v_lo = inf;
+        double v_hi = -inf;
+        for (int i = 0; i < 4; ++i) {
+            const double q = esquinas[i][0] / esquinas[i][1];
+            if (std::isnan(q)) {
+                // inf / inf: the values may be anything of their sign.
+                return crea(-inf, inf, decoracion, true);
+            }
+            if (q < v_lo) {
+                v_lo = q;
+                i_lo = i;
+            }
+            if (q > v_hi) {
+                v_hi = q;
+                i_hi = i;
+            }
+        }
+        lo = abajo(cociente_r(esquinas[i_lo][0], esquinas[i_lo][1]));
+        hi = arriba(cociente_r(esquinas[i_hi][0], esquinas[i_hi][1]));
+    }
+    Intervalo r = crea(lo, hi, decoracion, a.puede_nan || b.puede_nan || nan_aqui);
+    if (con_hueco(a) && es_punto(b) && std::isfinite(b.lo)) {
+        if (b.lo > 0) {
+            pon_hueco(r, arriba(cociente_r(a.hueco_lo, b.lo)), abajo(cociente_r(a.hueco_hi, b.lo)));
+        } else {
+            pon_hueco(r, arriba(cociente_r(a.hueco_hi, b.lo)), abajo(cociente_r(a.hueco_lo, b.lo)));
+        }
+    }
+    return r;
+}
+
+Intervalo potencia(const Intervalo &a, const Intervalo &b) {
+    // pow(NaN, 0) and pow(1, NaN) are 1 in the C library: an operand with
+    // no value still leaves that one.
+    if (vacio(a) || vacio(b)) {
+        const bool uno = vacio(a) ? !vacio(b) && contiene(b, 0) : contiene(a, 1);
+        return uno ? crea(1.0, 1.0, FUNCION_TRV, false) : vacio_nan();
+    }
+    constexpr int kUlps = 1;  // glibc's pow: 1 ulp
+    const int entrada = menor(a.decoracion, b.decoracion);
+    Intervalo r{};
+    const bool punto_a = es_punto(a);
+    if (es_punto(b) && std::isfinite(b.lo)) {
+        const double c = b.lo;
+        const int pasos = punto_a ? kUlps : pasos_rango(kUlps);
+        const auto p = [c](double v) { return std::pow(v, c); };
+        if (c == 0) {
+            // 0^0 is undefined; the C library's value is 1 everywhere.
+            return crea(1.0, 1.0, contiene(a, 0) ? FUNCION_TRV : menor(entrada, FUNCION_DAC),
+                        false);
+        }
+        if (c == 2) {
+            // The C library's pow errs by less than an ulp, so its x^2 lies
+            // between x * x rounded down and up: the square's own enclosure.
+            r = producto(a, a, true);
+            r.decoracion = menor(r.decoracion, entrada);
+            return r;
+        }
+        if (c == std::floor(c)) {
+            const bool par = std::fmod(c, 2.0) == 0;
+            if (c > 0 && par) {
+                if (a.lo >= 0) {
+                    r = crea(baja(p(a.lo), pasos), sube(p(a.hi), pasos), FUNCION_DAC, false);
+                } else if (a.hi <= 0) {
+                    r = crea(baja(p(a.hi), pasos), sube(p(a.lo), pasos), FUNCION_DAC, false);
+                } else {
+                    const double pa = p(a.lo);
+                    const double pb = p(a.hi);
+                    r = crea(0.0, sube(pa > pb ? pa : pb, pasos), FUNCION_DAC, false);
+                }
+                r.lo = r.lo < 0 ? 0.0 : r.lo;
+            } else if (c > 0) {
+                r = crea(baja(p(a.lo), pasos), sube(p(a.hi), pasos), FUNCION_DAC, false);
+            } else if (contiene(a, 0)) {
+                // A pole at 0; an even power stays positive.
+                if (par) {
+                    const double pa = p(a.lo);
+                    const double pb = p(a.hi);
+                    r = crea(baja(pa < pb ? pa : pb, pasos), inf, FUNCION_TRV, false);
+                    r.lo = r.lo < 0 ? 0.0 : r.lo;
+                } else {
+                    r = recta(false);
+                }
+            } else if (par) {
+                r = a.lo > 0 ? crea(baja(p(a.hi), pasos), sube(p(a.lo), pasos), FUNCION_DAC, false)
+                             : crea(baja(p(a.lo), pasos), sube(p(a.hi), pasos), FUNCION_DAC, false);
+                r.lo = r.lo < 0 ? 0.0 : r.lo;
+            } else {
+                r = crea(baja(p(a.hi), pasos), sube(p(a.lo), pasos), FUNCION_DAC, false);
+            }
+            r.puede_nan = a.puede_nan;
+        } else {
+            // A non-integer exponent: defined for u >= 0 (u > 0 when c < 0),
+            // monotone there; the C library's value is NaN below 0.
+            if (a.hi < 0) {
+                // pow(-inf, c) is +inf or +0; any other negative base NaN.
+                return a.lo == -inf ? crea(p(-inf), p(-inf), FUNCION_TRV, true) : vacio_nan();
+            }
+            const double desde = a.lo > 0 ? a.lo : 0.0;
+            const bool dentro = c > 0 ? a.lo >= 0 : a.lo > 0;
+            r = c > 0 ? crea(baja(p(desde), pasos), sube(p(a.hi), pasos), FUNCION_DAC, false)
+                      : crea(baja(p(a.hi), pasos), sube(p(desde), pasos), FUNCION_DAC, false);
+            r.lo = r.lo < 0 ? 0.0 : r.lo;
+            r.decoracion = dentro ? FUNCION_DAC : FUNCION_TRV;
+            r.puede_nan = a.puede_nan || a.lo < 0;
+            if (a.lo == -inf) {
+                r = con_valor(r, p(-inf));  // pow(-inf, c): +inf or +0, not NaN
+            }
+        }
+    } else if (a.lo > 0) {
+        // A positive base: monotone in each operand, so the extremes are
+        // at the corners.
+        const double esquinas[4] = {std::pow(a.lo, b.lo), std::pow(a.lo, b.hi),
+                                    std::pow(a.hi, b.lo), std::pow(a.hi, b.hi)};
+        double lo = inf;
+        double hi = -inf;
+        for (const double v : esquinas) {
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        r = crea(baja(lo, pasos_rango(kUlps)), sube(hi, pasos_rango(kUlps)), FUNCION_DAC,
+                 a.puede_nan || b.puede_nan);
+        r.lo = r.lo < 0 ? 0.0 : r.lo;
+    } else {
+        r = recta(true);
+    }
+    r.decoracion = menor(r.decoracion, entrada);
+    if ((a.puede_nan && contiene(b, 0)) || (b.puede_nan && contiene(a, 1))) {
+        r = con_valor(r, 1.0);
+    }
+    return r;
+}
+
+Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a) {
+    if (fila == nullptr) {
+        return recta(true);  // a host's routine: nothing known
+    }
+    if (vacio(a)) {
+        return vacio_nan();
+    }
+    const Dominio &d = fila->dominio;
+    // The C library's values are NaN outside the closed domain.
+    const double lo = a.lo > d.lo ? a.lo : d.lo;
+    const double hi = a.hi < d.hi ? a.hi : d.hi;
+    if (!(lo <= hi)) {
+        return vacio_nan();
+    }
+    const bool dentro =
+        (d.lo_abierto ? a.lo > d.lo : a.lo >= d.lo) && (d.hi_abierto ? a.hi < d.hi : a.hi <= d.hi);
+    const Imagen imagen = imagen_rutina(*fila, lo, hi);
+    // Over a single point the C value is within the bound of the real one;
+    // over a range, the C values may stray by the bound once more.
+    const int pasos = lo == hi ? fila->ulps : pasos_rango(fila->ulps);
+    // An infinite value is exact at an infinite argument or at an open end
+    // of the domain (log(0)); from any other argument it is an overflow.
+    const auto exacto_en = [&d](double valor, double argumento) {
+        return std::isinf(valor) && (std::isinf(argumento) || (argumento == d.lo && d.lo_abierto) ||
+                                     (argumento == d.hi && d.hi_abierto));
+    };
+    const bool lo_exacto = imagen.lo_exacto || (fila->cero && imagen.lo == 0 && lo == 0) ||
+                           exacto_en(imagen.lo, imagen.arg_lo);
+    const bool hi_exacto = imagen.hi_exacto || (fila->cero && imagen.hi == 0 && hi == 0) ||
+                           exacto_en(imagen.hi, imagen.arg_hi);
+    Intervalo r = crea(lo_exacto ? imagen.lo : baja(imagen.lo, pasos),
+                       hi_exacto ? imagen.hi : sube(imagen.hi, pasos),
+                       menor(a.decoracion, dentro ? imagen.decoracion : FUNCION_TRV),
+                       a.puede_nan || imagen.puede_nan || a.lo < d.lo || a.hi > d.hi);
+    r.lo = r.lo < fila->rango_lo ? fila->rango_lo : r.lo;
+    r.hi = r.hi > fila->rango_hi ? fila->rango_hi : r.hi;
+    pon_hueco(r, imagen.hueco_lo, imagen.hueco_hi);
+    // A gap maps through a monotone routine, widened inward.
+    if (con_hueco(a) && dentro && (fila->piezas == CRECIENTE || fila->piezas == DECRECIENTE)) {
+        const double f_lo = fila->rutina(a.hueco_lo);
+        const double f_hi = fila->rutina(a.hueco_hi);
+        const int ancho = pasos_rango(fila->ulps);
+        if (fila->piezas == CRECIENTE) {
+            pon_hueco(r, sube(f_lo, ancho), baja(f_hi, ancho));
+        } else {
+            pon_hueco(r, sube(f_hi, ancho), baja(f_lo, ancho));
+        }
+    }
+    return r;
+}
+
+Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano) {
+    Recorrido r{x, true};
+    const Intervalo resultado = evalua(nodo, r, 0);
+    if (sano != nullptr) {
+        *sano = r.sano;
+    }
+    return resultado;
+}
+
+funcion_interval intervalo_publico(const Intervalo &a) {
+    if (vacio(a) || std::isnan(a.lo) || std::isnan(a.hi)) {
+        return {nan, nan, FUNCION_EMPTY};
+    }
+    int decoracion = a.decoracion;
+    const bool finitos = std::isfinite(a.lo) && std::isfinite(a.hi);
+    if (finitos && a.puede_nan && decoracion >= FUNCION_DEF) {
+        decoracion = FUNCION_TRV;
+    } else if (finitos && decoracion == FUNCION_DAC) {
+        decoracion = FUNCION_COM;
+    }
+    return {a.lo, a.hi, decoracion};
+}
+
+}  // namespace funcion_interno
+
+extern "C" int function_calculate_interval(double lo, double hi, const arbol *handle,
+                                           funcion_interval *out) {
+    if (handle == nullptr) {
+        return FUNCION_FAULTY;
+    }
+    if (out == nullptr || std::isnan(lo) || std::isnan(hi) || lo > hi) {
+        return FUNCION_BAD_INTERVAL;
+    }
+    bool sano = true;
+    const funcion_interno::Intervalo r =
+        funcion_interno::arbol_intervalo(handle, funcion_interno::intervalo_x(lo, hi), &sano);
+    if (!sano) {
+        return FUNCION_FAULTY;
+    }
+    *out = funcion_interno::intervalo_publico(r);
+    return FUNCION_OK;
+}

@@ -1,0 +1,81 @@
+// The interval kind of number: the record that the interval walk carries
+// through the tree, its rounding, and what each operation and routine does
+// to it. The walk (intervalo.cpp) and the root finder (raices.cpp) share
+// it; no state: every function works on its arguments alone.
+//
+// An enclosure must hold two sets of values: the real function's, at the
+// real points where it is defined, and the C library's (what
+// function_calculate returns) at every double, wherever it is not NaN. The
+// C values are rounded to nearest, so the exact result of an operation on
+// the enclosures' ends, rounded outward, holds both.
+#ifndef FUNCION_INTERVALO_H
+#define FUNCION_INTERVALO_H
+
+#include <cstdint>
+
+#include "funcion.h"
+#include "rutinas.h"
+
+namespace funcion_interno {
+
+// The deepest tree that the interval walk, the derivative and the text go
+// down into; a deeper one counts as faulty, rather than overflowing the
+// stack. A text of FUNCION_MAX_TEXTO bytes makes trees at most 1023 deep;
+// their derivatives are deeper (a tower x^x^...^x of 511 levels has one of
+// 2044), and a derivative deeper than this is faulty for these entry points
+// in turn. The walk's frame is a few hundred bytes, a few kilobytes under
+// the address sanitizer: either fits in a thread's usual 8 MiB.
+constexpr int kProfundidadMaxima = 2048;
+
+// Whether the tree evaluates (every node of an evaluable shape, as the
+// check wants it too) and is no deeper than kProfundidadMaxima.
+bool arbol_sano(const arbol *nodo);
+
+struct Intervalo {
+    // The hull of the values; both NaN when there is none.
+    double lo;
+    double hi;
+    // An open gap (hueco_lo, hueco_hi) inside the hull that holds no value,
+    // as 1/x on [-1, 1] leaves (-1, 1); none unless hueco_lo < hueco_hi.
+    double hueco_lo;
+    double hueco_hi;
+    // FUNCION_EMPTY, FUNCION_TRV, FUNCION_DEF or FUNCION_DAC about the real
+    // function; FUNCION_COM is given at the end, from the ends.
+    int decoracion;
+    // Whether function_calculate may be NaN at some double of the interval.
+    bool puede_nan;
+};
+
+// The enclosure of the variable over [lo, hi] and of a constant.
+Intervalo intervalo_x(double lo, double hi);
+Intervalo intervalo_constante(double v);
+
+// What each operation does to enclosures. `cuadrado`: the two operands are
+// one subtree, so the product is a square.
+Intervalo opuesto(const Intervalo &a);
+Intervalo suma(const Intervalo &a, const Intervalo &b);
+Intervalo resta(const Intervalo &a, const Intervalo &b);
+Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado);
+Intervalo cociente(const Intervalo &a, const Intervalo &b);
+Intervalo potencia(const Intervalo &a, const Intervalo &b);
+// A routine of `fila` (null: a host's own routine) over the enclosure of its argument.
+Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a);
+
+// The enclosure of the tree over the variable's enclosure `x`; `*sano`
+// (when not null) tells whether the tree was sound (see arbol_sano), which
+// the walk finds out on its way.
+Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano = nullptr);
+
+// The public form: COM where the ends are finite and the function is
+// continuous; TRV where the ends are finite but a NaN may hide inside.
+funcion_interval intervalo_publico(const Intervalo &a);
+
+// The next double up and down (an infinity and NaN stay), and the number of
+// doubles from a up to b (a <= b; -0 and +0 are one).
+double siguiente_arriba(double v);
+double siguiente_abajo(double v);
+uint64_t pasos_entre(double a, double b);
+
+}  // namespace funcion_interno
+
+#endif
