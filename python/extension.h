@@ -4,7 +4,8 @@
 // nombres.cpp (constants and the extra names), hilos.cpp (points shared
 // out among threads, Ctrl-C), arreglos.cpp (the call's arguments and
 // buffers, NumPy reached at run time), dibujos.cpp (grafica's picture and
-// pieces), modulo.cpp (the type and the module).
+// pieces), analisis.cpp (intervals, the derivative, roots, the tree's
+// text), modulo.cpp (the type and the module).
 //
 // The extension is built on Python's stable ABI (Py_LIMITED_API, 3.11 and
 // later: one .abi3.so for every later Python) and uses no NumPy C API:
@@ -55,6 +56,12 @@ struct ObjetoFuncion {
 inline ObjetoFuncion *como_funcion(PyObject *objeto) {
     return reinterpret_cast<ObjetoFuncion *>(objeto);
 }
+
+// A new Funcion of the sound tree `sano` (now the Funcion's), its text
+// `texto` (a str) and its names; null with an exception set, and the tree
+// released.
+PyObject *funcion_de_arbol(PyTypeObject *tipo, funcion_arbol *sano, PyObject *texto,
+                           PyObject *constantes, int matematicas);
 
 // The value at one point: the compiled program's, bit for bit the tree's.
 inline double valor_en(const ObjetoFuncion *funcion, double x) {
@@ -144,6 +151,21 @@ PyObject *funcion_plot(PyObject *objeto, PyObject *args, PyObject *kwargs);
 
 // f._repr_svg_(): grafica's SVG over [-10, 10] at its default size.
 PyObject *funcion_repr_svg(PyObject *objeto, PyObject *);
+
+// ------------------------------------------------------------ analysis
+
+// f.derivative(): a Funcion of the derivative's tree and text.
+PyObject *metodo_derivative(PyObject *objeto, PyObject *);
+
+// f.interval(lo, hi): (lo, hi, funcion.Decoration).
+PyObject *metodo_interval(PyObject *objeto, PyObject *args, PyObject *kwargs);
+
+// f.roots(lo, hi, *, all=False): the proven roots' midpoints, or every
+// interval as funcion.Root.
+PyObject *metodo_roots(PyObject *objeto, PyObject *args, PyObject *kwargs);
+
+// str(f): the text of f's tree, as the module writes it.
+PyObject *funcion_str(PyObject *objeto);
 
 }  // namespace funcion_python
 

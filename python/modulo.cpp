@@ -23,6 +23,31 @@ unsigned long hilo_principal = 0;
 
 using namespace funcion_python;
 
+PyObject *funcion_python::funcion_de_arbol(PyTypeObject *tipo, funcion_arbol *sano, PyObject *texto,
+                                           PyObject *constantes, int matematicas) {
+    // The constants are kept as a copy, so that the caller's dict may change.
+    PyObject *copia = constantes != nullptr ? PyDict_Copy(constantes) : nullptr;
+    auto reserva = reinterpret_cast<allocfunc>(PyType_GetSlot(tipo, Py_tp_alloc));
+    auto *funcion = constantes == nullptr || copia != nullptr
+                        ? reinterpret_cast<ObjetoFuncion *>(reserva(tipo, 0))
+                        : nullptr;
+    if (funcion == nullptr) {
+        function_destroy(sano);
+        Py_XDECREF(copia);
+        return nullptr;
+    }
+    funcion->arbol = sano;
+    // Single points run the compiled program; without one (memory ran
+    // out) they walk the tree, with the same values.
+    funcion->programa = function_compile(sano);
+    Py_INCREF(texto);
+    funcion->texto = texto;
+    funcion->constantes = copia;
+    funcion->matematicas = matematicas;
+    funcion->llamada = llama;
+    return reinterpret_cast<PyObject *>(funcion);
+}
+
 void funcion_python::error_de_tipo(PyObject *excepcion, const char *antes, PyObject *objeto) {
     PyObject *nombre = PyType_GetName(reinterpret_cast<PyTypeObject *>(PyObject_Type(objeto)));
     // PyObject_Type's new reference is the object's own type: let it go at once.
@@ -89,32 +114,19 @@ PyObject *compila(PyTypeObject *tipo, const Pedido &pedido) {
         }
         return nullptr;
     }
-    // A sound text is ASCII; the text kept is a str whatever came in. The
-    // constants are kept as a copy, so that the caller's dict may change.
+    // A sound text is ASCII; the text kept is a str whatever came in.
     PyObject *como_str =
         PyUnicode_Check(pedido.original)
             ? (Py_INCREF(pedido.original), pedido.original)
             : PyUnicode_DecodeUTF8(texto.datos, static_cast<Py_ssize_t>(texto.largo),
                                    "surrogateescape");
-    PyObject *constantes = pedido.constantes != nullptr ? PyDict_Copy(pedido.constantes) : nullptr;
-    auto reserva = reinterpret_cast<allocfunc>(PyType_GetSlot(tipo, Py_tp_alloc));
-    auto *funcion = como_str != nullptr && (pedido.constantes == nullptr || constantes != nullptr)
-                        ? reinterpret_cast<ObjetoFuncion *>(reserva(tipo, 0))
-                        : nullptr;
-    if (funcion == nullptr) {
-        Py_XDECREF(como_str);
-        Py_XDECREF(constantes);
+    if (como_str == nullptr) {
         return nullptr;
     }
-    funcion->arbol = revision.suelta();
-    // Single points run the compiled program; without one (memory ran
-    // out) they walk the tree, with the same values.
-    funcion->programa = function_compile(funcion->arbol);
-    funcion->texto = como_str;
-    funcion->constantes = constantes;
-    funcion->matematicas = pedido.matematicas;
-    funcion->llamada = llama;
-    return reinterpret_cast<PyObject *>(funcion);
+    PyObject *funcion =
+        funcion_de_arbol(tipo, revision.suelta(), como_str, pedido.constantes, pedido.matematicas);
+    Py_DECREF(como_str);
+    return funcion;
 }
 
 PyObject *funcion_new(PyTypeObject *tipo, PyObject *args, PyObject *kwargs) {
@@ -317,6 +329,29 @@ PyMethodDef funcion_metodos[] = {
                "are grafica's, size=(width, height) in pixels.")},
     {"_repr_svg_", funcion_repr_svg, METH_NOARGS,
      PyDoc_STR("grafica's SVG picture of f over [-10, 10], for notebooks.")},
+    {"derivative", metodo_derivative, METH_NOARGS,
+     PyDoc_STR("derivative()\n--\n\n"
+               "The derivative of f, built symbolically, as a Funcion of the same names:\n"
+               "its text is the tree's (str() of it), and it evaluates, plots, pickles\n"
+               "and derives again like any other.")},
+    {"interval", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_interval)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("interval(lo, hi)\n--\n\n"
+               "(lo, hi, decoration): every value of f over [lo, hi] lies in [lo, hi],\n"
+               "the real function's and the C library's alike; the decoration, a\n"
+               "funcion.Decoration (EMPTY < TRV < DEF < DAC < COM), says what is true\n"
+               "of f on the whole interval, as in IEEE 1788. Infinite ends are allowed;\n"
+               "ValueError for lo > hi or a NaN end.")},
+    {"roots", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_roots)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("roots(lo, hi, *, all=False)\n--\n\n"
+               "The zeros of f in [lo, hi], proven: a float64 array of the midpoints of\n"
+               "the intervals proven to hold exactly one zero each (at most 4 ulps wide).\n"
+               "With all=True, every interval found, as a list of\n"
+               "funcion.Root(lo, hi, unique): unique False where a bounded amount of\n"
+               "work did not resolve it (a multiple root, a cluster, a place where f\n"
+               "may be undefined). Every zero lies in one of the intervals. ValueError\n"
+               "for lo > hi or a NaN end.")},
     {"__copy__", funcion_copy, METH_NOARGS, PyDoc_STR("The Funcion itself: it is immutable.")},
     {"__deepcopy__", funcion_copy, METH_O, PyDoc_STR("The Funcion itself: it is immutable.")},
     {nullptr, nullptr, 0, nullptr},
@@ -365,6 +400,7 @@ PyType_Slot funcion_ranuras[] = {
     {Py_tp_new, reinterpret_cast<void *>(funcion_new)},
     {Py_tp_dealloc, reinterpret_cast<void *>(funcion_dealloc)},
     {Py_tp_repr, reinterpret_cast<void *>(funcion_repr)},
+    {Py_tp_str, reinterpret_cast<void *>(funcion_str)},
     {Py_tp_call, reinterpret_cast<void *>(funcion_call)},
     {Py_tp_richcompare, reinterpret_cast<void *>(funcion_compara)},
     {Py_tp_hash, reinterpret_cast<void *>(funcion_hash)},

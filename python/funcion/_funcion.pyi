@@ -1,8 +1,9 @@
-from typing import Any, Optional, Union, overload
+from typing import Any, Literal, Optional, Union, overload
 
 import numpy as np
 import numpy.typing as npt
 
+from ._analisis import Decoration, Root
 from ._dibujo import Plot
 from ._errores import Fault
 
@@ -44,6 +45,18 @@ class Funcion:
     ) -> Plot:
         """grafica's picture over [lo, hi]."""
     def _repr_svg_(self) -> str: ...
+    def derivative(self) -> "Funcion":
+        """The derivative, built symbolically, as a Funcion of the same names."""
+    def interval(self, lo: float, hi: float) -> tuple[float, float, Decoration]:
+        """An enclosure of every value over [lo, hi], and its decoration."""
+    @overload
+    def roots(
+        self, lo: float, hi: float, *, all: Literal[False] = ...
+    ) -> npt.NDArray[np.float64]: ...
+    @overload
+    def roots(self, lo: float, hi: float, *, all: Literal[True]) -> list[Root]: ...
+    def __str__(self) -> str:
+        """The text of the tree, as the module writes it."""
     @property
     def lowlevelcallable(self) -> Any:
         """A scipy.LowLevelCallable, double (double, void *), of f."""
