@@ -18,7 +18,6 @@ import os
 import platform
 import statistics
 import sys
-import time
 import timeit
 
 import numpy as np
