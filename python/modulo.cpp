@@ -10,6 +10,7 @@
 #include <structmember.h>
 // clang-format on
 
+#include <new>
 #include <vector>
 
 namespace funcion_python {
@@ -49,9 +50,9 @@ PyObject *funcion_python::funcion_de_arbol(PyTypeObject *tipo, funcion_arbol *sa
 }
 
 void funcion_python::error_de_tipo(PyObject *excepcion, const char *antes, PyObject *objeto) {
-    PyObject *nombre = PyType_GetName(reinterpret_cast<PyTypeObject *>(PyObject_Type(objeto)));
-    // PyObject_Type's new reference is the object's own type: let it go at once.
-    Py_DECREF(reinterpret_cast<PyObject *>(Py_TYPE(objeto)));
+    PyObject *tipo = PyObject_Type(objeto);
+    PyObject *nombre = PyType_GetName(reinterpret_cast<PyTypeObject *>(tipo));
+    Py_DECREF(tipo);
     if (nombre != nullptr) {
         PyErr_Format(excepcion, "%s%U", antes, nombre);
         Py_DECREF(nombre);
@@ -234,9 +235,13 @@ PyObject *funcion_call(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     const Py_ssize_t posicionales = PyTuple_Size(args);
     const Py_ssize_t con_nombre = kwargs != nullptr ? PyDict_Size(kwargs) : 0;
     std::vector<PyObject *> argumentos;
-    argumentos.reserve(static_cast<std::size_t>(posicionales + con_nombre));
+    try {
+        argumentos.resize(static_cast<std::size_t>(posicionales + con_nombre));
+    } catch (const std::bad_alloc &) {
+        return PyErr_NoMemory();
+    }
     for (Py_ssize_t i = 0; i < posicionales; ++i) {
-        argumentos.push_back(PyTuple_GetItem(args, i));
+        argumentos[static_cast<std::size_t>(i)] = PyTuple_GetItem(args, i);
     }
     PyObject *nombres = con_nombre > 0 ? PyTuple_New(con_nombre) : nullptr;
     if (con_nombre > 0 && nombres == nullptr) {
@@ -248,7 +253,7 @@ PyObject *funcion_call(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     for (Py_ssize_t i = 0; con_nombre > 0 && PyDict_Next(kwargs, &posicion, &clave, &valor); ++i) {
         Py_INCREF(clave);
         PyTuple_SetItem(nombres, i, clave);
-        argumentos.push_back(valor);
+        argumentos[static_cast<std::size_t>(posicionales + i)] = valor;
     }
     PyObject *resultado =
         llama(objeto, argumentos.data(), static_cast<std::size_t>(posicionales), nombres);

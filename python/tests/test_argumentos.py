@@ -175,3 +175,14 @@ def test_the_documentation_reads():
     for objeto in (funcion, funcion.compile, funcion.check, funcion.Funcion, funcion.Fault,
                    funcion.FaultError, funcion.Funcion.text):
         assert objeto.__doc__ and len(objeto.__doc__) > 40
+
+
+def test_a_call_through_a_tuple_and_a_dict_is_the_same_call():
+    # __call__ reaches the type's tp_call, as PyObject_Call does, not vectorcall.
+    xs = np.linspace(-1, 1, 7)
+    mismos_bits(F.__call__(xs, threads=1, out=None), F(xs))
+    assert F.__call__(2.0) == F(2.0)
+    with pytest.raises(TypeError, match="no keyword argument 'y'"):
+        F.__call__(2.0, y=1)
+    with pytest.raises(TypeError, match="one positional argument"):
+        F.__call__()
