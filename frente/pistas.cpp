@@ -232,7 +232,8 @@ constexpr Ajeno kAjenos[] = {
 // Each run of letters that is one of the names of `ajeno` replaced by what
 // it stands for, after a "*" where an operand comes before it. An e just
 // after a number is left alone: it may be meant as an exponent.
-std::string sin_ajeno(const std::string &texto, const Ajeno &ajeno) {
+std::string sin_ajeno(const std::string &texto, const Ajeno &ajeno,
+                      const funcion_nombres *nombres) {
     std::string salida;
     std::size_t i = 0;
     while (i < texto.size()) {
@@ -255,6 +256,22 @@ std::string sin_ajeno(const std::string &texto, const Ajeno &ajeno) {
         }
         if (es && (es_digito(antes) || antes == '.' || antes == 'x' || antes == ')')) {
             salida += '*';
+        }
+        // A power of e is exp of its exponent: e^x is exp(x), e^-x exp(-x),
+        // e^(x+1) exp(x+1).
+        if (es && ajeno.exponente && fin < texto.size() && texto[fin] == '^') {
+            const bool con_signo =
+                fin + 1 < texto.size() && (texto[fin + 1] == '-' || texto[fin + 1] == '+');
+            const std::size_t inicio = fin + 1 + (con_signo ? 1 : 0);
+            const std::size_t final = fin_operando(texto, inicio, nombres);
+            if (final > inicio) {
+                const bool grupo = !con_signo && texto[inicio] == '(';
+                salida += grupo ? "exp" : "exp(";
+                salida.append(texto, fin + 1, final - fin - 1);
+                salida += grupo ? "" : ")";
+                i = final;
+                continue;
+            }
         }
         salida += es ? std::string(ajeno.sustituto) : std::string(corrida);
         i = fin;
@@ -371,6 +388,173 @@ std::string cuenta_parentesis(const std::string &texto) {
            std::to_string(cierran) + " closing)";
 }
 
+// ------------------------------------------------------------ as people type
+
+// Characters from outside the language that stand for one of its own, as a
+// keyboard, a word processor or a copied formula gives them; each row one
+// mistake, its characters (UTF-8) and what the language writes for them.
+struct Cambio {
+    const char *explicacion;
+    std::string_view de[3];
+    std::string_view a[3];
+};
+
+constexpr Cambio kCambios[] = {
+    // clang-format off
+    {"the text begins with a byte-order mark, an invisible character",
+     {"\xEF\xBB\xBF"}, {""}},
+    {"the minus sign is written -", {"\xE2\x88\x92"}, {"-"}},
+    {"a product is written *", {"\xC3\x97", "\xC2\xB7", "\xE2\x8B\x85"}, {"*", "*", "*"}},
+    {"a power is written ^", {"**", "\xC2\xB2", "\xC2\xB3"}, {"^", "^2", "^3"}},
+    // clang-format on
+};
+
+// Every occurrence of the characters of `cambio` replaced.
+std::string con_cambio(const std::string &texto, const Cambio &cambio) {
+    std::string salida;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        bool cambiado = false;
+        for (std::size_t k = 0; k < 3 && !cambiado; ++k) {
+            const std::string_view de = cambio.de[k];
+            if (!de.empty() && texto.compare(i, de.size(), de) == 0) {
+                salida += cambio.a[k];
+                i += de.size();
+                cambiado = true;
+            }
+        }
+        if (!cambiado) {
+            salida += texto[i++];
+        }
+    }
+    return salida;
+}
+
+// π as the language writes it: pi where the names provide it, else its
+// value; after an operand with a "*" before it.
+constexpr std::string_view kLetraPi = "\xCF\x80";
+
+std::string sin_letra_pi(const std::string &texto, const funcion_nombres *nombres) {
+    const std::string pi = lee_nombre("pi", nombres) ? "pi" : "3.141592653589793";
+    std::string salida;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        if (texto.compare(i, kLetraPi.size(), kLetraPi) != 0) {
+            salida += texto[i++];
+            continue;
+        }
+        const char antes = salida.empty() ? '\0' : salida.back();
+        if (es_digito(antes) || antes == '.' || antes == 'x' || antes == ')') {
+            salida += '*';
+        }
+        salida += pi;
+        i += kLetraPi.size();
+    }
+    return salida;
+}
+
+// A capital X, alone or after a number, as the variable x: 2X, X^2.
+std::string con_x_minuscula(const std::string &texto) {
+    std::string salida = texto;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const bool sola = (i == 0 || !es_letra(texto[i - 1])) &&
+                          (i + 1 == texto.size() || !es_letra(texto[i + 1]));
+        if (texto[i] == 'X' && sola) {
+            salida[i] = 'x';
+        }
+    }
+    return salida;
+}
+
+// A decimal comma between digits as the point: 3,5 is 3.5.
+std::string con_punto_decimal(const std::string &texto) {
+    std::string salida = texto;
+    for (std::size_t i = 1; i + 1 < texto.size(); ++i) {
+        if (texto[i] == ',' && es_digito(texto[i - 1]) && es_digito(texto[i + 1])) {
+            salida[i] = '.';
+        }
+    }
+    return salida;
+}
+
+// Bars in pairs as abs: |x| is abs(x), |x-1|*|x+1| abs(x-1)*abs(x+1); bars
+// that do not pair are left alone.
+std::string sin_barras(const std::string &texto) {
+    if (std::count(texto.begin(), texto.end(), '|') % 2 != 0) {
+        return texto;
+    }
+    std::string salida;
+    bool abierta = false;
+    for (const char c : texto) {
+        if (c == '|') {
+            salida += abierta ? ")" : "abs(";
+            abierta = !abierta;
+        } else {
+            salida += c;
+        }
+    }
+    return salida;
+}
+
+// A routine's argument without its parentheses put in them: sinx and
+// sin x are sin(x), sin2x is sin(2x), sinxcosx is sin(x)cos(x). Only a
+// simple operand is taken (x, a number, a number and x); the blanks
+// between go.
+std::string con_argumentos(const std::string &texto, const funcion_nombres *nombres) {
+    std::string salida;
+    std::size_t i = 0;
+    std::size_t tras_argumento = 0;  // where the last argument put in parentheses ended
+    while (i < texto.size()) {
+        const bool inicio =
+            i == 0 || i == tras_argumento || !(es_letra(texto[i - 1]) || es_digito(texto[i - 1]));
+        const std::size_t nombre = inicio ? nombre_en(texto, i, nombres) : 0;
+        if (nombre == 0) {
+            salida += texto[i++];
+            continue;
+        }
+        std::size_t j = i + nombre;
+        while (j < texto.size() && (texto[j] == ' ' || texto[j] == '\t')) {
+            ++j;
+        }
+        std::size_t fin = j < texto.size() && texto[j] != '(' ? fin_operando(texto, j, nombres) : j;
+        if (fin > j && es_digito(texto[j]) && fin < texto.size() && texto[fin] == 'x') {
+            ++fin;
+        }
+        salida.append(texto, i, nombre);
+        if (fin > j) {
+            salida += '(';
+            salida.append(texto, j, fin - j);
+            salida += ')';
+            i = fin;
+            tras_argumento = fin;
+        } else {
+            i += nombre;
+        }
+    }
+    return salida;
+}
+
+// x followed by one digit from 2 to 9 and then by nothing that could go on
+// a number or a name, as x2 and x3+1 are written for a square and a cube:
+// x^2. Anything else (x10, x2y, 2.x2) is not clearly a power.
+std::string con_potencias(const std::string &texto) {
+    std::string salida;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        salida += texto[i];
+        const bool x_sola =
+            texto[i] == 'x' &&
+            (i == 0 || !(es_letra(texto[i - 1]) || es_digito(texto[i - 1]) || texto[i - 1] == '.'));
+        const bool cifra = i + 1 < texto.size() && texto[i + 1] >= '2' && texto[i + 1] <= '9';
+        const bool termina =
+            i + 2 >= texto.size() || !(es_letra(texto[i + 2]) || es_digito(texto[i + 2]) ||
+                                       texto[i + 2] == '.' || texto[i + 2] == '(');
+        if (x_sola && cifra && termina) {
+            salida += '^';
+        }
+    }
+    return salida;
+}
+
 }  // namespace
 
 std::vector<std::string> pistas(const char *texto, std::size_t largo,
@@ -389,26 +573,44 @@ std::vector<std::string> pistas(const char *texto, std::size_t largo,
         std::string reparado;
     };
     std::vector<Reparacion> reparaciones;
+    std::string todo = original;
     if (!sano) {
+        for (const Cambio &cambio : kCambios) {
+            reparaciones.push_back({cambio.explicacion, con_cambio(original, cambio)});
+            todo = con_cambio(todo, cambio);
+        }
+        reparaciones.push_back({lee_nombre("pi", nombres)
+                                    ? "\xCF\x80 is written pi"
+                                    : "\xCF\x80 is written 3.141592653589793 (or pi, with "
+                                      "grafica --math and the page's \"more routines\" "
+                                      "switch)",
+                                sin_letra_pi(original, nombres)});
+        reparaciones.push_back({"the variable is a lower-case x", con_x_minuscula(original)});
+        reparaciones.push_back({"the decimal point is a point", con_punto_decimal(original)});
+        reparaciones.push_back({"|...| is written abs(...)", sin_barras(original)});
         reparaciones.push_back({"blanks are not part of the language", sin_blancos(original)});
+        todo = sin_blancos(
+            sin_barras(con_punto_decimal(con_x_minuscula(sin_letra_pi(todo, nombres)))));
         for (const Ajeno &ajeno : kAjenos) {
             if (!definido(ajeno, nombres)) {
-                reparaciones.push_back({ajeno.explicacion, sin_ajeno(original, ajeno)});
+                reparaciones.push_back({ajeno.explicacion, sin_ajeno(original, ajeno, nombres)});
+                todo = sin_ajeno(todo, ajeno, nombres);
             }
         }
+        // Read past the blanks, as sin x is meant; no hint when the blanks
+        // were the only thing to repair.
+        const std::string juntos = sin_blancos(original);
+        const std::string llamadas = con_argumentos(juntos, nombres);
+        reparaciones.push_back({"a routine takes its argument in parentheses",
+                                llamadas != juntos ? llamadas : original});
+        reparaciones.push_back({"a power is written ^", con_potencias(original)});
         reparaciones.push_back(
             {"a sign right after an operator needs parentheses", con_signos(original, nombres)});
         reparaciones.push_back({"a product needs its *", con_productos(original, nombres)});
+        todo = con_productos(con_signos(con_potencias(con_argumentos(todo, nombres)), nombres),
+                             nombres);
     }
     reparaciones.push_back({cuenta_parentesis(original), balanceado(original)});
-
-    std::string todo = sano ? original : sin_blancos(original);
-    if (!sano) {
-        for (const Ajeno &ajeno : kAjenos) {
-            todo = definido(ajeno, nombres) ? todo : sin_ajeno(todo, ajeno);
-        }
-        todo = con_productos(con_signos(todo, nombres), nombres);
-    }
     todo = balanceado(todo);
     const bool todo_sano = todo != original && es_sano(todo, nombres);
 
@@ -423,10 +625,14 @@ std::vector<std::string> pistas(const char *texto, std::size_t largo,
             }
         }
         const Reparacion &r = reparaciones[i];
-        if (r.reparado == original) {
+        const std::string dicha = "hint: " + r.explicacion;
+        const bool ya_dicha = std::any_of(salida.begin(), salida.end(), [&](const std::string &p) {
+            return p.compare(0, dicha.size(), dicha) == 0;
+        });
+        if (r.reparado == original || ya_dicha) {
             continue;
         }
-        std::string pista = "hint: " + r.explicacion;
+        std::string pista = dicha;
         if (todo_sano) {
             pista += "; write " + todo;
         } else if (es_sano(r.reparado, nombres)) {

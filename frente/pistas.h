@@ -1,7 +1,10 @@
 // Hints for the common mistakes in an expression's text, for a newcomer who
 // meets the fault reports: blanks, a missing "*", names the language lacks,
-// a sign right after an operator, parentheses that do not balance. They
-// come after the reports and never replace them.
+// a routine's argument without parentheses, a sign right after an operator,
+// parentheses that do not balance, and what other languages, keyboards and
+// pasted formulas bring (**, X, 3,5, |x|, x2, pi, e^x, the characters ²,
+// ³, ×, ·, −, a byte-order mark). They come after the reports and never
+// replace them.
 #ifndef FUNCION_PISTAS_H
 #define FUNCION_PISTAS_H
 

@@ -394,9 +394,11 @@ FUNCION_API funcion_arbol *function_derivative(const funcion_arbol *handle, int 
  * bit, NaN for NaN. Parentheses only where the reading needs them;
  * numbers in their shortest form that reads back to the same double; an
  * infinite constant as 1e999, a NaN as (0/0), a negative one with a minus
- * sign. A routine the module does not know is written "?", which reads back
- * as an unknown function. A null handle or a faulty tree gives the empty
- * text, 0.
+ * sign. The extra routines of function_names_math are written by their
+ * names, so a tree that holds them reads back with function_parse_with and
+ * a table that has them; a host's constant is a number in the tree and is
+ * written as one. A host's routine is written "?", which reads back as an
+ * unknown function. A null handle or a faulty tree gives the empty text, 0.
  */
 FUNCION_API size_t function_text(const funcion_arbol *handle, char *buffer, size_t size);
 

@@ -9,157 +9,14 @@
 #include <cstring>
 #include <limits>
 
+#include "redondeo.h"
 #include "reglas.h"
 
 namespace funcion_interno {
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-// ------------------------------------------------------------- rounding
-
-// A result rounded to nearest and where the exact one lies: -1 below, 0 on
-// it, +1 above, 2 unknown (either side, within one step).
-struct Redondeado {
-    double valor;
-    int lado;
-};
-
-double abajo(const Redondeado &r) {
-    if (std::isnan(r.valor)) {
-        return -inf;
-    }
-    return r.lado == 0 || r.lado == 1 ? r.valor : siguiente_abajo(r.valor);
-}
-
-double arriba(const Redondeado &r) {
-    if (std::isnan(r.valor)) {
-        return inf;
-    }
-    return r.lado == 0 || r.lado == -1 ? r.valor : siguiente_arriba(r.valor);
-}
-
-// An overflow to an infinity from finite operands: the exact value is
-// finite, beyond the largest double.
-Redondeado desborde(double r, double a, double b) {
-    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
-        return {r, r > 0 ? -1 : 1};
-    }
-    return {r, 0};
-}
-
-// a + b, with the side of its error (Knuth's two-sum: exact in every case
-// without overflow).
-Redondeado suma_r(double a, double b) {
-    const double s = a + b;
-    if (!std::isfinite(s)) {
-        return desborde(s, a, b);
-    }
-    const double bb = s - a;
-    const double error = (a - (s - bb)) + (b - bb);
-    return {s, error > 0 ? 1 : (error < 0 ? -1 : 0)};
-}
-
-// The exact a * b - p for p = a * b rounded, by Dekker's product; NaN where
-// a split could overflow or the error underflow.
-double error_producto(double a, double b, double p) {
-    constexpr double kPartidor = 134217729.0;  // 2^27 + 1
-    if (!(std::fabs(a) < 0x1p995 && std::fabs(b) < 0x1p995 && std::fabs(p) > 0x1p-960)) {
-        return nan;
-    }
-    const double ca = kPartidor * a;
-    const double a1 = ca - (ca - a);
-    const double a2 = a - a1;
-    const double cb = kPartidor * b;
-    const double b1 = cb - (cb - b);
-    const double b2 = b - b1;
-    return (((a1 * b1 - p) + a1 * b2) + a2 * b1) + a2 * b2;
-}
-
-int lado_de(double error) {
-    if (std::isnan(error)) {
-        return 2;
-    }
-    return error > 0 ? 1 : (error < 0 ? -1 : 0);
-}
-
-// a * b; a zero times anything is an exact zero (0 * inf too: the real
-// values are finite).
-// `lado`: whether to find the side of the error; without it the result is
-// widened either way (cheaper, for the ends of ranges).
-Redondeado producto_r(double a, double b, bool lado = false) {
-    if (a == 0 || b == 0) {
-        return {0.0, 0};
-    }
-    const double p = a * b;
-    if (!std::isfinite(p)) {
-        return desborde(p, a, b);
-    }
-    if (p == 0) {
-        return {p, (a > 0) == (b > 0) ? 1 : -1};  // underflow: the exact value keeps its sign
-    }
-    return {p, lado ? lado_de(error_producto(a, b, p)) : 2};
-}
-
-// a / b for b != 0: the remainder a - q * b is exact, and its sign against
-// b's tells the side.
-Redondeado cociente_r(double a, double b, bool lado = false) {
-    const double q = a / b;
-    if (std::isnan(q)) {
-        return {q, 2};
-    }
-    if (!std::isfinite(q)) {
-        return desborde(q, a, b);
-    }
-    if (a == 0 || std::isinf(a)) {
-        return {q, 0};
-    }
-    if (q == 0) {
-        // An infinite divisor or an underflow: the exact value keeps its sign.
-        return {q, (a > 0) == (b > 0) ? 1 : -1};
-    }
-    if (!lado) {
-        return {q, 2};
-    }
-    const double p = q * b;
-    const double e = error_producto(q, b, p);
-    if (std::isnan(e) || std::fabs(q) < 0x1p-960) {
-        return {q, 2};
-    }
-    const double resto = (a - p) - e;
-    return {q, lado_de(b > 0 ? resto : -resto)};
-}
-
-// The steps by which a routine's value over a range is widened: its C
-// values may stray from the real ones by its bound at either end, and one
-// more for a bound measured in the ulps of a neighbouring binade.
-int pasos_rango(int ulps) { return 2 * ulps + 1; }
-
-// `pasos` doubles away from v, down (-1) or up (+1). Within one sign and
-// below infinity the doubles count like their bits: one addition; across
-// 0 or at the ends, step by step.
-double mueve(double v, int pasos, int sentido) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const uint64_t magnitud = bits & ~(uint64_t{1} << 63);
-    const auto n = static_cast<uint64_t>(pasos);
-    constexpr uint64_t kInfinito = 0x7ff0000000000000;
-    const bool hacia_cero = (v > 0) == (sentido < 0);
-    if (v != 0 && magnitud > n && magnitud + n < kInfinito) {
-        bits = hacia_cero ? bits - n : bits + n;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-    for (int i = 0; i < pasos; ++i) {
-        v = sentido < 0 ? siguiente_abajo(v) : siguiente_arriba(v);
-    }
-    return v;
-}
-
-double baja(double v, int pasos) { return mueve(v, pasos, -1); }
-double sube(double v, int pasos) { return mueve(v, pasos, 1); }
+using namespace cotas;
 
 // ------------------------------------------------------------ records
 
@@ -196,124 +53,6 @@ void pon_hueco(Intervalo &a, double lo, double hi) {
         a.hueco_lo = lo;
         a.hueco_hi = hi;
     }
-}
-
-// ------------------------------------------------- the routines' pieces
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kMedioPi = 1.5707963267948966;
-
-// Whether [a, b] (finite) may hold a point desfase + k * periodo: true when
-// unsure. The quotient errs by a few ulps of its size, plus the error of the
-// rounded pi; the margin is wider than both.
-bool puede_contener(double a, double b, double desfase, double periodo) {
-    const double ua = (a - desfase) / periodo;
-    const double ub = (b - desfase) / periodo;
-    if (!(std::fabs(ua) < 0x1p40 && std::fabs(ub) < 0x1p40)) {
-        return true;
-    }
-    const double margen = 1e-14 * (1.0 + std::fabs(ua) + std::fabs(ub));
-    return std::floor(ub + margen) >= std::ceil(ua - margen);
-}
-
-// The routine's values at the ends of [a, b] and its pieces' extrema, before
-// the error bound widens them.
-struct Imagen {
-    double lo;
-    double hi;
-    bool lo_exacto;  // lo needs no widening (an exact extremum)
-    bool hi_exacto;
-    int decoracion;
-    bool puede_nan;
-    double hueco_lo;
-    double hueco_hi;
-    // The arguments whose values lo and hi are (NaN: an extremum inside).
-    double arg_lo;
-    double arg_hi;
-};
-
-Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
-    const funcion_rutina f = fila.rutina;
-    Imagen r{0, 0, false, false, FUNCION_DAC, false, nan, nan, nan, nan};
-    switch (fila.piezas) {
-        case CRECIENTE:
-        case ESCALON:
-            r.lo = f(a);
-            r.hi = f(b);
-            r.arg_lo = a;
-            r.arg_hi = b;
-            if (fila.piezas == ESCALON && r.lo != r.hi) {
-                r.decoracion = FUNCION_DEF;
-            }
-            break;
-        case DECRECIENTE:
-            r.lo = f(b);
-            r.hi = f(a);
-            r.arg_lo = b;
-            r.arg_hi = a;
-            break;
-        case MINIMO_EN_CERO:
-            if (a >= 0 || b <= 0) {
-                FilaRutina pieza = fila;
-                pieza.piezas = a >= 0 ? CRECIENTE : DECRECIENTE;
-                r = imagen_rutina(pieza, a, b);
-            } else {
-                const double fa = f(a);
-                const double fb = f(b);
-                r.lo = f(0.0);
-                r.lo_exacto = true;
-                r.hi = fa > fb ? fa : fb;
-                r.arg_hi = fa > fb ? a : b;
-            }
-            break;
-        case SENO:
-        case COSENO: {
-            const double fa = f(a);
-            const double fb = f(b);
-            r.lo = fa < fb ? fa : fb;
-            r.hi = fa > fb ? fa : fb;
-            if (std::isinf(a) || std::isinf(b)) {
-                r = {-1.0, 1.0, true, true, FUNCION_DAC, true, nan, nan, nan, nan};
-                break;
-            }
-            if (a == b) {
-                break;
-            }
-            const double maximo = fila.piezas == SENO ? kMedioPi : 0.0;
-            const double minimo = fila.piezas == SENO ? -kMedioPi : kPi;
-            if (b - a >= 2 * kPi || puede_contener(a, b, maximo, 2 * kPi)) {
-                r.hi = 1.0;
-                r.hi_exacto = true;
-            }
-            if (b - a >= 2 * kPi || puede_contener(a, b, minimo, 2 * kPi)) {
-                r.lo = -1.0;
-                r.lo_exacto = true;
-            }
-            break;
-        }
-        case TANGENTE: {
-            if (std::isinf(a) || std::isinf(b)) {
-                r = {-inf, inf, true, true, FUNCION_TRV, true, nan, nan, nan, nan};
-                break;
-            }
-            const double fa = f(a);
-            const double fb = f(b);
-            if (a != b && (b - a >= kPi || puede_contener(a, b, kMedioPi, kPi))) {
-                // A pole may lie inside: every value, but those between
-                // tan(b) and tan(a) when the pole parts them.
-                r = {-inf, inf, true, true, FUNCION_TRV, false, nan, nan, nan, nan};
-                if (b - a < kPi && fb < fa) {
-                    r.hueco_lo = sube(fb, pasos_rango(fila.ulps));
-                    r.hueco_hi = baja(fa, pasos_rango(fila.ulps));
-                }
-                break;
-            }
-            r.lo = fa;
-            r.hi = fb;
-            break;
-        }
-    }
-    return r;
 }
 
 // ------------------------------------------------------ tree shapes
@@ -672,16 +411,21 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
         const double c = b.lo;
         const int pasos = punto_a ? kUlps : pasos_rango(kUlps);
         const auto p = [c](double v) { return std::pow(v, c); };
+        // An exponent that is 0 or 2 where it has a value may still have
+        // none at some x (0*x at an infinite x): pow(u, NaN) is NaN but
+        // for u = 1.
+        const bool nan_exponente = b.puede_nan && !(a.lo == 1 && a.hi == 1);
         if (c == 0) {
             // 0^0 is undefined; the C library's value is 1 everywhere.
             return crea(1.0, 1.0, contiene(a, 0) ? FUNCION_TRV : menor(entrada, FUNCION_DAC),
-                        false);
+                        nan_exponente);
         }
         if (c == 2) {
             // The C library's pow errs by less than an ulp, so its x^2 lies
             // between x * x rounded down and up: the square's own enclosure.
             r = producto(a, a, true);
             r.decoracion = menor(r.decoracion, entrada);
+            r.puede_nan = r.puede_nan || nan_exponente;
             return r;
         }
         if (c == std::floor(c)) {
@@ -716,7 +460,7 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
             } else {
                 r = crea(baja(p(a.hi), pasos), sube(p(a.lo), pasos), FUNCION_DAC, false);
             }
-            r.puede_nan = a.puede_nan;
+            r.puede_nan = a.puede_nan || nan_exponente;
         } else {
             // A non-integer exponent: defined for u >= 0 (u > 0 when c < 0),
             // monotone there; the C library's value is NaN below 0.
@@ -730,7 +474,7 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
                       : crea(baja(p(a.hi), pasos), sube(p(desde), pasos), FUNCION_DAC, false);
             r.lo = r.lo < 0 ? 0.0 : r.lo;
             r.decoracion = dentro ? FUNCION_DAC : FUNCION_TRV;
-            r.puede_nan = a.puede_nan || a.lo < 0;
+            r.puede_nan = a.puede_nan || a.lo < 0 || nan_exponente;
             if (a.lo == -inf) {
                 r = con_valor(r, p(-inf));  // pow(-inf, c): +inf or +0, not NaN
             }

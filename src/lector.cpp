@@ -7,6 +7,7 @@
 
 #include <math.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -270,7 +271,7 @@ const char *nombre_de_rutina(funcion_rutina rutina) {
             return fila.nombres[0].data();
         }
     }
-    return nullptr;
+    return nombre_extra(rutina);
 }
 
 funcion_rutina rutina_de_fila(std::size_t fila) {
@@ -288,6 +289,19 @@ void lector_inicia(Lector &lector, const char *texto, std::size_t largo) {
     lector.nombres = nullptr;
 }
 
+// The characters read as operator tokens: the parentheses and the
+// operations of the operator table, marked once at compile time, so that
+// the reader asks one question per character.
+constexpr std::array<bool, 256> es_operador = [] {
+    std::array<bool, 256> marcas{};
+    marcas[static_cast<unsigned char>('(')] = true;
+    marcas[static_cast<unsigned char>(')')] = true;
+    for (const FilaOperador &fila : tabla_operadores) {
+        marcas[static_cast<unsigned char>(fila.operacion)] = true;
+    }
+    return marcas;
+}();
+
 const Token &parsea(Lector &lector) {
     Token &token = lector.token;
     token = Token{};
@@ -297,8 +311,7 @@ const Token &parsea(Lector &lector) {
         token.tipo = VACIO;
         return token;
     }
-    // The parentheses, and the operations of the operator table.
-    if (c == '(' || c == ')' || fila_operador(c) != nullptr) {
+    if (es_operador[static_cast<unsigned char>(c)]) {
         token.tipo = OPERADOR;
         token.operador = c;
         ++lector.cursor;
@@ -334,14 +347,6 @@ const Token &parsea(Lector &lector) {
     }
     ++lector.cursor;
     return token;
-}
-
-std::vector<std::string_view> nombres_de_rutinas() {
-    std::vector<std::string_view> nombres;
-    for (const Fila &fila : tabla_nombres) {
-        nombres.push_back(fila.nombres[0]);
-    }
-    return nombres;
 }
 
 bool es_nombre_propio(std::string_view nombre) {

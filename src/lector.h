@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "funcion.h"
 
@@ -55,12 +54,9 @@ void lector_inicia(Lector &lector, const char *texto, std::size_t largo);
 // the text, every call answers the end token again.
 const Token &parsea(Lector &lector);
 
-// The first name of each routine of the reader's table, in table order: the
-// names that the helps and documents list, which a test holds to this.
-std::vector<std::string_view> nombres_de_rutinas();
-
 // The name that the text of a tree writes for a routine: the first of its
-// row of the name table; null for a routine not in the table.
+// row of the name table, or its name among the module's extra routines;
+// null for a host's routine.
 const char *nombre_de_rutina(funcion_rutina rutina);
 
 // The routine of the name table's row `fila`, or null past its last row.

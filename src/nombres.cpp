@@ -170,15 +170,30 @@ int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutin
 
 }  // namespace
 
-std::vector<std::string_view> nombres_extras() {
-    std::vector<std::string_view> nombres;
-    for (const Extra &extra : tabla_extras) {
-        nombres.push_back(extra.nombre);
-    }
-    return nombres;
+std::string_view nombre_extra_de_fila(std::size_t fila) {
+    return fila < std::size(tabla_extras) ? tabla_extras[fila].nombre : std::string_view();
 }
 
 // ------------------------------------------------------------- reading
+
+const char *nombre_extra(funcion_rutina rutina) {
+    for (const Extra &extra : tabla_extras) {
+        if (rutina != nullptr && extra.rutina == rutina) {
+            return extra.nombre.data();
+        }
+    }
+    return nullptr;
+}
+
+funcion_rutina rutina_extra(std::size_t fila) {
+    std::size_t rutinas = 0;
+    for (const Extra &extra : tabla_extras) {
+        if (extra.rutina != nullptr && rutinas++ == fila) {
+            return extra.rutina;
+        }
+    }
+    return nullptr;
+}
 
 const Entrada *busca_nombre(const funcion_nombres &nombres, const char *texto) {
     const auto inicial = static_cast<unsigned char>(texto[0]);

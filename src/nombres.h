@@ -31,9 +31,17 @@ struct Entrada {
 // begins, or null when none does.
 const Entrada *busca_nombre(const funcion_nombres &nombres, const char *texto);
 
-// The names that function_names_math adds, in its table's order: the
-// helps and documents that list them are held to this by a test.
-std::vector<std::string_view> nombres_extras();
+// The name of row `fila` of what function_names_math adds, in its table's
+// order, empty past the last: the helps and documents that list them are
+// held to these by a test. (No container crosses here: a shared library
+// would export the standard library's code for it.)
+std::string_view nombre_extra_de_fila(std::size_t fila);
+
+// The name of one of the module's extra routines, or null for any other
+// routine; and the extra routine of row `fila` of function_names_math's
+// table, null past its last routine.
+const char *nombre_extra(funcion_rutina rutina);
+funcion_rutina rutina_extra(std::size_t fila);
 
 // The module's extra routines, each the C library's function of the same
 // name (given after each). They are the module's own, with addresses of

@@ -49,6 +49,27 @@ struct FilaRutina {
 // The row of a routine; null for a host's own.
 const FilaRutina *fila_rutina(funcion_rutina rutina);
 
+// The routine's values at the ends of [a, b] and its pieces' extrema, before
+// the error bound widens them.
+struct Imagen {
+    double lo;
+    double hi;
+    bool lo_exacto;  // lo needs no widening (an exact extremum)
+    bool hi_exacto;
+    int decoracion;
+    bool puede_nan;
+    double hueco_lo;
+    double hueco_hi;
+    // The arguments whose values lo and hi are (NaN: an extremum inside).
+    double arg_lo;
+    double arg_hi;
+};
+
+// The image of [a, b] (finite or not, within the routine's domain) by the
+// routine of `fila`: its values at the ends and its pieces' extrema inside,
+// before the walk widens them by the error bound.
+Imagen imagen_rutina(const FilaRutina &fila, double a, double b);
+
 }  // namespace funcion_interno
 
 #endif

@@ -22,9 +22,20 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
+// The module's extra names, with which every text here is read: the random
+// texts use the extra routines too, and a text of a tree names them.
+const funcion_nombres *matematicas() {
+    static funcion_nombres *const tabla = [] {
+        funcion_nombres *nueva = function_names_create();
+        function_names_math(nueva);
+        return nueva;
+    }();
+    return tabla;
+}
+
 arbol *lee(const std::string &texto) {
     int error = 0;
-    arbol *raiz = function_parse(texto.data(), texto.size(), &error);
+    arbol *raiz = function_parse_with(texto.data(), texto.size(), matematicas(), &error);
     EXPECT_EQ(error, FUNCION_OK);
     return raiz;
 }
@@ -56,8 +67,10 @@ bool igual(double a, double b) {
 
 // ------------------------------------------------------ random texts
 
-const char *const kRutinas[] = {"sqrt", "abs",  "log10", "log", "exp", "sinh",
-                                "cosh", "tanh", "sin",   "cos", "tan"};
+const char *const kRutinas[] = {"sqrt",  "abs",   "log",   "log10", "exp",   "sinh",  "cosh",
+                                "tanh",  "sin",   "cos",   "tan",   "asin",  "acos",  "atan",
+                                "asinh", "acosh", "atanh", "cbrt",  "floor", "ceil",  "round",
+                                "trunc", "erf",   "erfc",  "log2",  "exp2",  "expm1", "log1p"};
 const char *const kNumeros[] = {"0",    "1",    "2",    "3",     "0.5",
                                 "7.25", "1e-3", "1e10", "1e300", "1e-300"};
 
@@ -71,8 +84,8 @@ std::string texto_aleatorio(std::mt19937_64 &g, int profundidad) {
         case 1:
             return kNumeros[elige(10)];
         case 2:
-            return std::string(kRutinas[elige(11)]) + "(" + texto_aleatorio(g, profundidad - 1) +
-                   ")";
+            return std::string(kRutinas[elige(static_cast<int>(std::size(kRutinas)))]) + "(" +
+                   texto_aleatorio(g, profundidad - 1) + ")";
         case 3:
             return "(-" + texto_aleatorio(g, profundidad - 1) + ")";
         case 4: {

@@ -189,6 +189,18 @@ TEST(Consola, ExplainsOnStandardError) {
          "hint: the parentheses do not balance (1 opening, 0 closing); write sin(x)\n",
          0},
         {"a sound text, nothing to say", {}, "x^2\n", prompt + "f(x)=x^2\n", "", 0},
+        {"the text ends at a NUL byte",
+         {},
+         std::string("x+\0+1\n", 6),
+         prompt + informe("Missing Second Operator", "x+", 1),
+         "consola: the line holds a NUL byte at offset 2: the expression ends there\n",
+         255},
+        {"a NUL byte after a sound text",
+         {},
+         std::string("x\0\0\n", 4),
+         prompt + "f(x)=x\n",
+         "consola: the line holds a NUL byte at offset 1: the expression ends there\n",
+         0},
     };
     for (const Explicacion &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -78,7 +78,10 @@ std::vector<Lugar> lugares() {
 }
 
 TEST(Listas, EveryPlaceNamesEveryRoutineOfTheReadersTable) {
-    const std::vector<std::string_view> rutinas = funcion_interno::nombres_de_rutinas();
+    std::vector<std::string_view> rutinas;
+    for (std::size_t i = 0; funcion_interno::rutina_de_fila(i) != nullptr; ++i) {
+        rutinas.emplace_back(funcion_interno::nombre_de_rutina(funcion_interno::rutina_de_fila(i)));
+    }
     ASSERT_EQ(rutinas.size(), 11U);
     for (const Lugar &lugar : lugares()) {
         SCOPED_TRACE(lugar.nombre);
@@ -91,7 +94,10 @@ TEST(Listas, EveryPlaceNamesEveryRoutineOfTheReadersTable) {
 
 // The extra names of function_names_math, wherever they are listed.
 TEST(Listas, EveryPlaceNamesEveryExtraName) {
-    const std::vector<std::string_view> extras = funcion_interno::nombres_extras();
+    std::vector<std::string_view> extras;
+    for (std::size_t i = 0; !funcion_interno::nombre_extra_de_fila(i).empty(); ++i) {
+        extras.push_back(funcion_interno::nombre_extra_de_fila(i));
+    }
     ASSERT_EQ(extras.size(), 19U);
     std::vector<Lugar> lista = {
         {"docs/names.md", lee_fichero(std::string(FUNCION_FUENTES) + "/docs/names.md")},

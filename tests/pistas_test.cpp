@@ -41,6 +41,8 @@ const std::string kSigno = "hint: a sign right after an operator needs parenthes
 const std::string kPi = "hint: there is no pi in the language: use 3.141592653589793";
 const std::string kE =
     "hint: there is no constant e in the language: use exp(1), and exp(x) for e^x";
+const std::string kArgumento = "hint: a routine takes its argument in parentheses";
+const std::string kPotencia = "hint: a power is written ^";
 const std::string kLn = "hint: there is no ln in the language: log is the natural logarithm";
 std::string mas(const char *nombre) {
     return std::string("hint: grafica --math and the page's \"more routines\" switch provide ") +
@@ -71,7 +73,9 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         {"3x^2 + 2x - 1", {kBlancos + "; write 3*x^2+2*x-1", kProducto + "; write 3*x^2+2*x-1"}},
         {"pi*x", {kPi + "; write 3.141592653589793*x", mas("pi")}},
         {"2pi", {kPi + "; write 2*3.141592653589793", mas("pi")}},
-        {"e^x", {kE + "; write exp(1)^x", mas("e")}},
+        {"e^x", {kE + "; write exp(x)", mas("e")}},
+        {"e^(x+1)", {kE + "; write exp(x+1)", mas("e")}},
+        {"3*e^-x", {kE + "; write 3*exp(-x)", kSigno + "; write 3*exp(-x)", mas("e")}},
         // The module's extra names, each once, where to find them.
         {"asin(x)+floor(x)/asin(2)", {mas("asin"), mas("floor")}},
         {"2log2(x)", {kProducto, mas("log2")}},
@@ -86,8 +90,41 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         {"2^-1", {kSigno + "; write 2^(-1)"}},
         {"x*-sin(x)", {kSigno + "; write x*(-sin(x))"}},
         {"x--(x+1)", {kSigno + "; write x-(-(x+1))"}},
+        // A routine's argument without parentheses, with or without a blank.
+        {"sinx", {kArgumento + "; write sin(x)"}},
+        {"sin x", {kBlancos + "; write sin(x)", kArgumento + "; write sin(x)"}},
+        {"sin2x+cosx",
+         {kArgumento + "; write sin(2*x)+cos(x)", kProducto + "; write sin(2*x)+cos(x)"}},
+        {"sinxcosx", {kArgumento + "; write sin(x)*cos(x)", kProducto + "; write sin(x)*cos(x)"}},
+        // Other languages' ways: **, X, a decimal comma, bars.
+        {"x**2", {kPotencia + "; write x^2"}},
+        {"X^2+2X", {"hint: the variable is a lower-case x; write x^2+2*x"}},
+        {"EXP(x)", {}},
+        {"3,5*x", {"hint: the decimal point is a point; write 3.5*x"}},
+        {"|x|+|x-1|", {"hint: |...| is written abs(...); write abs(x)+abs(x-1)"}},
+        {"|x", {}},
+        // x2 is x^2 only where nothing can go on after the digit.
+        {"x2", {kPotencia + "; write x^2"}},
+        {"x3-x", {kPotencia + "; write x^3-x"}},
+        {"x10", {}},
+        {"x2y", {}},
+        {"2x2", {kProducto}},
+        // Characters from outside the language, as typed or pasted.
+        {"\xCF\x80*x",
+         {"hint: \xCF\x80 is written 3.141592653589793 (or pi, with grafica --math and the "
+          "page's \"more routines\" switch); write 3.141592653589793*x"}},
+        {"x\xC2\xB2+x\xC2\xB3", {kPotencia + "; write x^2+x^3"}},
+        {"2\xC3\x97x-x\xC2\xB7x", {"hint: a product is written *; write 2*x-x*x"}},
+        {"\xE2\x88\x92x", {"hint: the minus sign is written -; write -x"}},
+        {"\xEF\xBB\xBFx+1",
+         {"hint: the text begins with a byte-order mark, an invisible character; write x+1"}},
+        {"x\xC2\xB2 + 3,5\xC2\xB7sinx",
+         {"hint: a product is written *; write x^2+3.5*sin(x)",
+          kPotencia + "; write x^2+3.5*sin(x)",
+          "hint: the decimal point is a point; write x^2+3.5*sin(x)",
+          kBlancos + "; write x^2+3.5*sin(x)", kArgumento + "; write x^2+3.5*sin(x)"}},
         // No repair that the check passes: the hint alone.
-        {"sin x", {kBlancos}},
+        {"sin x y", {kBlancos, kArgumento}},
         // Unbalanced parentheses: a warning, sound or not.
         {"sin(x", {"hint: the parentheses do not balance (1 opening, 0 closing); write sin(x)"}},
         {"x)+1", {"hint: the parentheses do not balance (0 opening, 1 closing); write x+1"}},
@@ -115,6 +152,7 @@ TEST(Pistas, ATableOfNamesIsReadAsTheProgramReadsIt) {
     };
     const ConTabla casos[] = {
         {"pi*x+asin(e)", math, {}},
+        {"2\xCF\x80", math, {"hint: \xCF\x80 is written pi; write 2*pi"}},
         {"2asin(x)", math, {kProducto + "; write 2*asin(x)"}},
         {"2 + pi", math, {kBlancos + "; write 2+pi"}},
         {"g*asin(x)", g, {mas("asin")}},

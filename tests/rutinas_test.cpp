@@ -1,6 +1,6 @@
-// The routine table against the reader's name table: every routine that a
-// name reads has its row (domain, pieces, range, error bound, derivative),
-// and each row's derivative is a sound text of the language.
+// The routine table against the reader's name table and the module's extra
+// routines: every routine that a name reads has its row (domain, pieces, range, error bound,
+// derivative), and each row's derivative is a sound text of the language.
 #include "rutinas.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +9,24 @@
 
 #include "funcion.h"
 #include "lector.h"
+#include "nombres.h"
 
 namespace {
 
+// The reader's routines, then the module's extra routines.
+funcion_rutina rutina_numero(std::size_t i) {
+    const funcion_rutina propia = funcion_interno::rutina_de_fila(i);
+    std::size_t propias = 0;
+    while (funcion_interno::rutina_de_fila(propias) != nullptr) {
+        ++propias;
+    }
+    return propia != nullptr ? propia : funcion_interno::rutina_extra(i - propias);
+}
+
 TEST(Rutinas, EveryNamedRoutineHasItsRow) {
     std::size_t filas = 0;
-    for (std::size_t i = 0; funcion_interno::rutina_de_fila(i) != nullptr; ++i) {
-        const funcion_rutina rutina = funcion_interno::rutina_de_fila(i);
+    for (std::size_t i = 0; rutina_numero(i) != nullptr; ++i) {
+        const funcion_rutina rutina = rutina_numero(i);
         const char *nombre = funcion_interno::nombre_de_rutina(rutina);
         ASSERT_NE(nombre, nullptr);
         const funcion_interno::FilaRutina *fila = funcion_interno::fila_rutina(rutina);
@@ -32,7 +43,7 @@ TEST(Rutinas, EveryNamedRoutineHasItsRow) {
         function_destroy(derivada);
         ++filas;
     }
-    EXPECT_GE(filas, 11u);
+    EXPECT_EQ(filas, 11u + 17u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // the same function.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,9 +80,10 @@ extern "C" {
 // Checks the `largo` bytes at `texto`, read as consola reads its line (the
 // text ends at a NUL byte), with the module's extra names beside the
 // language's when `extra` is not 0, and keeps the tree when it is sound.
-// Returns JSON: {"sano", "informe" (consola's output after its prompt
-// line), "faltas" ([position, message] each), "pistas", "aviso" (why
-// nothing was read, for a text longer than the module takes)}.
+// Returns JSON: {"sano", "informe" (consola's output after its prompt line),
+// "faltas" ([position, message] each), "pistas", "valores" (f at x = 0 to
+// 4 for a sound text), "aviso" (why nothing was read, for a text longer
+// than the module takes)}.
 EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int extra) {
     suelta_arbol();
     std::string leido(texto, static_cast<std::size_t>(largo));
@@ -124,6 +126,23 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int ex
         }
         json_texto(json, revision.pistas[i]);
     }
+    json += "],\"valores\":[";
+    // The values at x = 0 to 4 in full, for the page's table: a JSON number
+    // when finite, else the name consola prints for it.
+    for (int i = 0; revision.sana() && i <= 4; ++i) {
+        const double y = function_calculate(i, revision.sano);
+        char numero[40];
+        if (std::isfinite(y)) {
+            std::snprintf(numero, sizeof numero, "%.17g", y);
+        } else {
+            std::snprintf(numero, sizeof numero, "\"%s\"",
+                          std::isnan(y) ? "NaN"
+                          : y > 0       ? "Inf"
+                                        : "-Inf");
+        }
+        json += (i > 0 ? "," : "");
+        json += numero;
+    }
     json += "],\"aviso\":\"\"}";
     estado.sano = revision.suelta();
     return json.c_str();
@@ -132,8 +151,12 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int ex
 // Samples the sound text last checked over [desde, hasta] for a picture of
 // ancho x alto pixels and returns grafica's SVG of it, each path of the
 // curve marked with the class "piece"; the empty string when the last text
-// was not sound or the interval is empty.
-EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int ancho, int alto) {
+// was not sound or the interval is empty. The y window is [ymin, ymax] when
+// ymin < ymax, else chosen from the values, as grafica chooses it without
+// --ymin and --ymax; log_y not 0 is grafica's --log-y (then 0 < ymin for a
+// given window).
+EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int ancho, int alto,
+                                             double ymin, double ymax, int log_y) {
     estado.svg.clear();
     estado.puntos.clear();
     estado.trozos.clear();
@@ -145,6 +168,10 @@ EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int anc
     peticion.desde = desde;
     peticion.hasta = hasta;
     peticion.resolucion = resolucion_svg(ancho, alto);
+    peticion.y_fija = ymin < ymax && std::isfinite(ymax - ymin) && (log_y == 0 || ymin > 0);
+    peticion.ymin = ymin;
+    peticion.ymax = ymax;
+    peticion.log_y = log_y != 0;
     const Curva curva = muestrea(estado.sano, peticion);
 
     estado.svg = svg(curva, estado.texto.c_str(), ancho, alto, "piece");
@@ -169,14 +196,16 @@ EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int anc
                               static_cast<double>(curva.trozos.size()),
                               static_cast<double>(curva.evaluaciones),
                               curva.agotada ? 1.0 : 0.0,
-                              0.0};
+                              v.log_y ? 1.0 : 0.0};
     std::memcpy(estado.marco, marco, sizeof marco);
     return estado.svg.c_str();
 }
 
 // The last plot's window (x0, x1, y0, y1), its plot area in the picture
 // (left, top, width, height), its number of pieces, the evaluations spent,
-// and 1 when the budget ran out before the curve was followed everywhere.
+// 1 when the budget ran out before the curve was followed everywhere, and
+// 1 on a logarithmic y axis (then y0 and y1 are values, placed by their
+// logarithms).
 EMSCRIPTEN_KEEPALIVE const double *web_marco() { return estado.marco; }
 
 // The last curve's points, x and y in turn, piece after piece.

@@ -1,8 +1,9 @@
 // The page: reads the inputs and the address, hands the text to the module
 // (check, consola's report and hints, values) and the interval to grafica's
 // sampler and SVG writer, and shows what they give. Nothing here evaluates
-// f: the zoom, the pan and the hover only move the interval and read the
-// sampled points.
+// f: the zoom, the pan and the readout only move the window and read the
+// sampled points. While the text has faults the last sound plot stays,
+// dimmed, so that nothing moves as one types.
 'use strict';
 
 (() => {
@@ -11,22 +12,29 @@
   const campoDesde = $('from');
   const campoExtra = $('extra');
   const campoHasta = $('to');
+  const campoYmin = $('ymin');
+  const campoYmax = $('ymax');
+  const campoLogy = $('logy');
   const lienzo = $('plot');
 
   const INICIAL = { texto: 'x^2+3*sin(x)', desde: '-10', hasta: '10' };
   // The interval the view may reach: wider than this the values of x lose
-  // their meaning, narrower the doubles run out.
+  // their meaning, narrower the doubles run out. y alike.
   const MAX_ABS = 1e15;
   const ANCHO_MAX = 1e12;
   const ANCHO_MIN_RELATIVO = 1e-10;
+  // A touch that moves this many pixels decides: sideways it pans the
+  // plot, up or down it is the page's scroll.
+  const UMBRAL_TOQUE = 8;
 
   let modulo = null;
   const estado = {
     sano: false,
+    textoSano: '', // the text of the plot shown
     desde: -10,
     hasta: 10,
     svg: '',
-    marco: null,  // [x0, x1, y0, y1, left, top, width, height, pieces, evaluations, exhausted]
+    marco: null,  // [x0, x1, y0, y1, left, top, width, height, pieces, evaluations, exhausted, log y]
     puntos: null, // x and y in turn
     ancho: 0,
     alto: 0,
@@ -50,27 +58,32 @@
     return JSON.parse(conTexto(texto, (p, largo) => modulo.UTF8ToString(modulo._web_revisa(p, largo, extra))));
   }
 
-  function grafica(desde, hasta, ancho, alto) {
-    const svg = modulo.UTF8ToString(modulo._web_grafica(desde, hasta, ancho, alto));
+  function grafica(desde, hasta, ancho, alto, y) {
+    const svg = modulo.UTF8ToString(modulo._web_grafica(desde, hasta, ancho, alto,
+      y.fija ? y.ymin : 0, y.fija ? y.ymax : 0, y.log ? 1 : 0));
     const m = modulo._web_marco() >> 3;
     const n = modulo._web_numero_puntos();
     const p = modulo._web_puntos() >> 3;
     return {
       svg,
-      marco: Array.from(modulo.HEAPF64.subarray(m, m + 11)),
+      marco: Array.from(modulo.HEAPF64.subarray(m, m + 12)),
       puntos: modulo.HEAPF64.slice(p, p + 2 * n),
     };
   }
 
   // ------------------------------------------------------------ the text
 
-  // The UTF-16 index in `texto` of the character at UTF-8 byte `byte`.
+  // The UTF-16 index in `texto` of the character that holds UTF-8 byte
+  // `byte` (the module counts positions in bytes; a fault may point into
+  // the middle of a character of two or more); texto.length past its end.
   function indiceDeByte(texto, byte) {
     let b = 0;
     let i = 0;
-    while (i < texto.length && b < byte) {
+    while (i < texto.length) {
       const c = texto.codePointAt(i);
-      b += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      const largo = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      if (byte < b + largo) return i;
+      b += largo;
       i += c >= 0x10000 ? 2 : 1;
     }
     return i;
@@ -110,22 +123,66 @@
     marcas.scrollLeft = entrada.scrollLeft;
   }
 
-  function muestraRevision(texto, r) {
-    $('report').textContent = r.informe;
-    const estadoTexto = $('estado');
+  // The module's messages in plain words, for the one-line summary; the
+  // report keeps the module's own.
+  const PALABRAS = {
+    'Bad Tree': 'nothing to read',
+    'Missing Operator': 'missing operator',
+    'Missing First Operator': 'nothing before an operator',
+    'Missing Second Operator': 'nothing after an operator',
+    'Unknow Function': 'unknown name',
+    'Missing Argument': 'missing argument',
+  };
+
+  // One line for the status and for screen readers: what the text is, and
+  // where its first faults are, by character.
+  function resumen(texto, r) {
+    if (texto === '') return 'Type a function of x, such as x^2+3*sin(x).';
+    if (r.aviso) return r.aviso;
+    if (r.sano) return 'f(x) is sound: values at x = 0…4';
     const n = r.faltas.length;
-    if (r.aviso) {
-      estadoTexto.textContent = r.aviso;
-    } else if (r.sano) {
-      estadoTexto.textContent = 'Sound: its values at x = 0 to 4';
-    } else {
-      estadoTexto.textContent = n === 1 ? '1 fault' : `${n} faults`;
-    }
-    estadoTexto.classList.toggle('mal', !r.sano);
-    entrada.setAttribute('aria-invalid', r.sano ? 'false' : 'true');
-    marcaFaltas(texto, r.faltas);
-    const pistas = $('pistas');
-    pistas.replaceChildren(...r.pistas.map((pista) => {
+    const primeras = r.faltas.slice(0, 3).map(([posicion, mensaje]) =>
+      `${PALABRAS[mensaje] || mensaje} at character ${[...texto.slice(0, indiceDeByte(texto, posicion))].length + 1}`);
+    return `${n === 1 ? '1 fault' : `${n} faults`}: ${primeras.join(', ')}${n > 3 ? ', …' : ''}`;
+  }
+
+  // A value of f for the table: ten significant digits, and words for
+  // what is not a number.
+  function valorCorto(v) {
+    if (v === 'Inf') return '∞';
+    if (v === '-Inf') return '−∞';
+    if (v === 'NaN') return 'undefined';
+    return numeroCorto(v);
+  }
+
+  // The table keeps its five rows, empty while the text has no values, so
+  // that what follows it stays where it is.
+  function muestraValores(valores) {
+    const tabla = $('values');
+    tabla.classList.toggle('vacia', valores.length === 0);
+    tabla.tBodies[0].replaceChildren(...[0, 1, 2, 3, 4].map((x) => {
+      const fila = document.createElement('tr');
+      for (const texto of [String(x), x < valores.length ? valorCorto(valores[x]) : '–']) {
+        const celda = document.createElement('td');
+        celda.textContent = texto;
+        fila.append(celda);
+      }
+      return fila;
+    }));
+  }
+
+  function muestraRevision(texto, r) {
+    const vacio = texto === '';
+    // consola's exact text for any text typed; for none, an invitation.
+    $('report').textContent = vacio ? '' : r.informe;
+    const sumario = $('summary');
+    sumario.textContent = resumen(texto, r);
+    sumario.title = sumario.textContent;
+    sumario.classList.toggle('mal', !vacio && !r.sano);
+    entrada.setAttribute('aria-invalid', !vacio && !r.sano ? 'true' : 'false');
+    marcaFaltas(texto, vacio ? [] : r.faltas);
+    muestraValores(r.sano ? r.valores : []);
+    $('hints').replaceChildren(...r.pistas.map((pista) => {
       const p = document.createElement('p');
       p.textContent = pista;
       return p;
@@ -134,28 +191,54 @@
 
   // ------------------------------------------------------------ the interval
 
+  // A number as grafica's options read one: decimal, with an optional sign
+  // (the Unicode minus too) and exponent; no hexadecimal, no infinity, no
+  // blanks inside. NaN for anything else.
   function leeNumero(texto) {
-    const t = texto.trim();
-    return t === '' ? NaN : Number(t);
+    const t = texto.trim().replace(/\u2212/g, '-');
+    return /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(t) ? Number(t) : NaN;
   }
 
-  // The interval of the inputs, or a reason why it is none.
+  // The window of the inputs, or a reason why there is none: x from desde
+  // to hasta, y given or chosen from the values, linear or logarithmic.
   function leeIntervalo() {
     const desde = leeNumero(campoDesde.value);
     const hasta = leeNumero(campoHasta.value);
-    let aviso = '';
-    if (!Number.isFinite(desde) || !Number.isFinite(hasta)) {
-      aviso = 'from and to must be numbers, such as -10 or 2.5e3';
-    } else if (!(desde < hasta)) {
-      aviso = 'from must be less than to';
-    } else if (Math.abs(desde) > MAX_ABS || Math.abs(hasta) > MAX_ABS) {
-      aviso = 'from and to must lie within ±1e15';
-    }
+    const sinYmin = campoYmin.value.trim() === '';
+    const sinYmax = campoYmax.value.trim() === '';
+    const ymin = leeNumero(campoYmin.value);
+    const ymax = leeNumero(campoYmax.value);
+    const log = campoLogy.checked;
     const fuera = (v) => !Number.isFinite(v) || Math.abs(v) > MAX_ABS;
-    campoDesde.setAttribute('aria-invalid', aviso && fuera(desde) ? 'true' : 'false');
-    campoHasta.setAttribute('aria-invalid', aviso && (fuera(hasta) || !fuera(desde)) ? 'true' : 'false');
+    const malos = new Set();
+    let aviso = '';
+    if (fuera(desde) || fuera(hasta)) {
+      aviso = Number.isFinite(desde) && Number.isFinite(hasta)
+        ? 'x from and to must lie within ±1e15' : 'x from and to must be numbers, such as -10 or 2.5e3';
+      if (fuera(desde)) malos.add(campoDesde);
+      if (fuera(hasta)) malos.add(campoHasta);
+    } else if (!(desde < hasta)) {
+      aviso = 'x from must be less than x to';
+      malos.add(campoHasta);
+    } else if (sinYmin !== sinYmax) {
+      aviso = 'y from and to go together: both, or neither for a y range chosen from the values';
+      malos.add(sinYmin ? campoYmin : campoYmax);
+    } else if (!sinYmin && (!Number.isFinite(ymin) || !Number.isFinite(ymax))) {
+      aviso = 'y from and to must be numbers, such as -1 or 2.5e3';
+      if (!Number.isFinite(ymin)) malos.add(campoYmin);
+      if (!Number.isFinite(ymax)) malos.add(campoYmax);
+    } else if (!sinYmin && !(ymin < ymax && Number.isFinite(ymax - ymin))) {
+      aviso = 'y from must be less than y to';
+      malos.add(campoYmax);
+    } else if (!sinYmin && log && !(ymin > 0)) {
+      aviso = 'a logarithmic y axis takes a y range above 0: y from must be above 0';
+      malos.add(campoYmin);
+    }
+    for (const campo of [campoDesde, campoHasta, campoYmin, campoYmax]) {
+      campo.setAttribute('aria-invalid', malos.has(campo) ? 'true' : 'false');
+    }
     $('aviso-intervalo').textContent = aviso;
-    return aviso ? null : { desde, hasta };
+    return aviso ? null : { desde, hasta, y: { fija: !sinYmin, ymin, ymax, log } };
   }
 
   // A short text for an end of the interval that a zoom or a pan moved:
@@ -166,8 +249,9 @@
     return texto === '-0' ? '0' : texto;
   }
 
-  // Moves the view to [desde, hasta], within the reachable ones.
-  function mueve(desde, hasta) {
+  // [desde, hasta] within the reachable ones, at least as wide as the
+  // doubles allow about its middle.
+  function acota(desde, hasta) {
     let ancho = hasta - desde;
     const centro = (desde + hasta) / 2;
     const minimo = ANCHO_MIN_RELATIVO * Math.max(1, Math.abs(centro));
@@ -177,21 +261,64 @@
     let h = centro + ancho / 2;
     if (d < -MAX_ABS) { h += -MAX_ABS - d; d = -MAX_ABS; }
     if (h > MAX_ABS) { d -= h - MAX_ABS; h = MAX_ABS; }
+    return [d, h, ancho];
+  }
+
+  // Moves the view to x in [desde, hasta], and y to [y0, y1] when given.
+  function mueve(desde, hasta, y0, y1) {
+    const [d, h, ancho] = acota(desde, hasta);
     campoDesde.value = redondea(d, ancho);
     campoHasta.value = redondea(h, ancho);
+    if (y0 !== undefined) {
+      if (campoLogy.checked) {
+        // On a logarithmic axis the window moves in decades.
+        const [l0, l1] = acota(Math.log10(y0), Math.log10(y1));
+        campoYmin.value = String(Number((10 ** l0).toPrecision(6)));
+        campoYmax.value = String(Number((10 ** l1).toPrecision(6)));
+      } else {
+        const [a, b, alto] = acota(y0, y1);
+        campoYmin.value = redondea(a, alto);
+        campoYmax.value = redondea(b, alto);
+      }
+    }
     actualizaGrafica();
     guardaDireccion();
   }
 
-  function acerca(factor, xFijo) {
-    const { desde, hasta } = estado;
-    const x = xFijo === undefined ? (desde + hasta) / 2 : xFijo;
-    mueve(x - (x - desde) * factor, x + (hasta - x) * factor);
+  // The y window shown, as values, and the same moved: a share of its
+  // height (on a logarithmic axis, of its decades) and scaled about a
+  // height by a factor.
+  function ventanaY() {
+    return [estado.marco[2], estado.marco[3]];
+  }
+  function transformaY(fraccion, factor, yFijo) {
+    const [y0, y1] = ventanaY();
+    const log = estado.marco[11] === 1;
+    const h = (v) => (log ? Math.log10(v) : v);
+    const v = (t) => (log ? 10 ** t : t);
+    const h0 = h(y0);
+    const h1 = h(y1);
+    const alto = h1 - h0;
+    const c = yFijo === undefined ? (h0 + h1) / 2 : h(yFijo);
+    return [v(c - (c - h0) * factor + fraccion * alto), v(c + (h1 - c) * factor + fraccion * alto)];
   }
 
-  function desplaza(fraccion) {
+  // Zooms about x (the middle when not given) and, when the y range is
+  // given, about y too.
+  function acerca(factor, xFijo, yFijo) {
+    const { desde, hasta } = estado;
+    const x = xFijo === undefined ? (desde + hasta) / 2 : xFijo;
+    const conY = campoYmin.value.trim() !== '';
+    const [y0, y1] = conY ? transformaY(0, factor, yFijo) : [];
+    mueve(x - (x - desde) * factor, x + (hasta - x) * factor, y0, y1);
+  }
+
+  // Pans by a share of the window in x and in y; a pan in y fixes the y
+  // range where it was.
+  function desplaza(fraccionX, fraccionY) {
     const ancho = estado.hasta - estado.desde;
-    mueve(estado.desde + fraccion * ancho, estado.hasta + fraccion * ancho);
+    const [y0, y1] = fraccionY ? transformaY(fraccionY, 1) : [];
+    mueve(estado.desde + fraccionX * ancho, estado.hasta + fraccionX * ancho, y0, y1);
   }
 
   // ------------------------------------------------------------ the plot
@@ -202,53 +329,76 @@
     return { ancho, alto };
   }
 
+  // The last sound plot kept, dimmed, with a word on why; or none yet.
+  function atenua(motivo) {
+    escondeLectura();
+    lienzo.classList.add('atenuado');
+    const velo = $('velo');
+    velo.hidden = false;
+    if (estado.svg) {
+      velo.textContent = `${motivo} The plot is the last sound one, of ${estado.textoSano}.`;
+    } else {
+      velo.textContent = motivo;
+    }
+    $('guardar').disabled = true;
+    $('nota').textContent = '';
+  }
+
   function actualizaGrafica() {
+    const { ancho, alto } = tamanoLamina();
+    lienzo.style.aspectRatio = `${ancho} / ${alto}`;
     const intervalo = leeIntervalo();
-    $('lectura').textContent = '';
     if (!estado.sano || !intervalo) {
-      estado.svg = '';
-      estado.marco = null;
-      estado.puntos = null;
-      const p = document.createElement('p');
-      p.className = 'vacio';
-      p.textContent = !estado.sano ? 'No plot: the expression has faults.' : 'No plot: the interval is not valid.';
-      lienzo.replaceChildren(p);
-      $('guardar').disabled = true;
+      if (entrada.value === '') {
+        atenua('Type f(x) above to plot it.');
+      } else {
+        atenua(!estado.sano ? 'f(x) has faults (see the report).' : 'The window is not valid (see above).');
+      }
+      estado.vigente = false;
       return;
     }
     estado.desde = intervalo.desde;
     estado.hasta = intervalo.hasta;
-    const { ancho, alto } = tamanoLamina();
-    const g = grafica(intervalo.desde, intervalo.hasta, ancho, alto);
+    const g = grafica(intervalo.desde, intervalo.hasta, ancho, alto, intervalo.y);
     estado.svg = g.svg;
+    estado.textoSano = entrada.value;
     estado.marco = g.marco;
     estado.puntos = g.puntos;
     estado.ancho = ancho;
     estado.alto = alto;
+    estado.vigente = true;
     lienzo.innerHTML = g.svg;
+    lienzo.classList.remove('atenuado');
+    $('velo').hidden = true;
+    escondeLectura();
     const svg = lienzo.querySelector('svg');
     if (svg) {
       svg.setAttribute('aria-hidden', 'true');
       svg.setAttribute('focusable', 'false');
     }
     $('guardar').disabled = false;
-    if (g.marco[10] === 1) {
-      $('lectura').textContent =
-        'The curve changes faster than the pixels can follow here: it shows as a band.';
-    }
+    $('nota').textContent = g.marco[10] === 1
+      ? 'The curve changes faster than the pixels can follow here: it shows as a band.' : '';
+  }
+
+  // Where the picture puts y: its height, linear or logarithmic.
+  function filaDe(y) {
+    const [, , y0, y1, , arriba, , h, , , , log] = estado.marco;
+    const a = (v) => (log === 1 ? Math.log10(v) : v);
+    return arriba + ((a(y1) - a(y)) / (a(y1) - a(y0))) * h;
   }
 
   // The point of the curve nearest to (sx, sy), in the picture's units,
   // among those inside the plot area.
   function masCercano(sx, sy) {
-    const [x0, x1, y0, y1, izquierda, arriba, w, h] = estado.marco;
+    const [x0, x1, , , izquierda, arriba, w, h] = estado.marco;
     const pts = estado.puntos;
     let mejor = -1;
     let distancia = Infinity;
     for (let i = 0; i < pts.length; i += 2) {
       const px = izquierda + ((pts[i] - x0) / (x1 - x0)) * w;
-      const py = arriba + ((y1 - pts[i + 1]) / (y1 - y0)) * h;
-      if (py < arriba || py > arriba + h) continue;
+      const py = filaDe(pts[i + 1]);
+      if (!(py >= arriba && py <= arriba + h)) continue;
       const d = (px - sx) * (px - sx) + (py - sy) * (py - sy);
       if (d < distancia) {
         distancia = d;
@@ -260,7 +410,7 @@
       x: pts[mejor],
       y: pts[mejor + 1],
       px: izquierda + ((pts[mejor] - x0) / (x1 - x0)) * w,
-      py: arriba + ((y1 - pts[mejor + 1]) / (y1 - y0)) * h,
+      py: filaDe(pts[mejor + 1]),
     };
   }
 
@@ -283,16 +433,30 @@
     return x0 + ((sx - izquierda) / w) * (x1 - x0);
   }
 
+  function yEnLamina(sy) {
+    const [, , y0, y1, , arriba, , h, , , , log] = estado.marco;
+    const a = (v) => (log === 1 ? Math.log10(v) : v);
+    const altura = a(y1) - ((sy - arriba) / h) * (a(y1) - a(y0));
+    return log === 1 ? 10 ** altura : altura;
+  }
+
+  function escondeLectura() {
+    $('lectura').hidden = true;
+    const marca = lienzo.querySelector('.marca');
+    if (marca) marca.remove();
+  }
+
+  // The nearest sampled point, marked, and its x and f(x) beside it.
   function muestraPunto(evento) {
-    if (!estado.marco || !estado.puntos.length) return;
-    const { sx, sy } = enLamina(evento);
+    if (!estado.vigente || !estado.puntos.length) return;
+    const { sx, sy, escala } = enLamina(evento);
     const p = masCercano(sx, sy);
     const svg = lienzo.querySelector('svg');
-    let marca = svg.querySelector('.marca');
     if (!p) {
-      if (marca) marca.remove();
+      escondeLectura();
       return;
     }
+    let marca = svg.querySelector('.marca');
     if (!marca) {
       marca = document.createElementNS('http://www.w3.org/2000/svg', 'circle');
       marca.setAttribute('class', 'marca');
@@ -301,7 +465,19 @@
     }
     marca.setAttribute('cx', p.px.toFixed(2));
     marca.setAttribute('cy', p.py.toFixed(2));
-    $('lectura').textContent = `x = ${numeroCorto(p.x)}, f(x) = ${numeroCorto(p.y)}`;
+    const lectura = $('lectura');
+    lectura.textContent = `x = ${numeroCorto(p.x)}, f(x) = ${numeroCorto(p.y)}`;
+    lectura.hidden = false;
+    // Beside the point, on the side with room, inside the plot's box.
+    const caja = lienzo.clientWidth;
+    const cx = p.px / escala;
+    const cy = p.py / escala;
+    let izquierda = cx + 12;
+    if (izquierda + lectura.offsetWidth > caja) izquierda = cx - 12 - lectura.offsetWidth;
+    let arriba = cy - 12 - lectura.offsetHeight;
+    if (arriba < 0) arriba = cy + 12;
+    lectura.style.left = `${Math.max(0, izquierda)}px`;
+    lectura.style.top = `${arriba}px`;
   }
 
   // ------------------------------------------------------------ the address
@@ -323,11 +499,22 @@
     return valores;
   }
 
-  function guardaDireccion() {
-    const hash = `#f=${encodeURIComponent(entrada.value)}` +
+  // The page's state as an address: the text, x's interval, y's when
+  // given, the logarithmic axis and the extra names when on.
+  function direccion() {
+    const ymin = campoYmin.value.trim();
+    const ymax = campoYmax.value.trim();
+    return `#f=${encodeURIComponent(entrada.value)}` +
       `&from=${encodeURIComponent(campoDesde.value.trim())}` +
       `&to=${encodeURIComponent(campoHasta.value.trim())}` +
+      (ymin ? `&ymin=${encodeURIComponent(ymin)}` : '') +
+      (ymax ? `&ymax=${encodeURIComponent(ymax)}` : '') +
+      (campoLogy.checked ? '&logy=1' : '') +
       (campoExtra.checked ? '&math=1' : '');
+  }
+
+  function guardaDireccion() {
+    const hash = direccion();
     if (location.hash !== hash) history.replaceState(null, '', hash);
   }
 
@@ -336,6 +523,9 @@
     entrada.value = v.f !== undefined ? v.f : INICIAL.texto;
     campoDesde.value = v.from !== undefined ? v.from : INICIAL.desde;
     campoHasta.value = v.to !== undefined ? v.to : INICIAL.hasta;
+    campoYmin.value = v.ymin !== undefined ? v.ymin : '';
+    campoYmax.value = v.ymax !== undefined ? v.ymax : '';
+    campoLogy.checked = v.logy === '1';
     campoExtra.checked = v.math === '1';
     actualizaTodo();
   }
@@ -355,32 +545,46 @@
   function conecta() {
     entrada.addEventListener('input', actualizaTodo);
     entrada.addEventListener('scroll', () => { $('marcas').scrollLeft = entrada.scrollLeft; });
-    for (const campo of [campoDesde, campoHasta]) {
+    for (const campo of [campoDesde, campoHasta, campoYmin, campoYmax]) {
       campo.addEventListener('input', () => {
         actualizaGrafica();
         guardaDireccion();
       });
     }
+    campoLogy.addEventListener('change', () => {
+      actualizaGrafica();
+      guardaDireccion();
+    });
     campoExtra.addEventListener('change', actualizaTodo);
     $('entrada').addEventListener('submit', (e) => e.preventDefault());
+
+    // Enter moves on, field after field, to the plot.
+    const orden = [entrada, campoDesde, campoHasta, campoYmin, campoYmax, lienzo];
+    for (let i = 0; i + 1 < orden.length; ++i) {
+      orden[i].addEventListener('keydown', (e) => {
+        if (e.key === 'Enter' && !e.isComposing) {
+          e.preventDefault();
+          orden[i + 1].focus();
+        }
+      });
+    }
+
     window.addEventListener('hashchange', () => {
-      const v = leeDireccion();
-      if (v.f !== entrada.value || v.from !== campoDesde.value.trim() || v.to !== campoHasta.value.trim() ||
-          (v.math === '1') !== campoExtra.checked) {
-        cargaDireccion();
-      }
+      if (location.hash !== direccion()) cargaDireccion();
     });
 
-    $('acerca').addEventListener('click', () => estado.marco && acerca(0.5));
-    $('aleja').addEventListener('click', () => estado.marco && acerca(2));
+    $('acerca').addEventListener('click', () => estado.vigente && acerca(0.5));
+    $('aleja').addEventListener('click', () => estado.vigente && acerca(2));
     $('restablece').addEventListener('click', () => {
       campoDesde.value = INICIAL.desde;
       campoHasta.value = INICIAL.hasta;
+      campoYmin.value = '';
+      campoYmax.value = '';
       actualizaGrafica();
       guardaDireccion();
     });
     $('guardar').addEventListener('click', () => {
-      if (!estado.svg) return;
+      if (!estado.svg || !estado.vigente) return;
       const enlace = document.createElement('a');
       enlace.href = URL.createObjectURL(new Blob([estado.svg], { type: 'image/svg+xml' }));
       enlace.download = 'f.svg';
@@ -391,16 +595,18 @@
     });
 
     // The wheel, or a pinch on a touchpad (a wheel with ctrlKey), zooms x
-    // around the pointer.
+    // around the pointer, and y too when its range is given.
     lienzo.addEventListener('wheel', (e) => {
-      if (!estado.marco) return;
+      if (!estado.vigente) return;
       e.preventDefault();
       const unidad = e.deltaMode === 1 ? 0.05 : e.deltaMode === 2 ? 1 : 0.002;
       const factor = Math.exp(Math.max(-1, Math.min(1, e.deltaY * unidad)));
-      acerca(factor, xEnLamina(enLamina(e).sx));
+      const { sx, sy } = enLamina(e);
+      acerca(factor, xEnLamina(sx), yEnLamina(sy));
     }, { passive: false });
 
-    // Dragging pans; two fingers pinch.
+    // Dragging pans x; a touch pans only once it clearly goes sideways, and
+    // two fingers pinch.
     const punteros = new Map();
     let arrastre = null;
     let pendiente = null;
@@ -415,28 +621,61 @@
       if (!pendiente) requestAnimationFrame(pinta);
       pendiente = [d, h];
     };
+    const activos = () => [...punteros.values()].filter((p) => p.activo);
+    // The plot keeps the pointer while it pans, even off its box; a pointer
+    // that is no longer down cannot be kept, and needs not be.
+    const retiene = (id) => {
+      try {
+        lienzo.setPointerCapture(id);
+      } catch (e) {
+        // gone already
+      }
+    };
     const iniciaArrastre = () => {
-      const lista = [...punteros.values()];
-      arrastre = { desde: estado.desde, hasta: estado.hasta, inicio: lista.map((p) => ({ ...p })) };
+      const lista = activos();
+      arrastre = lista.length
+        ? { desde: estado.desde, hasta: estado.hasta, inicio: lista.map((p) => ({ ...p })) } : null;
     };
     lienzo.addEventListener('pointerdown', (e) => {
-      if (!estado.marco || e.button !== 0) return;
-      lienzo.setPointerCapture(e.pointerId);
-      punteros.set(e.pointerId, { x: e.clientX, y: e.clientY });
-      lienzo.classList.add('arrastrando');
-      iniciaArrastre();
+      if (!estado.vigente || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      const toque = e.pointerType !== 'mouse';
+      // A touch waits to see where it goes; a second finger pinches at once.
+      const activo = !toque || activos().length > 0 || punteros.size > 0;
+      punteros.set(e.pointerId, { x: e.clientX, y: e.clientY, x0: e.clientX, y0: e.clientY, activo });
+      if (activo) {
+        for (const p of punteros.values()) p.activo = true;
+        retiene(e.pointerId);
+        lienzo.classList.add('arrastrando');
+        iniciaArrastre();
+      }
     });
     lienzo.addEventListener('pointermove', (e) => {
-      if (!punteros.has(e.pointerId)) {
+      const puntero = punteros.get(e.pointerId);
+      if (!puntero) {
         if (e.pointerType === 'mouse') muestraPunto(e);
         return;
       }
-      punteros.set(e.pointerId, { x: e.clientX, y: e.clientY });
-      if (!arrastre || !estado.marco) return;
+      puntero.x = e.clientX;
+      puntero.y = e.clientY;
+      if (!puntero.activo) {
+        const dx = Math.abs(e.clientX - puntero.x0);
+        const dy = Math.abs(e.clientY - puntero.y0);
+        if (Math.max(dx, dy) < UMBRAL_TOQUE) return;
+        if (dy >= dx) {
+          // Up or down: the page scrolls; this touch is not the plot's.
+          punteros.delete(e.pointerId);
+          return;
+        }
+        puntero.activo = true;
+        retiene(e.pointerId);
+        lienzo.classList.add('arrastrando');
+        iniciaArrastre();
+      }
+      if (!arrastre || !estado.vigente) return;
       const { escala } = enLamina(e);
       const [, , , , , , w] = estado.marco;
       const ancho = arrastre.hasta - arrastre.desde;
-      const ahora = [...punteros.values()];
+      const ahora = activos();
       if (ahora.length >= 2 && arrastre.inicio.length >= 2) {
         const antes = Math.abs(arrastre.inicio[0].x - arrastre.inicio[1].x);
         const despues = Math.abs(ahora[0].x - ahora[1].x);
@@ -451,8 +690,11 @@
       }
     });
     const suelta = (e) => {
+      const puntero = punteros.get(e.pointerId);
+      // A tap, which moved nothing, reads the point under it.
+      if (puntero && !puntero.activo && e.type === 'pointerup') muestraPunto(e);
       punteros.delete(e.pointerId);
-      if (punteros.size === 0) {
+      if (activos().length === 0) {
         arrastre = null;
         lienzo.classList.remove('arrastrando');
       } else {
@@ -462,18 +704,17 @@
     lienzo.addEventListener('pointerup', suelta);
     lienzo.addEventListener('pointercancel', suelta);
     lienzo.addEventListener('pointerleave', (e) => {
-      if (e.pointerType === 'mouse' && !punteros.size) {
-        const marca = lienzo.querySelector('.marca');
-        if (marca) marca.remove();
-      }
+      if (e.pointerType === 'mouse' && !punteros.size) escondeLectura();
     });
 
-    // The keyboard: arrows pan, + and - zoom.
+    // The keyboard: arrows pan in x and y, + and - zoom.
     lienzo.addEventListener('keydown', (e) => {
-      if (!estado.marco) return;
+      if (!estado.vigente) return;
       const acciones = {
-        ArrowLeft: () => desplaza(-0.1),
-        ArrowRight: () => desplaza(0.1),
+        ArrowLeft: () => desplaza(-0.1, 0),
+        ArrowRight: () => desplaza(0.1, 0),
+        ArrowUp: () => desplaza(0, 0.1),
+        ArrowDown: () => desplaza(0, -0.1),
         '+': () => acerca(0.5),
         '=': () => acerca(0.5),
         '-': () => acerca(2),
@@ -491,7 +732,7 @@
     new ResizeObserver(() => {
       if (lienzo.clientWidth !== anchoVisto) {
         anchoVisto = lienzo.clientWidth;
-        if (estado.sano) actualizaGrafica();
+        actualizaGrafica();
       }
     }).observe(lienzo);
   }
@@ -507,6 +748,6 @@
     cargaDireccion();
     document.body.dataset.ready = '1';
   }, (error) => {
-    $('estado').textContent = `The module did not load: ${error}`;
+    $('summary').textContent = `The module did not load: ${error}`;
   });
 })();

@@ -77,11 +77,12 @@ void escribe(std::string_view texto) { std::fwrite(texto.data(), 1, texto.size()
     std::exit(255);
 }
 
-// Reads one line into `texto`. The end of line, and a carriage return just
-// before it, are not part of it; the end of input ends it as well. A line
-// longer than the module accepts ends the run with status 255 as soon as it
-// is seen, reading no further.
-void lee_linea(char (&texto)[FUNCION_MAX_TEXTO + 1]) {
+// Reads one line into `texto` and returns its length in bytes, NUL bytes
+// included. The end of line, and a carriage return just before it, are not
+// part of it; the end of input ends it as well. A line longer than the
+// module accepts ends the run with status 255 as soon as it is seen,
+// reading no further.
+std::size_t lee_linea(char (&texto)[FUNCION_MAX_TEXTO + 1]) {
     // One byte more than the limit, for a carriage return that may follow.
     char linea[FUNCION_MAX_TEXTO + 2];
     std::size_t largo = 0;
@@ -100,6 +101,19 @@ void lee_linea(char (&texto)[FUNCION_MAX_TEXTO + 1]) {
     }
     std::memcpy(texto, linea, largo);
     texto[largo] = '\0';
+    return largo;
+}
+
+// The expression is the line up to its first NUL byte, as a C string is:
+// standard error says where the rest was left.
+void avisa_nulo(const char *texto, std::size_t largo) {
+    const void *nulo = std::memchr(texto, '\0', largo);
+    if (nulo != nullptr) {
+        std::fprintf(stderr,
+                     "consola: the line holds a NUL byte at offset %zu: the expression ends "
+                     "there\n",
+                     static_cast<std::size_t>(static_cast<const char *>(nulo) - texto));
+    }
 }
 
 }  // namespace
@@ -110,7 +124,7 @@ int main(int argc, char **argv) {
     std::fflush(stdout);  // the prompt shows before the program waits
     // The line read, without its end of line: the expression's text.
     char texto[FUNCION_MAX_TEXTO + 1];
-    lee_linea(texto);
+    const std::size_t largo = lee_linea(texto);
     escribe("\n");
 
     // The reports, three lines each, the last with a caret under the fault;
@@ -123,6 +137,7 @@ int main(int argc, char **argv) {
     }
     escribe(revision.informe);
     std::fflush(stdout);
+    avisa_nulo(texto, largo);
     for (const std::string &pista : revision.pistas) {
         std::fprintf(stderr, "%s\n", pista.c_str());
     }

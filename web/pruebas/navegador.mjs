@@ -1,7 +1,7 @@
 // What the browser tests and the measurements share: Debian's Chromium
 // started headless with a fresh profile, the built page served from
 // 127.0.0.1, every request the page makes recorded, and the native consola
-// run on a text.
+// run on a text (grafica beside it draws the pictures to compare with).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -16,6 +16,8 @@ const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '.
 // The built page and the native consola; the environment may name others.
 export const carpetaPagina = path.resolve(process.env.FUNCION_PAGINA || path.join(raiz, 'build-web', 'pagina'));
 export const consola = path.resolve(process.env.FUNCION_CONSOLA || path.join(raiz, 'build', 'consola'));
+// grafica beside that consola.
+export const grafica = path.resolve(process.env.FUNCION_GRAFICA || path.join(path.dirname(consola), 'grafica'));
 export const navegador = process.env.FUNCION_CHROMIUM || '/usr/bin/chromium';
 // Where the screenshots go.
 export const carpetaCapturas = path.resolve(process.env.FUNCION_CAPTURAS || path.join(carpetaPagina, '..', 'capturas'));

@@ -1,14 +1,17 @@
 // The page in Debian's Chromium: typing, consola's report byte for byte,
-// the plot's pieces at known breaks, zoom, pan and hover, the address, the
-// keyboard, a phone's width, file://, and no request to any other host.
+// a layout that stays still while the text has faults, the plot's pieces
+// at known breaks, the y range and log y, the values' table, zoom, pan and
+// the readout, the address, the keyboard, touch, a phone's width, the dark
+// theme, file://, and no request to any other host.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  abreNavegador, abrePagina, carpetaCapturas, carpetaPagina, escribe, piezas, salidaConsola, sirve,
+  abreNavegador, abrePagina, carpetaCapturas, carpetaPagina, escribe, grafica, piezas, salidaConsola, sirve,
 } from './navegador.mjs';
 
 let servidor;
@@ -64,6 +67,12 @@ describe('the report', () => {
     for (const entrada of entradas) {
       const texto = lineaLeida(entrada);
       const informe = await escribe(pagina, texto);
+      if (texto === '') {
+        // No text: an invitation, not consola's fault.
+        assert.equal(informe, '');
+        assert.match(await pagina.textContent('#summary'), /^Type a function of x/);
+        continue;
+      }
       const valor = await pagina.inputValue('#expr');
       if (valor !== texto) {
         // A one-line input holds no carriage return: the page reports the
@@ -91,8 +100,10 @@ describe('the report', () => {
         informe: document.getElementById('report').textContent,
         invalido: document.getElementById('expr').getAttribute('aria-invalid'),
         marcas: [...document.querySelectorAll('#marcas .falta')].map((m) => m.textContent),
-        pistas: document.getElementById('pistas').textContent,
+        pistas: document.getElementById('hints').textContent,
         trozos: document.querySelectorAll('#plot .piece').length,
+        atenuado: document.getElementById('plot').classList.contains('atenuado'),
+        resumen: document.getElementById('summary').textContent,
       })));
     }
     // "2": sound, a constant line; "2x": a fault under the x, with its hint.
@@ -103,7 +114,11 @@ describe('the report', () => {
     assert.equal(pasos[1].informe, salidaConsola('2x\n'));
     assert.deepEqual(pasos[1].marcas, ['x']);
     assert.match(pasos[1].pistas, /write 2\*x/);
-    assert.equal(pasos[1].trozos, 0);
+    // The plot of "2" stays, dimmed, while "2x" has its fault.
+    assert.equal(pasos[1].trozos, 1);
+    assert.equal(pasos[1].atenuado, true);
+    assert.equal(pasos[0].resumen, 'f(x) is sound: values at x = 0…4');
+    assert.equal(pasos[1].resumen, '1 fault: missing operator at character 2');
 
     // Repaired with the keyboard: a * before the x.
     await pagina.keyboard.press('ArrowLeft');
@@ -114,21 +129,28 @@ describe('the report', () => {
     assert.equal(await pagina.locator('#plot .piece').count(), 1);
     assert.match(await pagina.evaluate(() => location.hash), /^#f=2\*x&from=-10&to=10$/);
 
-    // The end of an empty text is marked; the plot says why it is missing.
+    // An empty text is no fault: nothing marked, an invitation.
     await campo.fill('');
-    assert.equal(await pagina.locator('#marcas .falta').count(), 1);
-    assert.match(await pagina.locator('#plot').textContent(), /faults/);
+    assert.equal(await pagina.locator('#marcas .falta').count(), 0);
+    assert.equal(await pagina.getAttribute('#expr', 'aria-invalid'), 'false');
+    assert.match(await pagina.textContent('#summary'), /^Type a function of x/);
     assert.deepEqual(pagina.errores, []);
     await pagina.close();
   });
 
-  test('the live regions and the labels', async () => {
+  test('one live line, and the labels', async () => {
     const pagina = await abre();
-    for (const id of ['expr', 'from', 'to']) {
+    for (const id of ['expr', 'from', 'to', 'ymin', 'ymax', 'logy', 'extra']) {
       assert.equal(await pagina.locator(`label[for="${id}"]`).count(), 1, id);
     }
-    assert.equal(await pagina.locator('#report').getAttribute('aria-live'), 'polite');
-    assert.equal(await pagina.locator('#pistas').getAttribute('aria-live'), 'polite');
+    // Only the summary is announced; the report and the hints are there to
+    // be read, not read out at each keystroke.
+    assert.deepEqual(await pagina.evaluate(() => [...document.querySelectorAll('[aria-live], [role="status"]')]
+      .map((e) => e.id)), ['aviso-intervalo', 'summary']);
+    await escribe(pagina, '2 + x');
+    assert.equal(await pagina.textContent('#summary'),
+      '6 faults: missing operator at character 5, unknown name at character 4, missing argument at character 4, …');
+    assert.equal(await pagina.locator('#hints > p').count(), 1);
     for (const boton of await pagina.locator('button').all()) {
       assert.ok((await boton.getAttribute('aria-label')) || (await boton.textContent()).trim());
     }
@@ -272,7 +294,7 @@ describe('the plot', () => {
     const pagina = await abre(`#f=${encodeURIComponent(texto)}&from=-1&to=1`);
     // Off, as consola reads it: the same report, and a hint that names the switch.
     assert.equal(await pagina.textContent('#report'), salidaConsola(`${texto}\n`));
-    assert.match(await pagina.textContent('#pistas'), /"more routines" switch provide/);
+    assert.match(await pagina.textContent('#hints'), /"more routines" switch provide/);
     await pagina.check('#extra');
     assert.match(await pagina.evaluate(() => location.hash), /&math=1$/);
     const informe = await pagina.textContent('#report');
@@ -296,6 +318,202 @@ describe('the plot', () => {
   });
 });
 
+describe('calm typing', () => {
+  test('nothing moves while the text has faults: the last sound plot stays, dimmed', async () => {
+    for (const vista of [{ width: 1280, height: 900 }, { width: 360, height: 740 }]) {
+      const pagina = await abre('#f=&from=-10&to=10', vista);
+      const campo = pagina.locator('#expr');
+      await campo.click();
+      // Where the plot, its buttons and the report stand after each keystroke.
+      const cajas = [];
+      const estados = [];
+      for (const tecla of 'sin(x)*2') {
+        await pagina.keyboard.type(tecla);
+        cajas.push(await pagina.evaluate(() => ['plot', 'guardar', 'report', 'summary'].map((id) => {
+          const r = document.getElementById(id).getBoundingClientRect();
+          return id === 'report' ? [r.top] : [r.top, r.height];
+        })));
+        estados.push(await pagina.evaluate(() => [
+          document.getElementById('plot').classList.contains('atenuado'),
+          document.querySelectorAll('#plot .piece').length,
+        ]));
+      }
+      for (const caja of cajas) assert.deepEqual(caja, cajas[0], JSON.stringify(vista));
+      // s, si, sin, sin( have no plot yet; sin(x (sound, its parenthesis
+      // closed by a hint) has one, which stays dimmed through sin(x)*.
+      assert.deepEqual(estados.map(([atenuado]) => atenuado),
+        [true, true, true, true, false, false, true, false]);
+      assert.deepEqual(estados.slice(4).map(([, trozos]) => trozos), [1, 1, 1, 1]);
+      assert.match(await pagina.textContent('#summary'), /^f\(x\) is sound/);
+      assert.deepEqual(pagina.errores, []);
+      await pagina.close();
+    }
+  });
+
+  test('a fault in a character of several bytes is marked on that character', async () => {
+    const pagina = await abre();
+    for (const [texto, marcados] of [['π*x', ['π']], ['x²+ü', ['²', 'ü']], ['2×x', ['×', 'x']]]) {
+      await escribe(pagina, texto);
+      const marcas = await pagina.evaluate(() =>
+        [...document.querySelectorAll('#marcas .falta')].map((m) => m.textContent));
+      assert.deepEqual([...new Set(marcas)], marcados, texto);
+      assert.equal(await pagina.textContent('#report'), salidaConsola(`${texto}\n`));
+    }
+    assert.match(await pagina.textContent('#hints'), /a product is written \*; write 2\*x/);
+    await pagina.close();
+  });
+});
+
+describe('the controls', () => {
+  test('a y range and a logarithmic y axis draw grafica\'s picture, and the address keeps them', async () => {
+    const texto = 'exp(x)';
+    const pagina = await abre(`#f=${texto}&from=-2&to=3&ymin=0.5&ymax=50&logy=1`);
+    assert.equal(await pagina.inputValue('#ymin'), '0.5');
+    assert.equal(await pagina.inputValue('#ymax'), '50');
+    assert.equal(await pagina.isChecked('#logy'), true);
+    const [ancho, alto] = (await pagina.getAttribute('#plot svg', 'viewBox')).split(' ').slice(2);
+    const delPrograma = spawnSync(grafica, ['--from', '-2', '--to', '3', '--ymin', '0.5', '--ymax', '50',
+      '--log-y', '--size', `${ancho}x${alto}`, texto], { encoding: 'utf8' }).stdout;
+    const [descarga] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#guardar')]);
+    const guardada = fs.readFileSync(await descarga.path(), 'utf8');
+    assert.equal(guardada.replaceAll(' class="piece"', ''), delPrograma);
+
+    // Typed: both ends or neither; on a log axis, above 0; the address follows.
+    await pagina.fill('#ymax', '');
+    assert.match(await pagina.textContent('#aviso-intervalo'), /y from and to go together/);
+    assert.equal(await pagina.getAttribute('#ymax', 'aria-invalid'), 'true');
+    assert.equal(await pagina.evaluate(() => document.getElementById('plot').classList.contains('atenuado')), true);
+    await pagina.fill('#ymin', '');
+    assert.equal(await pagina.textContent('#aviso-intervalo'), '');
+    assert.equal(await pagina.evaluate(() => location.hash), `#f=${texto}&from=-2&to=3&logy=1`);
+    await pagina.fill('#ymin', '-1');
+    await pagina.fill('#ymax', '1');
+    assert.match(await pagina.textContent('#aviso-intervalo'), /above 0/);
+    await pagina.uncheck('#logy');
+    assert.equal(await pagina.textContent('#aviso-intervalo'), '');
+    assert.equal(await pagina.evaluate(() => location.hash), `#f=${texto}&from=-2&to=3&ymin=-1&ymax=1`);
+    await pagina.close();
+  });
+
+  test('the interval reads decimal numbers, with a Unicode minus too', async () => {
+    const pagina = await abre('#f=x&from=-1&to=1');
+    for (const [desde, hasta, bien] of [['−5', '5', true], ['-1e1', '2.5E1', true], ['.5', '1.', true],
+      ['0x10', '20', false], ['Infinity', '1', false], ['1 0', '20', false], ['', '1', false]]) {
+      await pagina.fill('#from', desde);
+      await pagina.fill('#to', hasta);
+      assert.equal(await pagina.textContent('#aviso-intervalo') === '', bien, `${desde} ${hasta}`);
+    }
+    await pagina.fill('#from', '−5');
+    await pagina.fill('#to', '5');
+    assert.match(await pagina.getAttribute('#plot svg', 'viewBox'), /^0 0/);
+    const { area, trozos } = await piezas(pagina);
+    assert.ok(Math.abs(trozos[0].puntos[0][0] - area[0]) < 0.5, 'the curve starts at x = -5');
+    await pagina.close();
+  });
+
+  test('the values in a table beside consola\'s text', async () => {
+    const pagina = await abre();
+    const filas = () => pagina.evaluate(() =>
+      [...document.querySelectorAll('table#values tbody tr')].map((f) => [...f.cells].map((c) => c.textContent)));
+    await escribe(pagina, 'x^2/3');
+    assert.deepEqual(await filas(), [['0', '0'], ['1', '0.3333333333'], ['2', '1.333333333'], ['3', '3'], ['4', '5.333333333']]);
+    await escribe(pagina, 'log(x)*sqrt(x-2)');
+    assert.deepEqual((await filas()).map(([, y]) => y),
+      ['undefined', 'undefined', '0', String(Number(Math.log(3).toPrecision(10))), String(Number((Math.log(4) * Math.sqrt(2)).toPrecision(10)))]);
+    await escribe(pagina, '1/x');
+    assert.equal((await filas())[0][1], '∞');
+    await escribe(pagina, '1/');
+    assert.deepEqual((await filas()).map(([, y]) => y), ['–', '–', '–', '–', '–']);
+    await pagina.close();
+  });
+
+  test('Enter moves on; arrows pan in x and y, + and - zoom', async () => {
+    const pagina = await abre('#f=x&from=-10&to=10');
+    await pagina.focus('#expr');
+    const enfocado = () => pagina.evaluate(() => document.activeElement.id);
+    const vistos = [];
+    for (let i = 0; i < 5; ++i) {
+      await pagina.keyboard.press('Enter');
+      vistos.push(await enfocado());
+    }
+    assert.deepEqual(vistos, ['from', 'to', 'ymin', 'ymax', 'plot']);
+    const campos = () => pagina.evaluate(() => ['from', 'to', 'ymin', 'ymax'].map((id) => document.getElementById(id).value));
+    // Up: the y range, chosen from the values until now, is fixed and moves up.
+    const [y0, y1] = await pagina.evaluate(() => {
+      const t = [...document.querySelectorAll('#plot svg g[fill="#303030"] text')].map((e) => Number(e.textContent));
+      return [Math.min(...t.filter(Number.isFinite)), Math.max(...t.filter(Number.isFinite))];
+    });
+    await pagina.keyboard.press('ArrowUp');
+    const [d, h, ymin, ymax] = (await campos()).map(Number);
+    assert.deepEqual([d, h], [-10, 10]);
+    assert.ok(ymin > y0 - 10 && ymax > ymin && ymax - ymin < (y1 - y0) * 2, `${ymin} ${ymax}`);
+    await pagina.keyboard.press('ArrowDown');
+    await pagina.keyboard.press('ArrowDown');
+    assert.ok(Number((await campos())[2]) < ymin);
+    await pagina.keyboard.press('ArrowLeft');
+    assert.ok(Number((await campos())[0]) < -10);
+    await pagina.keyboard.press('+');
+    const [d2, h2, ymin2, ymax2] = (await campos()).map(Number);
+    assert.ok(Math.abs(h2 - d2 - 10) < 1e-9, 'x halved');
+    assert.ok(Math.abs(ymax2 - ymin2 - (ymax - ymin) / 2) < 1e-6 * (ymax - ymin), 'y halved');
+    assert.match(await pagina.evaluate(() => location.hash), /&ymin=.*&ymax=/);
+    await pagina.close();
+  });
+
+  test('touch: one finger up or down is the page\'s scroll, sideways it pans, two fingers pinch', async () => {
+    const pagina = await abre('#f=sin(x)&from=-10&to=10', { width: 360, height: 740 });
+    // Touches as a touch screen gives them to Chromium, which decides what
+    // is the page's scroll and what reaches the page's handlers.
+    const cdp = await navegador.contexto.newCDPSession(pagina);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    // Fingers from the middle of the plot, each moved by its [dx, dy] in ten steps.
+    const toca = async (movimientos) => {
+      const caja = await pagina.locator('#plot').boundingBox();
+      const cx = caja.x + caja.width / 2;
+      const cy = caja.y + caja.height / 2;
+      const dedos = (t) => movimientos.map(([x0, dx, dy], id) => ({ id, x: cx + x0 + dx * t, y: cy + dy * t }));
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: dedos(0) });
+      for (let i = 1; i <= 10; ++i) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: dedos(i / 10) });
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      // Until a fling of the page has come to rest: ten frames without a move.
+      await pagina.evaluate(() => new Promise((listo) => {
+        let quietos = 0;
+        let antes = scrollY;
+        const mira = () => {
+          quietos = scrollY === antes ? quietos + 1 : 0;
+          antes = scrollY;
+          if (quietos >= 10) listo();
+          else requestAnimationFrame(mira);
+        };
+        requestAnimationFrame(mira);
+      }));
+      return pagina.evaluate(() => ({
+        arriba: scrollY,
+        x: [Number(document.getElementById('from').value), Number(document.getElementById('to').value)],
+      }));
+    };
+    const arriba = await pagina.evaluate(() => scrollY);
+    const subida = await toca([[0, 0, -150]]);
+    assert.ok(subida.arriba > arriba + 50, `the page scrolled: ${subida.arriba}`);
+    assert.deepEqual(subida.x, [-10, 10], 'a scroll leaves the plot alone');
+    const lado = await toca([[0, -120, 0]]);
+    assert.equal(lado.arriba, subida.arriba, 'a sideways touch does not scroll');
+    assert.ok(lado.x[0] > -10 && Math.abs(lado.x[1] - lado.x[0] - 20) < 1e-9, `panned to ${lado.x}`);
+    // A tap reads the point under it.
+    await toca([[0, 0, 0]]);
+    assert.match(await pagina.textContent('#lectura'), /^x = \S+, f\(x\) = \S+$/);
+    assert.equal(await pagina.isVisible('#lectura'), true);
+    const pinza = await toca([[-30, -40, 0], [30, 40, 0]]);
+    const ancho = pinza.x[1] - pinza.x[0];
+    assert.ok(ancho < 20 * 0.6 && ancho > 20 * 0.3, `pinched to ${pinza.x}`);
+    assert.deepEqual(pagina.errores, []);
+    await cdp.detach();
+    await pagina.close();
+  });
+});
+
 describe('everyone', () => {
   test('the keyboard reaches every control in order', async () => {
     const pagina = await abre();
@@ -305,7 +523,7 @@ describe('everyone', () => {
       await pagina.keyboard.press('Tab');
       orden.push(await pagina.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(orden, ['expr', 'from', 'to', 'extra', 'plot', 'acerca', 'aleja', 'restablece', 'guardar']);
+    assert.deepEqual(orden.slice(0, 9), ['expr', 'from', 'to', 'ymin', 'ymax', 'logy', 'extra', 'plot', 'acerca']);
     await pagina.close();
   });
 
@@ -324,13 +542,27 @@ describe('everyone', () => {
     await pagina.close();
   });
 
-  test('a desktop, and a screenshot of each state', async () => {
-    const sano = await abre(`#f=${encodeURIComponent('tan(x)')}&from=-5&to=5`);
-    await sano.screenshot({ path: path.join(carpetaCapturas, 'escritorio.png'), fullPage: true });
-    await escribe(sano, '2 + sinx');
-    await sano.screenshot({ path: path.join(carpetaCapturas, 'faltas.png'), fullPage: true });
-    assert.deepEqual(sano.errores, []);
-    await sano.close();
+  test('light and dark, at a desktop\'s and a phone\'s width, and a screenshot of each', async () => {
+    for (const tema of ['light', 'dark']) {
+      for (const [nombre, vista] of [['escritorio', { width: 1280, height: 900 }], ['telefono', { width: 360, height: 740 }]]) {
+        const pagina = await abre(`#f=${encodeURIComponent('tan(x)')}&from=-5&to=5`, vista);
+        await pagina.emulateMedia({ colorScheme: tema });
+        const colores = await pagina.evaluate(() => ({
+          fondo: getComputedStyle(document.body).backgroundColor,
+          lamina: getComputedStyle(document.querySelector('#plot svg > rect')).fill,
+          curva: getComputedStyle(document.querySelector('#plot .piece')).stroke,
+        }));
+        const luz = (color) => color.match(/\d+/g).slice(0, 3).reduce((a, b) => a + Number(b), 0) / 3;
+        assert.equal(luz(colores.fondo) < 128, tema === 'dark', `${tema}: ${colores.fondo}`);
+        assert.equal(luz(colores.lamina) < 128, tema === 'dark', `${tema}: ${colores.lamina}`);
+        assert.ok(Math.abs(luz(colores.curva) - luz(colores.lamina)) > 60, `${tema}: the curve stands out`);
+        await pagina.screenshot({ path: path.join(carpetaCapturas, `${nombre}-${tema}.png`), fullPage: true });
+        await escribe(pagina, '2 + sinx');
+        await pagina.screenshot({ path: path.join(carpetaCapturas, `${nombre}-${tema}-faltas.png`), fullPage: true });
+        assert.deepEqual(pagina.errores, []);
+        await pagina.close();
+      }
+    }
   });
 
   test('opened from file://, with no server', async () => {
