@@ -36,11 +36,15 @@ def test_the_derivative_is_a_funcion(texto, x, esperado):
         (d(x + 1e-6) - d(x - 1e-6)) / 2e-6, rel=1e-5, abs=1e-8)
 
 
-def test_a_routine_without_a_known_derivative_raises_value_error():
-    f = funcion.compile("x", constants={"k": 1.0})
-    assert f.derivative()(7.0) == 1.0
-    with pytest.raises(ValueError, match="derivative"):
-        funcion.compile("erf(x)", math=True).derivative()
+@pytest.mark.parametrize("texto, x, esperado", [
+    ("erf(x)", 0.25, 2 / math.sqrt(math.pi) * math.exp(-0.0625)),
+    ("asin(x)", 0.25, 1 / math.sqrt(1 - 0.0625)),
+    ("atan(x)*pi", 2.0, math.pi / 5),
+], ids=repr)
+def test_the_extra_names_derive_and_keep_math(texto, x, esperado):
+    d = funcion.compile(texto, math=True).derivative()
+    assert d(x) == pytest.approx(esperado, rel=1e-14)
+    assert "math=True" in repr(d) and pickle.loads(pickle.dumps(d)) == d
 
 
 @pytest.mark.parametrize("texto, desde, hasta, decoracion", [
