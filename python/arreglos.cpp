@@ -1,15 +1,11 @@
-// A Funcion's call: x as a scalar, an array or an array-like, out= and
-// threads=, checked and converted the way NumPy's own functions do.
-#define PY_SSIZE_T_CLEAN
-#include <Python.h>
-// clang-format off
-#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
-#define PY_ARRAY_UNIQUE_SYMBOL funcion_python_numpy
-#define NO_IMPORT_ARRAY
-#include <numpy/arrayobject.h>
-// clang-format on
-
-#include <cstddef>
+// A Funcion's call: x as a scalar, a buffer or an array-like, out= and
+// threads=, checked and converted the way NumPy's own functions do. No
+// NumPy C API: any contiguous float64 buffer in native order is read in
+// place through the buffer protocol; anything else is converted once by
+// numpy.asarray and astype, and results are numpy.empty's, all at run time.
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "extension.h"
 
@@ -17,155 +13,326 @@ namespace funcion_python {
 
 namespace {
 
-// A float64 array in native byte order, aligned, contiguous in either order:
-// its elements in memory are its flat sequence.
-bool es_directo(PyArrayObject *a) {
-    return PyArray_TYPE(a) == NPY_DOUBLE && PyArray_ISNOTSWAPPED(a) && PyArray_ISALIGNED(a) &&
-           (PyArray_IS_C_CONTIGUOUS(a) || PyArray_IS_F_CONTIGUOUS(a));
-}
+// ------------------------------------------------------------ NumPy at run time
 
-// Two direct arrays of one shape whose flat sequences match element by element.
-bool mismo_orden(PyArrayObject *a, PyArrayObject *b) {
-    return (PyArray_IS_C_CONTIGUOUS(a) && PyArray_IS_C_CONTIGUOUS(b)) ||
-           (PyArray_IS_F_CONTIGUOUS(a) && PyArray_IS_F_CONTIGUOUS(b));
-}
+// NumPy's objects, taken at the first call that needs them; held for the
+// life of the process.
+PyObject *numpy_empty = nullptr;    // numpy.empty
+PyObject *numpy_asarray = nullptr;  // numpy.asarray
+PyObject *numpy_copyto = nullptr;   // numpy.copyto
+PyObject *numpy_ndarray = nullptr;  // numpy.ndarray
+PyObject *numpy_generic = nullptr;  // numpy.generic: NumPy's scalars
+PyObject *numpy_float64 = nullptr;  // numpy.float64
 
-// Whether the memory of two direct arrays overlaps.
-bool solapan(PyArrayObject *a, PyArrayObject *b) {
-    const auto *ia = static_cast<const char *>(PyArray_DATA(a));
-    const auto *ib = static_cast<const char *>(PyArray_DATA(b));
-    const auto la = static_cast<std::size_t>(PyArray_NBYTES(a));
-    const auto lb = static_cast<std::size_t>(PyArray_NBYTES(b));
-    return la > 0 && lb > 0 && ia < ib + lb && ib < ia + la;
-}
-
-// The input as a direct float64 array (new reference), converted as
-// astype(float64) would; only booleans, integers and reals are taken.
-PyArrayObject *entrada_de(PyObject *x) {
-    auto *natural =
-        reinterpret_cast<PyArrayObject *>(PyArray_FromAny(x, nullptr, 0, 0, 0, nullptr));
-    if (natural == nullptr) {
-        return nullptr;
+bool numpy_listo() {
+    if (numpy_float64 != nullptr) {
+        return true;
     }
-    const char clase = PyArray_DESCR(natural)->kind;
-    if (clase != 'b' && clase != 'i' && clase != 'u' && clase != 'f') {
-        PyObject *nombre = PyObject_Str(reinterpret_cast<PyObject *>(PyArray_DESCR(natural)));
-        if (nombre != nullptr) {
+    PyObject *numpy = PyImport_ImportModule("numpy");
+    if (numpy == nullptr) {
+        return false;
+    }
+    const char *const nombres[] = {"empty", "asarray", "copyto", "ndarray", "generic", "float64"};
+    PyObject *objetos[6] = {};
+    bool todos = true;
+    for (int i = 0; i < 6 && todos; ++i) {
+        objetos[i] = PyObject_GetAttrString(numpy, nombres[i]);
+        todos = objetos[i] != nullptr;
+    }
+    Py_DECREF(numpy);
+    if (!todos || numpy_float64 != nullptr) {
+        // Failed, or another thread got there while the import let the GIL go.
+        for (PyObject *objeto : objetos) {
+            Py_XDECREF(objeto);
+        }
+        return todos;
+    }
+    numpy_empty = objetos[0];
+    numpy_asarray = objetos[1];
+    numpy_copyto = objetos[2];
+    numpy_ndarray = objetos[3];
+    numpy_generic = objetos[4];
+    numpy_float64 = objetos[5];
+    return true;
+}
+
+bool es_instancia(PyObject *objeto, PyObject *clase) {
+    return clase != nullptr && PyObject_IsInstance(objeto, clase) == 1;
+}
+
+// The kind of an object's dtype ('b', 'i', 'u', 'f', 'c', 'O'...), or 0.
+char clase_de(PyObject *objeto) {
+    PyObject *dtype = PyObject_GetAttrString(objeto, "dtype");
+    PyObject *clase = dtype != nullptr ? PyObject_GetAttrString(dtype, "kind") : nullptr;
+    const char *texto = clase != nullptr && PyUnicode_Check(clase)
+                            ? PyUnicode_AsUTF8AndSize(clase, nullptr)
+                            : nullptr;
+    const char resultado = texto != nullptr ? texto[0] : '\0';
+    Py_XDECREF(dtype);
+    Py_XDECREF(clase);
+    PyErr_Clear();
+    return resultado;
+}
+
+// A real number as astype(float64) takes it: a boolean, an integer or a float.
+bool es_real(char clase) { return clase == 'b' || clase == 'i' || clase == 'u' || clase == 'f'; }
+
+// ------------------------------------------------------------ buffers
+
+// A buffer held while it is read or written.
+struct Vista {
+    Py_buffer b{};
+    bool tomada = false;
+
+    Vista() = default;
+    Vista(const Vista &) = delete;
+    Vista &operator=(const Vista &) = delete;
+    ~Vista() { suelta(); }
+
+    // With strides and format; false with an exception set.
+    bool toma(PyObject *objeto) {
+        tomada = PyObject_GetBuffer(objeto, &b, PyBUF_RECORDS_RO) == 0;
+        return tomada;
+    }
+    void suelta() {
+        if (tomada) {
+            PyBuffer_Release(&b);
+            tomada = false;
+        }
+    }
+    bool en_c() const { return PyBuffer_IsContiguous(&b, 'C') != 0; }
+    bool en_fortran() const { return PyBuffer_IsContiguous(&b, 'F') != 0; }
+    std::size_t elementos() const {
+        return static_cast<std::size_t>(b.len) / static_cast<std::size_t>(b.itemsize);
+    }
+    // Whether its elements are doubles, and in this machine's byte order.
+    bool es_double(bool &nativo) const {
+        const char *formato = b.format != nullptr ? b.format : "B";
+        const char orden = std::strchr("@=<>!", formato[0]) != nullptr ? formato[0] : '@';
+        const char *resto = orden == formato[0] ? formato + 1 : formato;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        nativo = orden == '@' || orden == '=' || orden == '>' || orden == '!';
+#else
+        nativo = orden == '@' || orden == '=' || orden == '<';
+#endif
+        return std::strcmp(resto, "d") == 0 && b.itemsize == sizeof(double);
+    }
+    // Doubles in native order, aligned, contiguous in either order: its
+    // memory is its flat sequence of values.
+    bool directa() const {
+        bool nativo = false;
+        return es_double(nativo) && nativo &&
+               reinterpret_cast<std::uintptr_t>(b.buf) % alignof(double) == 0 &&
+               (en_c() || en_fortran());
+    }
+    // Its shape as a tuple (new reference).
+    PyObject *forma() const {
+        PyObject *tupla = PyTuple_New(b.ndim);
+        for (int i = 0; tupla != nullptr && i < b.ndim; ++i) {
+            const Py_ssize_t lado = b.shape != nullptr ? b.shape[i] : b.len / b.itemsize;
+            PyObject *numero = PyLong_FromSsize_t(lado);
+            if (numero == nullptr || PyTuple_SetItem(tupla, i, numero) < 0) {
+                Py_CLEAR(tupla);
+            }
+        }
+        return tupla;
+    }
+    bool misma_forma(const Vista &otra) const {
+        if (b.ndim != otra.b.ndim) {
+            return false;
+        }
+        for (int i = 0; i < b.ndim; ++i) {
+            const Py_ssize_t lado = b.shape != nullptr ? b.shape[i] : b.len / b.itemsize;
+            const Py_ssize_t otro =
+                otra.b.shape != nullptr ? otra.b.shape[i] : otra.b.len / otra.b.itemsize;
+            if (lado != otro) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The order of a new array laid out as this direct one.
+    char orden() const { return b.ndim > 1 && !en_c() ? 'F' : 'C'; }
+};
+
+// Two direct buffers of one shape whose flat sequences match element by element.
+bool mismo_orden(const Vista &a, const Vista &b) {
+    return (a.en_c() && b.en_c()) || (a.en_fortran() && b.en_fortran());
+}
+
+// Whether the memory of two direct buffers overlaps.
+bool solapan(const Vista &a, const Vista &b) {
+    const auto *ia = static_cast<const char *>(a.b.buf);
+    const auto *ib = static_cast<const char *>(b.b.buf);
+    return a.b.len > 0 && b.b.len > 0 && ia < ib + b.b.len && ib < ia + a.b.len;
+}
+
+// The input's values as a direct float64 buffer: x's own when it is one,
+// else that of x converted as numpy.asarray(x).astype(float64) would;
+// only booleans, integers and reals are taken. False with an exception set.
+bool lee_entrada(PyObject *x, Vista &vista) {
+    if (PyObject_CheckBuffer(x)) {
+        if (vista.toma(x) && vista.directa()) {
+            return true;
+        }
+        vista.suelta();
+        PyErr_Clear();  // a buffer that cannot be described: NumPy converts it
+    }
+    if (!numpy_listo()) {
+        return false;
+    }
+    PyObject *natural = PyObject_CallFunctionObjArgs(numpy_asarray, x, nullptr);
+    if (natural == nullptr) {
+        return false;
+    }
+    const char clase = clase_de(natural);
+    if (!es_real(clase)) {
+        PyObject *dtype = PyObject_GetAttrString(natural, "dtype");
+        PyObject *dimensiones = PyObject_GetAttrString(natural, "ndim");
+        const bool arreglo = es_instancia(x, numpy_ndarray) ||
+                             (dimensiones != nullptr && PyLong_AsLong(dimensiones) > 0);
+        PyErr_Clear();
+        if (arreglo && dtype != nullptr) {
             PyErr_Format(PyExc_TypeError,
                          "funcion evaluates real numbers: booleans, integers and floats, not "
-                         "an array of dtype %U",
-                         nombre);
-            Py_DECREF(nombre);
+                         "an array of dtype %S",
+                         dtype);
+        } else {
+            error_de_tipo(PyExc_TypeError,
+                          "funcion evaluates real numbers: booleans, integers and floats, not ", x);
         }
+        Py_XDECREF(dtype);
+        Py_XDECREF(dimensiones);
         Py_DECREF(natural);
+        return false;
+    }
+    // Read in place when asarray made or found a direct array; else one copy.
+    if (vista.toma(natural) && vista.directa()) {
+        Py_DECREF(natural);
+        return true;
+    }
+    vista.suelta();
+    PyErr_Clear();
+    PyObject *convertida = PyObject_CallMethod(natural, "astype", "Os", numpy_float64, "C");
+    Py_DECREF(natural);
+    if (convertida == nullptr) {
+        return false;
+    }
+    const bool tomada = vista.toma(convertida);
+    Py_DECREF(convertida);  // the view holds it
+    return tomada;
+}
+
+bool evalua_en(const ObjetoFuncion *funcion, const Vista &fuente, double *destino,
+               std::size_t hilos) {
+    return evalua(funcion->arbol, static_cast<const double *>(fuente.b.buf), destino,
+                  fuente.elementos(), hilos);
+}
+
+// A new array laid out as `fuente`, holding f at its points; null with an
+// exception set.
+PyObject *evalua_nuevo(const ObjetoFuncion *funcion, const Vista &fuente, std::size_t hilos) {
+    PyObject *forma = fuente.forma();
+    double *datos = nullptr;
+    PyObject *destino = forma != nullptr ? arreglo_nuevo(forma, fuente.orden(), datos) : nullptr;
+    Py_XDECREF(forma);
+    if (destino != nullptr && !evalua_en(funcion, fuente, datos, hilos)) {
+        Py_CLEAR(destino);
+    }
+    return destino;
+}
+
+// out= as an ndarray over its memory (new reference), checked against the
+// input: float64, the input's shape, writable. Null with an exception set.
+PyObject *lee_salida(PyObject *salida, const Vista &fuente, Vista &vista) {
+    if (!PyObject_CheckBuffer(salida)) {
+        error_de_tipo(PyExc_TypeError, "out must be a writable float64 array or buffer, not ",
+                      salida);
         return nullptr;
     }
-    if (es_directo(natural)) {
-        return natural;
+    if (!numpy_listo()) {
+        return nullptr;
     }
-    auto *convertida = reinterpret_cast<PyArrayObject *>(PyArray_FromArray(
-        natural, PyArray_DescrFromType(NPY_DOUBLE), NPY_ARRAY_CARRAY_RO | NPY_ARRAY_FORCECAST));
-    Py_DECREF(natural);
-    return convertida;
-}
-
-// A new float64 array laid out as `modelo`.
-PyArrayObject *como(PyArrayObject *modelo) {
-    return reinterpret_cast<PyArrayObject *>(
-        PyArray_NewLikeArray(modelo, NPY_KEEPORDER, PyArray_DescrFromType(NPY_DOUBLE), 0));
-}
-
-bool evalua_en(ObjetoFuncion *funcion, PyArrayObject *fuente, PyArrayObject *destino,
-               std::size_t hilos) {
-    return evalua(funcion->arbol, static_cast<const double *>(PyArray_DATA(fuente)),
-                  static_cast<double *>(PyArray_DATA(destino)),
-                  static_cast<std::size_t>(PyArray_SIZE(fuente)), hilos);
-}
-
-// Checks out= against the input's shape; false with an exception set.
-bool comprueba_salida(PyObject *salida, PyArrayObject *fuente) {
-    if (!PyArray_Check(salida)) {
-        PyErr_Format(PyExc_TypeError, "out must be a numpy.ndarray, not %.200s",
-                     Py_TYPE(salida)->tp_name);
-        return false;
+    PyObject *arreglo = es_instancia(salida, numpy_ndarray)
+                            ? (Py_INCREF(salida), salida)
+                            : PyObject_CallFunctionObjArgs(numpy_asarray, salida, nullptr);
+    if (arreglo == nullptr) {
+        return nullptr;
     }
-    auto *out = reinterpret_cast<PyArrayObject *>(salida);
-    if (PyArray_TYPE(out) != NPY_DOUBLE) {
-        PyObject *nombre = PyObject_Str(reinterpret_cast<PyObject *>(PyArray_DESCR(out)));
-        if (nombre != nullptr) {
-            PyErr_Format(PyExc_TypeError, "out must be a float64 array, not %U", nombre);
-            Py_DECREF(nombre);
+    bool nativo = false;
+    if (!vista.toma(arreglo) || !vista.es_double(nativo)) {
+        PyErr_Clear();
+        PyObject *dtype = PyObject_GetAttrString(arreglo, "dtype");
+        if (dtype != nullptr) {
+            PyErr_Format(PyExc_TypeError, "out must be a float64 array, not %S", dtype);
+            Py_DECREF(dtype);
         }
-        return false;
-    }
-    if (!PyArray_SAMESHAPE(out, fuente)) {
-        PyObject *forma_out = PyObject_GetAttrString(salida, "shape");
-        PyObject *forma_x = PyObject_GetAttrString(reinterpret_cast<PyObject *>(fuente), "shape");
+    } else if (!vista.misma_forma(fuente)) {
+        PyObject *forma_out = vista.forma();
+        PyObject *forma_x = fuente.forma();
         if (forma_out != nullptr && forma_x != nullptr) {
             PyErr_Format(PyExc_ValueError, "out has shape %R; x has shape %R", forma_out, forma_x);
         }
         Py_XDECREF(forma_out);
         Py_XDECREF(forma_x);
-        return false;
-    }
-    if (!PyArray_ISWRITEABLE(out)) {
+    } else if (vista.b.readonly != 0) {
         PyErr_SetString(PyExc_ValueError, "out is read-only");
+    } else {
+        return arreglo;
+    }
+    Py_DECREF(arreglo);
+    return nullptr;
+}
+
+PyObject *evalua_arreglo(const ObjetoFuncion *funcion, PyObject *x, PyObject *salida,
+                         PyObject *objeto_hilos) {
+    Vista fuente;
+    std::size_t hilos = 1;
+    if (!lee_entrada(x, fuente) || !lee_hilos(objeto_hilos, fuente.elementos(), hilos)) {
+        return nullptr;
+    }
+    if (salida == nullptr) {
+        return evalua_nuevo(funcion, fuente, hilos);
+    }
+    Vista destino;
+    PyObject *arreglo = lee_salida(salida, fuente, destino);
+    if (arreglo == nullptr) {
+        return nullptr;
+    }
+    // Straight into out when its memory is the input's sequence exactly,
+    // or apart from it; otherwise through an array of its own.
+    bool escrito = false;
+    if (destino.directa() && mismo_orden(fuente, destino) &&
+        (destino.b.buf == fuente.b.buf || !solapan(fuente, destino))) {
+        escrito = evalua_en(funcion, fuente, static_cast<double *>(destino.b.buf), hilos);
+    } else {
+        destino.suelta();
+        PyObject *intermedio = evalua_nuevo(funcion, fuente, hilos);
+        PyObject *copia = intermedio != nullptr ? PyObject_CallFunctionObjArgs(
+                                                      numpy_copyto, arreglo, intermedio, nullptr)
+                                                : nullptr;
+        escrito = copia != nullptr;
+        Py_XDECREF(copia);
+        Py_XDECREF(intermedio);
+    }
+    Py_DECREF(arreglo);
+    if (!escrito) {
+        return nullptr;
+    }
+    Py_INCREF(salida);
+    return salida;
+}
+
+// A Python real or one of NumPy's real scalars: it gives a float.
+bool es_escalar(PyObject *x) {
+    if (PyFloat_Check(x) || PyLong_Check(x)) {
+        return true;
+    }
+    if (!numpy_listo()) {
+        PyErr_Clear();  // not a scalar; the array's way raises it again
         return false;
     }
-    return true;
-}
-
-PyObject *evalua_arreglo(ObjetoFuncion *funcion, PyObject *x, PyObject *salida,
-                         PyObject *objeto_hilos) {
-    PyArrayObject *fuente = entrada_de(x);
-    if (fuente == nullptr) {
-        return nullptr;
-    }
-    std::size_t hilos = 1;
-    if (!lee_hilos(objeto_hilos, static_cast<std::size_t>(PyArray_SIZE(fuente)), hilos) ||
-        (salida != nullptr && !comprueba_salida(salida, fuente))) {
-        Py_DECREF(fuente);
-        return nullptr;
-    }
-    PyObject *resultado = nullptr;
-    if (salida == nullptr) {
-        PyArrayObject *destino = como(fuente);
-        if (destino != nullptr) {
-            if (evalua_en(funcion, fuente, destino, hilos)) {
-                resultado = reinterpret_cast<PyObject *>(destino);
-            } else {
-                Py_DECREF(destino);
-            }
-        }
-    } else {
-        auto *out = reinterpret_cast<PyArrayObject *>(salida);
-        // Straight into out when its memory is the input's sequence exactly,
-        // or apart from it; otherwise through an array of its own.
-        const bool directo = es_directo(out) && mismo_orden(fuente, out) &&
-                             (PyArray_DATA(out) == PyArray_DATA(fuente) || !solapan(fuente, out));
-        if (directo) {
-            if (evalua_en(funcion, fuente, out, hilos)) {
-                Py_INCREF(salida);
-                resultado = salida;
-            }
-        } else {
-            PyArrayObject *intermedio = como(fuente);
-            if (intermedio != nullptr && evalua_en(funcion, fuente, intermedio, hilos) &&
-                PyArray_CopyInto(out, intermedio) == 0) {
-                Py_INCREF(salida);
-                resultado = salida;
-            }
-            Py_XDECREF(intermedio);
-        }
-    }
-    Py_DECREF(fuente);
-    return resultado;
-}
-
-// A Python or NumPy real scalar: it gives a float.
-bool es_escalar(PyObject *x) {
-    return PyFloat_Check(x) || PyLong_Check(x) || PyArray_IsScalar(x, Floating) ||
-           PyArray_IsScalar(x, Integer) || PyArray_IsScalar(x, Bool);
+    return es_instancia(x, numpy_generic) && es_real(clase_de(x));
 }
 
 bool es_nombre(PyObject *nombre, const char *buscado) {
@@ -174,10 +341,30 @@ bool es_nombre(PyObject *nombre, const char *buscado) {
 
 }  // namespace
 
+PyObject *arreglo_nuevo(PyObject *forma, char orden, double *&datos) {
+    if (!numpy_listo()) {
+        return nullptr;
+    }
+    PyObject *orden_texto = PyUnicode_FromStringAndSize(&orden, 1);
+    PyObject *arreglo =
+        orden_texto != nullptr
+            ? PyObject_CallFunctionObjArgs(numpy_empty, forma, numpy_float64, orden_texto, nullptr)
+            : nullptr;
+    Py_XDECREF(orden_texto);
+    Vista vista;
+    if (arreglo == nullptr || !vista.toma(arreglo)) {
+        Py_XDECREF(arreglo);
+        return nullptr;
+    }
+    // The array owns its memory; the view may go.
+    datos = static_cast<double *>(vista.b.buf);
+    return arreglo;
+}
+
 PyObject *llama(PyObject *llamado, PyObject *const *argumentos, std::size_t nargsf,
                 PyObject *nombres) {
-    ObjetoFuncion *funcion = como_funcion(llamado);
-    const Py_ssize_t posicionales = PyVectorcall_NARGS(nargsf);
+    const ObjetoFuncion *funcion = como_funcion(llamado);
+    const auto posicionales = static_cast<Py_ssize_t>(nargsf & ~kArgumentosPrestados);
     if (posicionales != 1) {
         PyErr_Format(PyExc_TypeError, "a Funcion takes one positional argument, x (%zd given)",
                      posicionales);
@@ -186,9 +373,9 @@ PyObject *llama(PyObject *llamado, PyObject *const *argumentos, std::size_t narg
     PyObject *x = argumentos[0];
     PyObject *salida = nullptr;
     PyObject *hilos = nullptr;
-    const Py_ssize_t con_nombre = nombres == nullptr ? 0 : PyTuple_GET_SIZE(nombres);
+    const Py_ssize_t con_nombre = nombres == nullptr ? 0 : PyTuple_Size(nombres);
     for (Py_ssize_t i = 0; i < con_nombre; ++i) {
-        PyObject *nombre = PyTuple_GET_ITEM(nombres, i);
+        PyObject *nombre = PyTuple_GetItem(nombres, i);
         PyObject *valor = argumentos[posicionales + i];
         if (es_nombre(nombre, "out")) {
             salida = valor;
@@ -211,7 +398,7 @@ PyObject *llama(PyObject *llamado, PyObject *const *argumentos, std::size_t narg
         if (valor == -1.0 && PyErr_Occurred()) {
             return nullptr;
         }
-        return PyFloat_FromDouble(function_calculate(valor, funcion->arbol));
+        return PyFloat_FromDouble(valor_en(funcion, valor));
     }
     return evalua_arreglo(funcion, x, salida, hilos);
 }

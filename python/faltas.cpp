@@ -1,12 +1,37 @@
 // Texts from Python into the front end, and its faults back as Python
 // objects: funcion.Fault, and funcion.FaultError with consola's report and
-// the hints.
+// the hints. The report is made for display: bytes that are not UTF-8 show
+// as U+FFFD and the caret stands under the character, where a Fault's
+// position stays the byte offset.
+#include <algorithm>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "extension.h"
+#include "informe.h"
 
 namespace funcion_python {
+
+bool Texto::lee(PyObject *objeto) {
+    if (PyUnicode_Check(objeto)) {
+        bytes = PyUnicode_AsEncodedString(objeto, "utf-8", "surrogateescape");
+    } else if (PyBytes_Check(objeto)) {
+        Py_INCREF(objeto);
+        bytes = objeto;
+    } else if (PyObject_CheckBuffer(objeto)) {
+        bytes = PyBytes_FromObject(objeto);  // bytearray, memoryview...: their bytes
+    } else {
+        error_de_tipo(PyExc_TypeError, "the text must be str or bytes-like, not ", objeto);
+        return false;
+    }
+    if (bytes == nullptr) {
+        return false;
+    }
+    datos = PyBytes_AsString(bytes);
+    largo = static_cast<std::size_t>(PyBytes_Size(bytes));
+    return datos != nullptr;
+}
 
 // The tree of `texto` and its faults (with the hints, when asked for), or
 // a Python exception set when the module does not read the text.
@@ -49,16 +74,61 @@ PyObject *lista_de_faltas(const Revision &revision) {
             Py_DECREF(lista);
             return nullptr;
         }
-        PyList_SET_ITEM(lista, static_cast<Py_ssize_t>(i), fault);
+        PyList_SetItem(lista, static_cast<Py_ssize_t>(i), fault);
     }
     return lista;
 }
 
-// A front end's text (a report, a hint) as a str whose UTF-8 with
-// surrogateescape is its bytes.
-PyObject *a_str(const std::string &texto) {
-    return PyUnicode_DecodeUTF8(texto.data(), static_cast<Py_ssize_t>(texto.size()),
-                                "surrogateescape");
+// A text as a str that shows it: each ill-formed sequence a U+FFFD, so
+// that the str can always be printed.
+PyObject *a_str(std::string_view texto) {
+    return PyUnicode_DecodeUTF8(texto.data(), static_cast<Py_ssize_t>(texto.size()), "replace");
+}
+
+// The byte where the character holding a fault's byte begins: a fault
+// may be reported at a byte inside a character of several. A stray
+// continuation byte is a character of its own, as a_str shows it.
+std::size_t inicio_del_caracter(const Texto &texto, const Falta &falta) {
+    const auto byte = [&texto](std::size_t i) {
+        return static_cast<unsigned char>(texto.datos[i]);
+    };
+    const std::size_t posicion =
+        std::min(texto.largo, static_cast<std::size_t>(std::max(falta.posicion, 0)));
+    std::size_t inicio = posicion;
+    while (inicio > 0 && posicion - inicio < 3 && inicio < texto.largo &&
+           (byte(inicio) & 0xC0U) == 0x80U) {
+        --inicio;
+    }
+    return inicio == posicion || (byte(inicio) & 0xC0U) == 0xC0U ? inicio : posicion;
+}
+
+// consola's report of every fault, without its last end of line, the text
+// shown as a_str shows it and each caret under its fault's character.
+PyObject *informe_visible(const Texto &texto, const Revision &revision) {
+    PyObject *visible = a_str(std::string_view(texto.datos, texto.largo));
+    Py_ssize_t largo = 0;
+    const char *utf8 = visible != nullptr ? PyUnicode_AsUTF8AndSize(visible, &largo) : nullptr;
+    if (utf8 == nullptr) {
+        Py_XDECREF(visible);
+        return nullptr;
+    }
+    std::string lineas;
+    for (const Falta &falta : revision.faltas) {
+        PyObject *antes = a_str(std::string_view(texto.datos, inicio_del_caracter(texto, falta)));
+        if (antes == nullptr) {
+            Py_DECREF(visible);
+            return nullptr;
+        }
+        const auto columna = static_cast<int>(PyUnicode_GetLength(antes));
+        Py_DECREF(antes);
+        escribe_informe(lineas, falta.mensaje,
+                        std::string_view(utf8, static_cast<std::size_t>(largo)), columna);
+    }
+    Py_DECREF(visible);
+    if (!lineas.empty() && lineas.back() == '\n') {
+        lineas.pop_back();
+    }
+    return a_str(lineas);
 }
 
 // The hints as a list of str.
@@ -73,21 +143,15 @@ PyObject *lista_de_pistas(const Revision &revision) {
             Py_DECREF(lista);
             return nullptr;
         }
-        PyList_SET_ITEM(lista, static_cast<Py_ssize_t>(i), linea);
+        PyList_SetItem(lista, static_cast<Py_ssize_t>(i), linea);
     }
     return lista;
 }
 
 // Raises funcion.FaultError(text, faults, report, hints).
-// The report is consola's without its last end of line.
-void lanza_fault_error(PyObject *original, const Revision &revision) {
+void lanza_fault_error(PyObject *original, const Texto &texto, const Revision &revision) {
     PyObject *faltas = lista_de_faltas(revision);
-    const std::string &lineas = revision.informe;
-    PyObject *informe =
-        faltas != nullptr
-            ? a_str(lineas.substr(
-                  0, lineas.empty() || lineas.back() != '\n' ? lineas.size() : lineas.size() - 1))
-            : nullptr;
+    PyObject *informe = faltas != nullptr ? informe_visible(texto, revision) : nullptr;
     PyObject *sugerencias = informe != nullptr ? lista_de_pistas(revision) : nullptr;
     if (sugerencias != nullptr) {
         PyObject *excepcion = PyObject_CallFunctionObjArgs(clase_fault_error, original, faltas,

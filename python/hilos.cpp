@@ -118,8 +118,7 @@ bool lee_hilos(PyObject *objeto, std::size_t n, std::size_t &hilos) {
         return true;
     }
     if (PyBool_Check(objeto) || !PyIndex_Check(objeto)) {
-        PyErr_Format(PyExc_TypeError, "threads must be an int or None, not %.200s",
-                     Py_TYPE(objeto)->tp_name);
+        error_de_tipo(PyExc_TypeError, "threads must be an int or None, not ", objeto);
         return false;
     }
     const Py_ssize_t valor = PyNumber_AsSsize_t(objeto, PyExc_OverflowError);

@@ -3,17 +3,15 @@
 // reading, checking and evaluating are the module's alone. Texts come in
 // through function_parse and function_syntax_check_with, which never end
 // the process, and a tree is evaluated only after a check without faults.
-// The fault report and the hints are the front end's (frente/).
-#define PY_SSIZE_T_CLEAN
-#include <Python.h>
+// The fault report and the hints are the front end's (frente/), the
+// pictures the plot engine's (dibujo/).
+#include "extension.h"
 // clang-format off
 #include <structmember.h>
-#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
-#define PY_ARRAY_UNIQUE_SYMBOL funcion_python_numpy
-#include <numpy/arrayobject.h>
 // clang-format on
 
-#include "extension.h"
+#include <new>
+#include <vector>
 
 namespace funcion_python {
 
@@ -25,6 +23,41 @@ unsigned long hilo_principal = 0;
 }  // namespace funcion_python
 
 using namespace funcion_python;
+
+PyObject *funcion_python::funcion_de_arbol(PyTypeObject *tipo, funcion_arbol *sano, PyObject *texto,
+                                           PyObject *constantes, int matematicas) {
+    // The constants are kept as a copy, so that the caller's dict may change.
+    PyObject *copia = constantes != nullptr ? PyDict_Copy(constantes) : nullptr;
+    auto reserva = reinterpret_cast<allocfunc>(PyType_GetSlot(tipo, Py_tp_alloc));
+    auto *funcion = constantes == nullptr || copia != nullptr
+                        ? reinterpret_cast<ObjetoFuncion *>(reserva(tipo, 0))
+                        : nullptr;
+    if (funcion == nullptr) {
+        function_destroy(sano);
+        Py_XDECREF(copia);
+        return nullptr;
+    }
+    funcion->arbol = sano;
+    // Single points run the compiled program; without one (memory ran
+    // out) they walk the tree, with the same values.
+    funcion->programa = function_compile(sano);
+    Py_INCREF(texto);
+    funcion->texto = texto;
+    funcion->constantes = copia;
+    funcion->matematicas = matematicas;
+    funcion->llamada = llama;
+    return reinterpret_cast<PyObject *>(funcion);
+}
+
+void funcion_python::error_de_tipo(PyObject *excepcion, const char *antes, PyObject *objeto) {
+    PyObject *tipo = PyObject_Type(objeto);
+    PyObject *nombre = PyType_GetName(reinterpret_cast<PyTypeObject *>(tipo));
+    Py_DECREF(tipo);
+    if (nombre != nullptr) {
+        PyErr_Format(excepcion, "%s%U", antes, nombre);
+        Py_DECREF(nombre);
+    }
+}
 
 namespace {
 
@@ -78,32 +111,23 @@ PyObject *compila(PyTypeObject *tipo, const Pedido &pedido) {
     if (!revision.sana()) {
         // The hints only for the exception: a sound text need not pay them.
         if (lee_y_comprueba(texto, revision, Pistas::con, nombres.tabla)) {
-            lanza_fault_error(pedido.original, revision);
+            lanza_fault_error(pedido.original, texto, revision);
         }
         return nullptr;
     }
-    // A sound text is ASCII; the text kept is a str whatever came in. The
-    // constants are kept as a copy, so that the caller's dict may change.
+    // A sound text is ASCII; the text kept is a str whatever came in.
     PyObject *como_str =
         PyUnicode_Check(pedido.original)
             ? (Py_INCREF(pedido.original), pedido.original)
             : PyUnicode_DecodeUTF8(texto.datos, static_cast<Py_ssize_t>(texto.largo),
                                    "surrogateescape");
-    PyObject *constantes = pedido.constantes != nullptr ? PyDict_Copy(pedido.constantes) : nullptr;
-    auto *funcion = como_str != nullptr && (pedido.constantes == nullptr || constantes != nullptr)
-                        ? reinterpret_cast<ObjetoFuncion *>(tipo->tp_alloc(tipo, 0))
-                        : nullptr;
-    if (funcion == nullptr) {
-        Py_XDECREF(como_str);
-        Py_XDECREF(constantes);
+    if (como_str == nullptr) {
         return nullptr;
     }
-    funcion->arbol = revision.suelta();
-    funcion->texto = como_str;
-    funcion->constantes = constantes;
-    funcion->matematicas = pedido.matematicas;
-    funcion->llamada = llama;
-    return reinterpret_cast<PyObject *>(funcion);
+    PyObject *funcion =
+        funcion_de_arbol(tipo, revision.suelta(), como_str, pedido.constantes, pedido.matematicas);
+    Py_DECREF(como_str);
+    return funcion;
 }
 
 PyObject *funcion_new(PyTypeObject *tipo, PyObject *args, PyObject *kwargs) {
@@ -114,10 +138,11 @@ PyObject *funcion_new(PyTypeObject *tipo, PyObject *args, PyObject *kwargs) {
 void funcion_dealloc(PyObject *objeto) {
     ObjetoFuncion *funcion = como_funcion(objeto);
     PyTypeObject *tipo = Py_TYPE(objeto);
+    function_release(funcion->programa);
     function_destroy(funcion->arbol);
     Py_XDECREF(funcion->texto);
     Py_XDECREF(funcion->constantes);
-    tipo->tp_free(objeto);
+    reinterpret_cast<freefunc>(PyType_GetSlot(tipo, Py_tp_free))(objeto);
     Py_DECREF(tipo);
 }
 
@@ -179,7 +204,7 @@ PyObject *funcion_reduce(PyObject *objeto, PyObject *) {
 // with_constants(**values): the same text and extra names, with the
 // constants given replacing or joining the Funcion's own.
 PyObject *funcion_with_constants(PyObject *objeto, PyObject *args, PyObject *kwargs) {
-    if (PyTuple_GET_SIZE(args) != 0) {
+    if (PyTuple_Size(args) != 0) {
         PyErr_SetString(PyExc_TypeError, "with_constants takes keyword arguments only");
         return nullptr;
     }
@@ -205,8 +230,78 @@ PyObject *funcion_copy(PyObject *objeto, PyObject *) {
     return objeto;
 }
 
+// f(...) from a tuple and a dict, for callers that do not vectorcall.
+PyObject *funcion_call(PyObject *objeto, PyObject *args, PyObject *kwargs) {
+    const Py_ssize_t posicionales = PyTuple_Size(args);
+    const Py_ssize_t con_nombre = kwargs != nullptr ? PyDict_Size(kwargs) : 0;
+    std::vector<PyObject *> argumentos;
+    try {
+        argumentos.resize(static_cast<std::size_t>(posicionales + con_nombre));
+    } catch (const std::bad_alloc &) {
+        return PyErr_NoMemory();
+    }
+    for (Py_ssize_t i = 0; i < posicionales; ++i) {
+        argumentos[static_cast<std::size_t>(i)] = PyTuple_GetItem(args, i);
+    }
+    PyObject *nombres = con_nombre > 0 ? PyTuple_New(con_nombre) : nullptr;
+    if (con_nombre > 0 && nombres == nullptr) {
+        return nullptr;
+    }
+    Py_ssize_t posicion = 0;
+    PyObject *clave = nullptr;
+    PyObject *valor = nullptr;
+    for (Py_ssize_t i = 0; con_nombre > 0 && PyDict_Next(kwargs, &posicion, &clave, &valor); ++i) {
+        Py_INCREF(clave);
+        PyTuple_SetItem(nombres, i, clave);
+        argumentos[static_cast<std::size_t>(posicionales + i)] = valor;
+    }
+    PyObject *resultado =
+        llama(objeto, argumentos.data(), static_cast<std::size_t>(posicionales), nombres);
+    Py_XDECREF(nombres);
+    return resultado;
+}
+
+// The callback that SciPy calls, double (double, void *): its data is the
+// Funcion, which the capsule of the data keeps alive.
+double corre_para_scipy(double x, void *datos) {
+    return valor_en(static_cast<const ObjetoFuncion *>(datos), x);
+}
+
+void suelta_datos(PyObject *capsula) {
+    Py_XDECREF(static_cast<PyObject *>(PyCapsule_GetContext(capsula)));
+}
+
+// f.lowlevelcallable: scipy.LowLevelCallable over corre_para_scipy,
+// SciPy imported only now.
+PyObject *funcion_lowlevelcallable(PyObject *objeto, void *) {
+    PyObject *scipy = PyImport_ImportModule("scipy");
+    PyObject *clase =
+        scipy != nullptr ? PyObject_GetAttrString(scipy, "LowLevelCallable") : nullptr;
+    Py_XDECREF(scipy);
+    if (clase == nullptr) {
+        return nullptr;
+    }
+    PyObject *rutina = PyCapsule_New(reinterpret_cast<void *>(corre_para_scipy),
+                                     "double (double, void *)", nullptr);
+    PyObject *datos = rutina != nullptr ? PyCapsule_New(objeto, nullptr, suelta_datos) : nullptr;
+    PyObject *resultado = nullptr;
+    if (datos != nullptr && PyCapsule_SetContext(datos, objeto) == 0) {
+        Py_INCREF(objeto);
+        resultado = PyObject_CallFunctionObjArgs(clase, rutina, datos, nullptr);
+    }
+    Py_XDECREF(rutina);
+    Py_XDECREF(datos);
+    Py_DECREF(clase);
+    return resultado;
+}
+
 PyGetSetDef funcion_getset[] = {
     {"text", funcion_text, nullptr, PyDoc_STR("The text the Funcion was compiled from (a str)."),
+     nullptr},
+    {"lowlevelcallable", funcion_lowlevelcallable, nullptr,
+     PyDoc_STR("A scipy.LowLevelCallable of signature double (double, void *) that gives\n"
+               "f's values at C speed: scipy.integrate.quad(f.lowlevelcallable, a, b).\n"
+               "It keeps the Funcion alive. SciPy is imported when this is read."),
      nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -221,6 +316,47 @@ PyMethodDef funcion_metodos[] = {
                "A new Funcion of the same text and extra names, its constants those of\n"
                "this one with the values given replacing or joining them:\n"
                "f.with_constants(g=9.81). Compiling again costs about a microsecond.")},
+    {"pieces", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_pieces)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("pieces(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False)\n--\n\n"
+               "The points grafica draws of f over [lo, hi], as (x, y) float64 arrays\n"
+               "with a NaN between pieces, matplotlib's break in a line:\n"
+               "plt.plot(*f.pieces(-5, 5)) draws tan with no line across a pole.\n"
+               "Sampled at the density of grafica's --data; ymin and ymax (together)\n"
+               "and log_y as grafica's options. Raises ValueError as grafica ends\n"
+               "with bad usage (lo not below hi, ymin not below ymax...).")},
+    {"plot", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_plot)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500))\n"
+               "--\n\n"
+               "grafica's picture of f over [lo, hi], as a funcion.Plot: .svg is the\n"
+               "SVG text, .save(path) writes it, and a notebook shows it. The options\n"
+               "are grafica's, size=(width, height) in pixels.")},
+    {"_repr_svg_", funcion_repr_svg, METH_NOARGS,
+     PyDoc_STR("grafica's SVG picture of f over [-10, 10], for notebooks.")},
+    {"derivative", metodo_derivative, METH_NOARGS,
+     PyDoc_STR("derivative()\n--\n\n"
+               "The derivative of f, built symbolically, as a Funcion of the same names:\n"
+               "its text is the tree's (str() of it), and it evaluates, plots, pickles\n"
+               "and derives again like any other.")},
+    {"interval", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_interval)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("interval(lo, hi)\n--\n\n"
+               "(lo, hi, decoration): every value of f over [lo, hi] lies in [lo, hi],\n"
+               "the real function's and the C library's alike; the decoration, a\n"
+               "funcion.Decoration (EMPTY < TRV < DEF < DAC < COM), says what is true\n"
+               "of f on the whole interval, as in IEEE 1788. Infinite ends are allowed;\n"
+               "ValueError for lo > hi or a NaN end.")},
+    {"roots", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_roots)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("roots(lo, hi, *, all=False)\n--\n\n"
+               "The zeros of f in [lo, hi], proven: a float64 array of the midpoints of\n"
+               "the intervals proven to hold exactly one zero each (at most 4 ulps wide).\n"
+               "With all=True, every interval found, as a list of\n"
+               "funcion.Root(lo, hi, unique): unique False where a bounded amount of\n"
+               "work did not resolve it (a multiple root, a cluster, a place where f\n"
+               "may be undefined). Every zero lies in one of the intervals. ValueError\n"
+               "for lo > hi or a NaN end.")},
     {"__copy__", funcion_copy, METH_NOARGS, PyDoc_STR("The Funcion itself: it is immutable.")},
     {"__deepcopy__", funcion_copy, METH_O, PyDoc_STR("The Funcion itself: it is immutable.")},
     {nullptr, nullptr, 0, nullptr},
@@ -240,13 +376,15 @@ const char funcion_doc[] =
     "Calling it, f(x, *, out=None, threads=None):\n"
     "\n"
     "- x a Python or NumPy real scalar (int, float, bool, numpy.float32, ...):\n"
-    "  the value as a float, bit for bit the C library's.\n"
-    "- x array-like (an ndarray of any shape, 0-d included, any layout, or a\n"
-    "  list): a float64 ndarray of its shape. Booleans and integers are\n"
-    "  converted as x.astype(numpy.float64) would; complex numbers, strings\n"
-    "  and objects raise TypeError.\n"
-    "- out: a writable float64 ndarray of x's shape, written and returned;\n"
-    "  it may be x itself.\n"
+    "  the value as a float, bit for bit the C library's (through the\n"
+    "  compiled program).\n"
+    "- x array-like (an ndarray of any shape, 0-d included, any layout, a\n"
+    "  buffer such as array.array or memoryview, or a list): a float64\n"
+    "  ndarray of its shape. A contiguous float64 buffer is read in place;\n"
+    "  booleans and integers are converted as x.astype(numpy.float64) would;\n"
+    "  complex numbers, strings and objects raise TypeError.\n"
+    "- out: a writable float64 ndarray or buffer of x's shape, written and\n"
+    "  returned; it may be x itself.\n"
     "- threads: None picks a count by the size (one thread below 2**18\n"
     "  points); an int N >= 1 splits the points among N threads. The values\n"
     "  are the same bits either way.\n"
@@ -254,6 +392,10 @@ const char funcion_doc[] =
     "The GIL is released while an array is evaluated, and Ctrl-C stops a\n"
     "long evaluation (KeyboardInterrupt). Division by zero and domain errors\n"
     "give infinities and NaN, with no warning.\n"
+    "\n"
+    "f.plot() and f.pieces() are grafica's picture and points, and a notebook\n"
+    "shows f as its picture over [-10, 10]. f.lowlevelcallable hands f to\n"
+    "SciPy at C speed: scipy.integrate.quad(f.lowlevelcallable, a, b).\n"
     "\n"
     "A Funcion is immutable and may be shared by threads; it pickles as its\n"
     "text, and equals another Funcion of the same text.";
@@ -263,7 +405,8 @@ PyType_Slot funcion_ranuras[] = {
     {Py_tp_new, reinterpret_cast<void *>(funcion_new)},
     {Py_tp_dealloc, reinterpret_cast<void *>(funcion_dealloc)},
     {Py_tp_repr, reinterpret_cast<void *>(funcion_repr)},
-    {Py_tp_call, reinterpret_cast<void *>(PyVectorcall_Call)},
+    {Py_tp_str, reinterpret_cast<void *>(funcion_str)},
+    {Py_tp_call, reinterpret_cast<void *>(funcion_call)},
     {Py_tp_richcompare, reinterpret_cast<void *>(funcion_compara)},
     {Py_tp_hash, reinterpret_cast<void *>(funcion_hash)},
     {Py_tp_getset, funcion_getset},
@@ -306,7 +449,8 @@ PyMethodDef modulo_metodos[] = {
      PyDoc_STR("compile(text, /, constants=None, math=False)\n--\n\n"
                "Compiles an expression in x into a Funcion.\n"
                "\n"
-               "text is a str (read as UTF-8) or bytes of at most 1023 bytes.\n"
+               "text is a str (read as UTF-8) or bytes-like (bytes, bytearray,\n"
+               "memoryview...) of at most 1023 bytes.\n"
                "constants is a dict of names to floats that the text may use (g,\n"
                "k_B...); math=True adds the extra routines asin acos atan asinh acosh\n"
                "atanh cbrt floor ceil round trunc erf erfc log2 exp2 expm1 log1p and\n"
@@ -315,7 +459,7 @@ PyMethodDef modulo_metodos[] = {
                "language's names raises ValueError with the reason.\n"
                "Raises FaultError, with every fault of the text, when the check finds\n"
                "any; ValueError for a longer text or one holding a NUL byte;\n"
-               "TypeError when text is neither str nor bytes.")},
+               "TypeError when text is neither str nor bytes-like.")},
     {"check", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(modulo_check)),
      METH_VARARGS | METH_KEYWORDS,
      PyDoc_STR("check(text, /, constants=None, math=False)\n--\n\n"
@@ -324,7 +468,7 @@ PyMethodDef modulo_metodos[] = {
                "\n"
                "Positions are byte offsets into the text's UTF-8. Raises ValueError\n"
                "for a text over 1023 bytes or holding a NUL byte, TypeError when text\n"
-               "is neither str nor bytes.")},
+               "is neither str nor bytes-like.")},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -362,7 +506,6 @@ bool lee_hilo_principal() {
 }
 
 PyObject *inicia() {
-    import_array();
     PyObject *errores = PyImport_ImportModule("funcion._errores");
     if (errores == nullptr) {
         return nullptr;

@@ -40,8 +40,8 @@ bool lee_nombres(PyObject *constantes, bool matematicas, funcion_nombres *&tabla
         return true;
     }
     if (constantes != nullptr && !PyDict_Check(constantes)) {
-        PyErr_Format(PyExc_TypeError, "constants must be a dict of names to floats, not %.200s",
-                     Py_TYPE(constantes)->tp_name);
+        error_de_tipo(PyExc_TypeError, "constants must be a dict of names to floats, not ",
+                      constantes);
         return false;
     }
     tabla = function_names_create();
@@ -60,8 +60,7 @@ bool lee_nombres(PyObject *constantes, bool matematicas, funcion_nombres *&tabla
             PyUnicode_Check(clave) ? PyUnicode_AsUTF8AndSize(clave, &largo) : nullptr;
         if (nombre == nullptr) {
             if (!PyErr_Occurred()) {
-                PyErr_Format(PyExc_TypeError, "a constant's name must be a str, not %.200s",
-                             Py_TYPE(clave)->tp_name);
+                error_de_tipo(PyExc_TypeError, "a constant's name must be a str, not ", clave);
             }
             break;
         }

@@ -1,7 +1,9 @@
 """Builds the extension with the project's CMake, so that pip and CMake
 compile the module with the same flags. The source tree is the folder
-above this one; the build needs cmake, a C++17 compiler, Python's headers
-and NumPy's (Debian: cmake g++ python3-dev python3-numpy).
+above this one; the build needs cmake, a C++17 compiler and Python's
+headers (Debian: cmake g++ python3-dev), not NumPy: the extension is built
+on Python's stable ABI for 3.11 and later (_funcion.abi3.so, a cp311-abi3
+wheel) and reaches NumPy at run time only.
 
     pip install --no-build-isolation ./python
 """
@@ -40,5 +42,6 @@ class ConCMake(build_ext):
         shutil.copyfile(construido / nombre, destino)
 
 
-setup(version=version(), ext_modules=[Extension("funcion._funcion", sources=[])],
-      cmdclass={"build_ext": ConCMake})
+setup(version=version(),
+      ext_modules=[Extension("funcion._funcion", sources=[], py_limited_api=True)],
+      cmdclass={"build_ext": ConCMake}, options={"bdist_wheel": {"py_limited_api": "cp311"}})

@@ -25,12 +25,24 @@ Funcion: call it on a scalar (a float comes back) or on anything
     threads= as its own help says. Immutable, shareable by threads,
     picklable, usable with dask.array.map_blocks; f.with_constants(g=1.62)
     compiles it again with other values.
+    f.plot(lo, hi, ...) is grafica's picture (a Plot; a notebook shows it,
+    and shows f itself over [-10, 10]); f.pieces(lo, hi) its points as
+    (x, y) arrays with NaN between pieces: plt.plot(*f.pieces(-5, 5)).
+    f.lowlevelcallable hands f to SciPy at C speed:
+    scipy.integrate.quad(f.lowlevelcallable, a, b).
+    f.derivative() is f' as a Funcion; f.interval(lo, hi) encloses every
+    value over [lo, hi], with a Decoration; f.roots(lo, hi) the proven
+    zeros; str(f) the text of f's tree.
 """
+from ._analisis import Decoration, Root
+from ._dibujo import Plot
 from ._errores import Fault, FaultError
 from ._funcion import Funcion, check, compile
 
 # Named where users find them, in help, reprs and pickles.
-Fault.__module__ = FaultError.__module__ = __name__
+for _clase in (Decoration, Fault, FaultError, Plot, Root):
+    _clase.__module__ = __name__
+del _clase
 
-__all__ = ["Fault", "FaultError", "Funcion", "check", "compile"]
+__all__ = ["Decoration", "Fault", "FaultError", "Funcion", "Plot", "Root", "check", "compile"]
 __version__ = "1.0.0"

@@ -26,8 +26,11 @@ class FaultError(ValueError):
             a line; often empty.
 
     str() is the console program's report, three lines a fault (the
-    message, the text, a caret under the fault), then the hints; print()
-    of the exception writes exactly what the console writes.
+    message, the text, a caret under the fault), then the hints; for an
+    ASCII text, print() of the exception writes exactly what the console
+    writes. The report is made to be read: bytes that are not UTF-8 show
+    as U+FFFD, and the caret stands under the offending character, where
+    the console counts bytes (a Fault's position stays the byte offset).
     """
 
     text: Union[str, bytes]

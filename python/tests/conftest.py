@@ -1,6 +1,7 @@
 """What the tests share: the C library reached through ctypes (built beside
 the package as funcion_c, named by FUNCION_C_LIBRARY), the console program
-(FUNCION_CONSOLA), and texts of the language made at random."""
+(FUNCION_CONSOLA), the plotter (FUNCION_GRAFICA), and texts of the language
+made at random."""
 import ctypes
 import os
 import random
@@ -76,6 +77,14 @@ def consola():
     ruta = os.environ.get("FUNCION_CONSOLA")
     if not ruta:
         pytest.skip("FUNCION_CONSOLA is not set (CTest sets it when consola is built)")
+    return ruta
+
+
+@pytest.fixture(scope="session")
+def grafica():
+    ruta = os.environ.get("FUNCION_GRAFICA")
+    if not ruta:
+        pytest.skip("FUNCION_GRAFICA is not set (CTest sets it when grafica is built)")
     return ruta
 
 

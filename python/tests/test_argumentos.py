@@ -1,4 +1,5 @@
 """Arguments: what a call takes, out=, and a Funcion as an object."""
+import array
 import datetime
 
 import numpy as np
@@ -18,6 +19,56 @@ F = funcion.compile("x^2-3*x+sin(x)")
 def test_what_is_not_a_real_number_raises_type_error(x):
     with pytest.raises(TypeError):
         F(x)
+
+
+@pytest.mark.parametrize("x, nombre", [
+    (None, "NoneType"), ("1", "str"), (object(), "object"), ({1.0: 2.0}, "dict"),
+    ([object()], "an array of dtype object"), (np.array([1j]), "an array of dtype complex128"),
+], ids=repr)
+def test_the_message_names_what_was_given(x, nombre):
+    with pytest.raises(TypeError, match=f"booleans, integers and floats, not {nombre}$"):
+        F(x)
+
+
+@pytest.mark.parametrize("x", [
+    array.array("d", [0.5, -2.0, 3.0]),
+    memoryview(np.arange(6.0).reshape(2, 3)),
+    memoryview(np.asfortranarray(np.arange(6.0).reshape(2, 3))),
+    memoryview(np.arange(12.0))[::3],
+    memoryview(bytearray(np.arange(4.0).tobytes())).cast("d"),
+    bytearray(b"\x01\x02\xff"),
+    memoryview(b"\x01\x02"),
+    array.array("i", [-3, 4]),
+    array.array("f", [0.1, 2.5]),
+], ids=repr)
+def test_any_buffer_is_taken_as_numpy_takes_it(x):
+    y = F(x)
+    esperado = F(np.asarray(x).astype(np.float64))
+    assert type(y) is np.ndarray and y.dtype == np.float64
+    mismos_bits(y, esperado)
+
+
+@pytest.mark.parametrize("out", [
+    lambda: array.array("d", [7.0] * 5),
+    lambda: memoryview(bytearray(40)).cast("d"),
+    lambda: np.zeros(5),
+], ids=["array.array", "memoryview", "ndarray"])
+def test_out_may_be_any_writable_float64_buffer(out):
+    salida = out()
+    xs = np.linspace(-2, 2, 5)
+    assert F(xs, out=salida) is salida
+    mismos_bits(np.asarray(salida), F(xs))
+
+
+@pytest.mark.parametrize("out, error", [
+    (memoryview(bytes(40)).cast("d"), ValueError),  # read-only
+    (array.array("f", [0.0] * 5), TypeError),
+    (bytearray(40), TypeError),  # bytes, not doubles
+    (array.array("d", [0.0] * 4), ValueError),
+], ids=repr)
+def test_out_buffers_that_do_not_fit(out, error):
+    with pytest.raises(error):
+        F(np.linspace(-2, 2, 5), out=out)
 
 
 def test_an_int_beyond_the_doubles_raises_overflow_error_as_math_does():
@@ -118,8 +169,20 @@ def test_the_documentation_reads():
     texto = pydoc.render_doc(funcion, renderer=pydoc.plaintext)
     for nombre in ("compile(text, /, constants=None, math=False)",
                    "check(text, /, constants=None, math=False)", "class Funcion", "class FaultError",
-                   "class Fault", "threads", "out", "with_constants"):
+                   "class Fault", "threads", "out", "with_constants", "pieces(lo=-10, hi=10",
+                   "plot(lo=-10, hi=10", "lowlevelcallable", "notebook"):
         assert nombre in texto
     for objeto in (funcion, funcion.compile, funcion.check, funcion.Funcion, funcion.Fault,
                    funcion.FaultError, funcion.Funcion.text):
         assert objeto.__doc__ and len(objeto.__doc__) > 40
+
+
+def test_a_call_through_a_tuple_and_a_dict_is_the_same_call():
+    # __call__ reaches the type's tp_call, as PyObject_Call does, not vectorcall.
+    xs = np.linspace(-1, 1, 7)
+    mismos_bits(F.__call__(xs, threads=1, out=None), F(xs))
+    assert F.__call__(2.0) == F(2.0)
+    with pytest.raises(TypeError, match="no keyword argument 'y'"):
+        F.__call__(2.0, y=1)
+    with pytest.raises(TypeError, match="one positional argument"):
+        F.__call__()

@@ -79,8 +79,42 @@ def test_the_report_is_the_consoles(consola, texto):
     informe = salida.stdout.split(b"\n", 1)[1]  # after the prompt's line
     pistas = salida.stderr.decode().splitlines()
     assert error.value.hints == pistas
-    assert str(error.value).encode("utf-8", "surrogateescape") == (
-        informe + "".join(p + "\n" for p in pistas).encode()).rstrip(b"\n")
+    esperado = (informe + "".join(p + "\n" for p in pistas).encode()).rstrip(b"\n")
+    if texto.isascii():
+        assert str(error.value) == esperado.decode()
+        return
+    # Shown as str, bytes that are not UTF-8 are U+FFFD, and the carets
+    # stand under characters where consola's stand under bytes.
+    lineas = esperado.decode("utf-8", "replace").split("\n")
+    obtenidas = str(error.value).split("\n")
+    assert len(obtenidas) == len(lineas)
+    assert [l for i, l in enumerate(obtenidas) if i % 3 != 2 or i >= 3 * len(faltas)] == [
+        l for i, l in enumerate(lineas) if i % 3 != 2 or i >= 3 * len(faltas)]
+
+
+# A text, which fault, its byte offset, and the character its caret stands under.
+@pytest.mark.parametrize("texto, cual, posicion, bajo_el_caret", [
+    ("sin(x)·2", 0, 8, "2"),
+    ("sin(x)·2", 1, 7, "·"),  # reported at the second byte of ·
+    ("é+2 + x", 0, 7, "x"),
+    ("é+2 + x", 8, 1, "é"),
+    ("x·é·x", 1, 6, "·"),
+    (b"x\xff", 0, 1, "\ufffd"),
+    (b"\xff\xfe+sen x", 4, 1, "\ufffd"),
+    (b"\xb7\xb7x", 1, 1, "\ufffd"),  # a stray continuation byte: a character
+], ids=repr)
+def test_the_report_prints_and_its_caret_stands_under_the_character(texto, cual, posicion,
+                                                                     bajo_el_caret):
+    with pytest.raises(funcion.FaultError) as error:
+        funcion.compile(texto)
+    informe = str(error.value)
+    informe.encode("utf-8")  # print() in a UTF-8 terminal: no lone surrogate
+    lineas = informe.split("\n")
+    assert error.value.faults[cual].position == posicion
+    caret = lineas[3 * cual + 2]
+    assert caret.strip() == "^"
+    assert lineas[3 * cual + 1][caret.index("^")] == bajo_el_caret
+    assert error.value.text == texto
 
 
 def test_the_report_its_hints_and_positions_in_bytes():
@@ -122,12 +156,20 @@ def test_the_longest_text_is_read():
     assert funcion.compile("+".join(["x"] * 512))(1.0) == 512.0
 
 
-@pytest.mark.parametrize("texto", [None, 1, 2.0, bytearray(b"x"), memoryview(b"x"), ["x"]],
-                         ids=repr)
+@pytest.mark.parametrize("texto", [None, 1, 2.0, ["x"]], ids=repr)
 @pytest.mark.parametrize("operacion", [funcion.compile, funcion.check, funcion.Funcion])
 def test_a_text_must_be_str_or_bytes(operacion, texto):
-    with pytest.raises(TypeError, match="str or bytes"):
+    with pytest.raises(TypeError, match="str or bytes-like, not " + type(texto).__name__):
         operacion(texto)
+
+
+@pytest.mark.parametrize("como", [bytearray, memoryview, lambda b: memoryview(bytes(c for c in b for _ in ".."))[::2]],
+                         ids=["bytearray", "memoryview", "strided memoryview"])
+def test_a_text_may_be_any_bytes_like_object(como):
+    assert funcion.compile(como(b"x^2+sin(x)"))(2.0) == funcion.compile("x^2+sin(x)")(2.0)
+    assert funcion.check(como(b"2x")) == funcion.check(b"2x")
+    with pytest.raises(funcion.FaultError):
+        funcion.compile(como(b"2x"))
 
 
 def test_a_str_that_utf8_cannot_hold_is_refused():

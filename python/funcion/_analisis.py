@@ -1,0 +1,26 @@
+"""What Funcion.interval and Funcion.roots give besides numbers."""
+import enum
+from typing import NamedTuple
+
+
+class Decoration(enum.IntEnum):
+    """What an enclosure promises about f on the whole interval, the
+    weakest first, as in IEEE 1788: compare them (d >= Decoration.DEF)."""
+
+    EMPTY = 0  # defined nowhere: the enclosure's ends are NaN
+    TRV = 1    # nothing beyond containment
+    DEF = 2    # defined at every point
+    DAC = 3    # defined and continuous at every point
+    COM = 4    # defined and continuous, and the enclosure's ends finite
+
+
+class Root(NamedTuple):
+    """An interval of Funcion.roots(..., all=True): lo <= hi.
+
+    unique: True when it is proven to hold exactly one zero (and is at most
+    4 ulps wide); False where a bounded amount of work did not resolve it.
+    """
+
+    lo: float
+    hi: float
+    unique: bool
