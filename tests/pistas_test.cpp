@@ -71,6 +71,9 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         {"3x^2 + 2x - 1", {kBlancos + "; write 3*x^2+2*x-1", kProducto + "; write 3*x^2+2*x-1"}},
         {"pi*x", {kPi + "; write 3.141592653589793*x", mas("pi")}},
         {"2pi", {kPi + "; write 2*3.141592653589793", mas("pi")}},
+        // A number before a name with digits in it, and a name after ")".
+        {"2log10(x)", {kProducto + "; write 2*log10(x)"}},
+        {"(x+1)pi", {kPi + "; write (x+1)*3.141592653589793", mas("pi")}},
         {"e^x", {kE + "; write exp(1)^x", mas("e")}},
         // The module's extra names, each once, where to find them.
         {"asin(x)+floor(x)/asin(2)", {mas("asin"), mas("floor")}},
