@@ -435,7 +435,7 @@ int main(int argc, char **argv) {
     }
     benchmark::RegisterBenchmark("parse/funcion_names30/names", mide_lectura, kTextoConNombres,
                                  true);
-
+    for (const Expresion &e : expresiones) {
         benchmark::RegisterBenchmark((std::string("interval/point/") + e.id).c_str(), mide_punto,
                                      &e);
         benchmark::RegisterBenchmark((std::string("interval/interval/") + e.id).c_str(),
