@@ -115,7 +115,10 @@ void comprueba_cambios_de_signo(const funcion_arbol *raiz, double lo, double hi,
     double a = lo;
     int signo_a = signo_probado(raiz, a);
     for (int i = 1; i <= kMuestras; ++i) {
-        const double b = i == kMuestras ? hi : lo + (hi - lo) * i / kMuestras;
+        // Weighted, not lo + (hi - lo) * t, whose difference may overflow.
+        const double t = static_cast<double>(i) / kMuestras;
+        double b = i == kMuestras ? hi : lo * (1 - t) + hi * t;
+        b = b < a ? a : b > hi ? hi : b;
         const int signo_b = signo_probado(raiz, b);
         funcion_interval tramo{};
         if (signo_a * signo_b < 0 &&
