@@ -33,8 +33,8 @@ bool mismo_arbol(const funcion_arbol *a, const funcion_arbol *b) {
 
 // The reports of the specified check, gathered through a reporter without
 // a context.
-std::vector<std::pair<std::string, int>> *informes_simples = nullptr;
-void anota(const char *mensaje, int posicion) { informes_simples->emplace_back(mensaje, posicion); }
+std::vector<std::pair<std::string, int>> simples;
+void anota(const char *mensaje, int posicion) { simples.emplace_back(mensaje, posicion); }
 
 }  // namespace
 
@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
     exige(error == FUNCION_OK && mismo_arbol(sin_tabla, creado) &&
           mismo_arbol(tabla_vacia, creado));
 
-    std::vector<std::pair<std::string, int>> simples;
-    informes_simples = &simples;
+    simples.clear();
     function_syntax_check(creado, anota);
     std::vector<std::pair<std::string, int>> con_contexto;
     function_syntax_check_with(
