@@ -414,6 +414,10 @@ TEST(Grafica, LogarithmicYAxis) {
     for (const char *marca : {">0.0001<", ">0.01<", ">1<", ">100<", ">10000<"}) {
         EXPECT_NE(svg.out.find(marca), std::string::npos) << marca;
     }
+    const Salida gnuplot = corre("GRAFICA --gnuplot --log-y 'exp(x)'");
+    ASSERT_EQ(gnuplot.estado, 0) << gnuplot.err;
+    EXPECT_NE(gnuplot.out.find("\nset logscale y\n"), std::string::npos);
+    EXPECT_EQ(corre("GRAFICA --gnuplot 'exp(x)'").out.find("logscale"), std::string::npos);
     const Salida s = corre("GRAFICA --data --log-y --from -1 --to 1 'x*(x-0.5)'");
     ASSERT_EQ(s.estado, 0) << s.err;
     EXPECT_EQ(s.out.rfind("# view -1 1 ", 0), 0u);
@@ -868,7 +872,9 @@ TEST(Grafica, TickLabelsOfThePicture) {
 // A constant: a band around it, never a window of no height (NaN in every
 // coordinate), and its line across the middle of the plot area.
 TEST(Grafica, ConstantIsALineAcrossTheMiddle) {
-    for (const char *texto : {"0", "5", "-1e6", "1e300"}) {
+    // The last is 0 up to rounding, a few 1e-16 here and there: a line at 0,
+    // not a band of noise on an axis of 1e-16.
+    for (const char *texto : {"0", "5", "-1e6", "1e300", "sin(x)^2+cos(x)^2-1"}) {
         SCOPED_TRACE(texto);
         const Salida s = corre(std::string("GRAFICA '") + texto + "'");
         ASSERT_EQ(s.estado, 0) << s.err;
@@ -877,6 +883,9 @@ TEST(Grafica, ConstantIsALineAcrossTheMiddle) {
         ASSERT_EQ(caminos.size(), 1u);
         EXPECT_EQ(caminos[0].front(), std::make_pair(64.0, 250.0));
         EXPECT_EQ(caminos[0].back(), std::make_pair(780.0, 250.0));
+        for (const auto &punto : caminos[0]) {
+            EXPECT_EQ(punto.second, 250.0);
+        }
     }
     const Salida datos = corre("GRAFICA --data 0");
     EXPECT_EQ(datos.out.substr(0, datos.out.find('\n')), "# view -10 10 -1 1");
@@ -999,6 +1008,14 @@ TEST(Grafica, LongTitleFitsTheTerminal) {
         EXPECT_EQ(titulo.substr(titulo.size() - 3), "...");
         EXPECT_EQ(titulo.rfind("f(x)=x+x+x", 0), 0u);
     }
+    // The picture's visible title ends in an ellipsis; its <title> is whole.
+    const Salida svg = corre("GRAFICA '" + largo + "'");
+    ASSERT_EQ(svg.estado, 0) << svg.err;
+    EXPECT_NE(svg.out.find("<title>f(x)=" + largo + "</title>"), std::string::npos);
+    const std::size_t fin = svg.out.find("\xe2\x80\xa6</text>");
+    ASSERT_NE(fin, std::string::npos);
+    const std::size_t inicio = svg.out.rfind('>', fin) + 1;
+    EXPECT_EQ(svg.out.compare(inicio, 10, "f(x)=x+x+x"), 0);
 }
 
 // However large a terminal claims to be, the text plot is drawn at a size
