@@ -338,6 +338,9 @@ TEST(Grafica, RemovablePointsAreHoles) {
         {"x*sin(1/x)", -10, 10, 1, 0, 0},
         {"sin(x)/x", 0, 3, 1, 0, 1},
         {"(x*x-4)/(x-2)", -1, 2, 1, 2, 4},
+        // At either end of the interval, the right one too.
+        {"(x*x-1)/(x-1)", -1, 1, 1, 1, 2},
+        {"(x*x-1)/(x-1)", 1, 3, 1, 1, 2},
         {"1/x", -10, 10, 0, 0, 0},
         {"sin(1/x)", -1, 1, 0, 0, 0},
         {"1/(1+exp(1/x))", -10, 10, 0, 0, 0},
@@ -382,6 +385,14 @@ TEST(Grafica, IsolatedPointsAreDots) {
     EXPECT_EQ(mixta.aislados[0].first, 0);
     ASSERT_EQ(mixta.trozos.size(), 1u);
     EXPECT_NEAR(mixta.trozos[0].front().first, 2, 1e-9);
+    // The isolated point at either end of the interval.
+    for (const auto &[desde, hasta] : {std::make_pair(-1.0, 0.0), std::make_pair(0.0, 1.0)}) {
+        SCOPED_TRACE(desde);
+        const Datos extremo = datos({"sqrt(x*x*(x-2))", {}, desde, hasta});
+        ASSERT_EQ(extremo.aislados.size(), 1u);
+        EXPECT_EQ(extremo.aislados[0].first, 0);
+        EXPECT_TRUE(extremo.trozos.empty());
+    }
     const Salida svg = corre("GRAFICA 'sqrt(-x*x)'");
     EXPECT_NE(svg.out.find("<circle cx=\"422.00\" cy=\"250.00\""), std::string::npos);
     const Salida hueco = corre("GRAFICA --from -3 --to 3 '(x*x-1)/(x-1)'");
