@@ -992,6 +992,23 @@ TEST(Grafica, TextPlotIsUpright) {
     EXPECT_EQ(fuera, 0);
 }
 
+// A curve along the bottom of the window is drawn on the text plot's
+// bottom row of dots, as one along the top is on its top row.
+TEST(Grafica, TextPlotDrawsItsBottomAndTopRows) {
+    const int filas_de_puntos = 20 * 4;
+    for (const auto &[texto, fila] :
+         {std::make_pair("0", filas_de_puntos - 1), std::make_pair("1", 0)}) {
+        SCOPED_TRACE(texto);
+        const Salida s = en_terminal(std::string("--from 1 --to 2 --ymin 0 --ymax 1 ") + texto);
+        ASSERT_EQ(s.estado, 0) << s.err;
+        const auto puntos = puntos_braille(s.out);
+        ASSERT_GT(puntos.size(), 50u);
+        for (const auto &punto : puntos) {
+            EXPECT_EQ(punto.second, fila);
+        }
+    }
+}
+
 // A point defined alone is a block of 2 x 2 dots in the text plot.
 TEST(Grafica, TextPlotShowsIsolatedPoints) {
     const Salida s = en_terminal("--from 0.5 --to 1.5 'sqrt(-(x-1)^2)+1'");
