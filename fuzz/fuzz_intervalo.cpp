@@ -6,7 +6,8 @@
 // (no NaN under DEF with finite ends; nothing but NaN when EMPTY); the
 // derivative must pass the check and compile; the text of the tree and of
 // its derivative must read back to the same values; the roots must be
-// disjoint, increasing, and narrow where unique.
+// disjoint, increasing, narrow where unique, and cover every proven change
+// of sign over a continuous stretch between sampled points.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -93,11 +94,57 @@ void comprueba_texto(const funcion_arbol *raiz, const std::vector<double> &xs) {
     function_destroy(leido);
 }
 
+// The sign of the real function at t, proven by its enclosure: 1, -1, or
+// 0 when the enclosure does not tell.
+int signo_probado(const funcion_arbol *raiz, double t) {
+    funcion_interval r{};
+    if (function_calculate_interval(t, t, raiz, &r) != FUNCION_OK || r.decoration < FUNCION_DEF) {
+        return 0;
+    }
+    return r.lo > 0 ? 1 : r.hi < 0 ? -1 : 0;
+}
+
+// Between two sampled points where the real function is proven continuous
+// and of opposite signs lies a zero: some interval found must meet [a, b].
+void comprueba_cambios_de_signo(const funcion_arbol *raiz, double lo, double hi,
+                                const funcion_root *raices, std::size_t n) {
+    if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        return;
+    }
+    constexpr int kMuestras = 16;
+    double a = lo;
+    int signo_a = signo_probado(raiz, a);
+    for (int i = 1; i <= kMuestras; ++i) {
+        // Weighted, not lo + (hi - lo) * t, whose difference may overflow.
+        const double t = static_cast<double>(i) / kMuestras;
+        double b = i == kMuestras ? hi : lo * (1 - t) + hi * t;
+        b = b < a ? a : b > hi ? hi : b;
+        const int signo_b = signo_probado(raiz, b);
+        funcion_interval tramo{};
+        if (signo_a * signo_b < 0 &&
+            function_calculate_interval(a, b, raiz, &tramo) == FUNCION_OK &&
+            tramo.decoration >= FUNCION_DAC) {
+            bool cubierto = false;
+            for (std::size_t k = 0; k < n; ++k) {
+                cubierto = cubierto || (raices[k].lo <= b && a <= raices[k].hi);
+            }
+            if (!cubierto) {
+                std::abort();
+            }
+        }
+        a = b;
+        signo_a = signo_b;
+    }
+}
+
 void comprueba_raices(const funcion_arbol *raiz, double lo, double hi) {
     funcion_root raices[16];
     std::size_t n = 0;
     if (function_roots(lo, hi, raiz, raices, 16, &n) != FUNCION_OK) {
         std::abort();
+    }
+    if (n <= 16) {
+        comprueba_cambios_de_signo(raiz, lo, hi, raices, n);
     }
     for (std::size_t i = 0; i < n && i < 16; ++i) {
         const funcion_root &r = raices[i];
@@ -116,8 +163,9 @@ void comprueba_raices(const funcion_arbol *raiz, double lo, double hi) {
     }
 }
 
-// The depth of a tree; the entry points take trees up to 2048 deep, and a
-// derivative may be deeper than its tree.
+// The depth of a tree in levels; the entry points take trees of up to
+// FUNCION_MAX_PROFUNDIDAD + 1 levels, and a derivative may be deeper than
+// its tree.
 int profundidad(const funcion_arbol *nodo) {
     if (nodo == nullptr) {
         return 0;
@@ -161,12 +209,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
             if (cuenta_faltas(derivada) != 0) {
                 std::abort();
             }
+            // Compiled, unless too deep for the entry points.
+            const bool profunda = profundidad(derivada) > FUNCION_MAX_PROFUNDIDAD + 1;
             funcion_programa *programa = function_compile(derivada);
-            if (programa == nullptr) {
+            if ((programa == nullptr) != profunda) {
                 std::abort();
             }
             function_release(programa);
-            if (profundidad(derivada) > 2048) {
+            if (profunda) {
                 function_destroy(derivada);
                 derivada = nullptr;
             }

@@ -66,6 +66,17 @@ enum {
 /* The longest text that function_create accepts, in bytes. */
 #define FUNCION_MAX_TEXTO 1023
 
+/*
+ * The deepest tree, in levels from the root, that the compiled programs and
+ * the analysis entry points take: they walk a tree recursively, and a
+ * deeper one (which only a caller's own tree can be: a text of
+ * FUNCION_MAX_TEXTO bytes makes trees at most 1023 deep) is refused with
+ * FUNCION_TOO_DEEP, or null, rather than overflowing the stack. The checks
+ * and function_destroy take a tree of any depth; function_calculate and
+ * function_calculate_many recurse as deep as the tree.
+ */
+#define FUNCION_MAX_PROFUNDIDAD 2048
+
 /* A math routine of a function node (sqrt, sin, ...). */
 typedef double (*funcion_rutina)(double);
 
@@ -77,14 +88,15 @@ typedef void (*funcion_reporter_with)(void *context, const char *message, int po
 
 /* Why function_parse returned no tree. */
 typedef enum funcion_error {
-    FUNCION_OK = 0,           /* a tree was built */
-    FUNCION_TOO_LONG = 1,     /* the text is longer than FUNCION_MAX_TEXTO bytes */
-    FUNCION_NUL_BYTE = 2,     /* the text holds a NUL byte within its length */
-    FUNCION_NO_MEMORY = 3,    /* memory ran out while building */
-    FUNCION_FAULTY = 4,       /* a null handle, or a tree that the check reports */
-    FUNCION_BAD_INTERVAL = 5, /* an interval with lo > hi or a NaN end */
-    FUNCION_BAD_NAME = 6,     /* a name refused by a names table */
-    FUNCION_NO_DERIVATIVE = 7 /* a routine whose derivative the module does not know */
+    FUNCION_OK = 0,            /* a tree was built */
+    FUNCION_TOO_LONG = 1,      /* the text is longer than FUNCION_MAX_TEXTO bytes */
+    FUNCION_NUL_BYTE = 2,      /* the text holds a NUL byte within its length */
+    FUNCION_NO_MEMORY = 3,     /* memory ran out while building */
+    FUNCION_FAULTY = 4,        /* a null handle, or a tree that the check reports */
+    FUNCION_BAD_INTERVAL = 5,  /* an interval with lo > hi or a NaN end */
+    FUNCION_BAD_NAME = 6,      /* a name refused by a names table */
+    FUNCION_NO_DERIVATIVE = 7, /* a routine whose derivative the module does not know */
+    FUNCION_TOO_DEEP = 8       /* a caller's tree deeper than FUNCION_MAX_PROFUNDIDAD levels */
 } funcion_error;
 
 /*
@@ -198,6 +210,9 @@ FUNCION_API funcion_arbol *function_parse(const char *text, size_t length, int *
  * function_syntax_check with a context: calls reporter(context, message,
  * position) for exactly the faults that function_syntax_check reports, in
  * the same order. The context is passed on untouched and may be null.
+ * Both checks take a caller's tree of any depth: the walk keeps its place
+ * in memory, not on the stack, a few bytes per level of the tree; should
+ * that memory run out, "Bad Tree" at the node reached is the last report.
  */
 FUNCION_API void function_syntax_check_with(const funcion_arbol *handle,
                                             funcion_reporter_with reporter, void *context);
@@ -285,7 +300,9 @@ typedef struct funcion_programa funcion_programa;
  * tree: the tree may be changed or destroyed afterwards. Subtrees without
  * x are computed here, once. Returns null for a null handle, for a tree on
  * which function_syntax_check would report anything or that does not
- * evaluate, and when memory runs out; it never ends the process.
+ * evaluate, for a caller's tree deeper than FUNCION_MAX_PROFUNDIDAD levels
+ * or of more than INT32_MAX / 2 nodes, and when memory runs out; it never
+ * ends the process.
  */
 FUNCION_API funcion_programa *function_compile(const funcion_arbol *handle);
 
@@ -303,6 +320,9 @@ FUNCION_API funcion_programa *function_compile(const funcion_arbol *handle);
  * pays for the code, one run for long pays for it once. That run takes a
  * few microseconds more and may allocate; where memory or executable pages
  * are refused, the program stays interpreted, with the same values.
+ * The environment variable FUNCION_NO_JIT set to anything but "" or "0"
+ * turns the machine code off: it is read once per process, at the first
+ * function_compile, and a change to it afterwards has no effect.
  */
 FUNCION_API double function_run(double x, const funcion_programa *program);
 
@@ -328,10 +348,13 @@ FUNCION_API void function_release(funcion_programa *program);
  * evaluation allocates nothing. Any number of threads may call them at
  * once, on one tree or on several. docs/analysis.md shows their use.
  *
- * Each walks the tree recursively: a tree deeper than 2048 levels counts
- * as faulty, rather than overflowing the stack (a text of FUNCION_MAX_TEXTO
- * bytes makes trees at most 1023 deep, and their derivatives at most about
- * twice as deep; a caller's own tree may be deeper).
+ * Each walks the tree recursively: a tree with a node more than
+ * FUNCION_MAX_PROFUNDIDAD levels below its root is refused with
+ * FUNCION_TOO_DEEP (function_derivative: null with that reason;
+ * function_text: the empty text), rather than overflowing the stack. A
+ * text of FUNCION_MAX_TEXTO bytes makes trees at most 1023 deep, and their
+ * derivatives at most about twice as deep; a caller's own tree may be
+ * deeper.
  */
 
 /* What the interval's decoration promises about the real function on the
@@ -353,8 +376,8 @@ typedef struct funcion_interval {
 /*
  * Encloses every value of the tree over [lo, hi] in *out, with a decoration.
  * Returns FUNCION_OK; FUNCION_FAULTY for a null handle or a faulty tree,
- * FUNCION_BAD_INTERVAL for lo > hi or a NaN end (or a null `out`): then
- * *out is left as it was.
+ * FUNCION_TOO_DEEP for a tree too deep, FUNCION_BAD_INTERVAL for lo > hi or a NaN end (or a null
+ * `out`): then *out is left as it was.
  *
  * Containment: for every double t in [lo, hi] (infinite ends allowed)
  * where function_calculate(t) is not NaN, that value lies in
@@ -390,7 +413,8 @@ FUNCION_API int function_calculate_interval(double lo, double hi, const funcion_
  * c*u^(c-1)*u'; x * 1, x + 0, 0 * x and the like are left out, and the
  * subtrees free of x are folded into constants by the walk's own arithmetic.
  * Returns null with the reason in `*error` (`error` may be null): a null
- * handle or a faulty tree (FUNCION_FAULTY), a routine of the caller's own
+ * handle or a faulty tree (FUNCION_FAULTY), a tree too deep
+ * (FUNCION_TOO_DEEP), a routine of the caller's own
  * whose argument depends on x (FUNCION_NO_DERIVATIVE), no memory
  * (FUNCION_NO_MEMORY; then nothing is left allocated). FUNCION_OK after a
  * build.
@@ -410,7 +434,7 @@ FUNCION_API funcion_arbol *function_derivative(const funcion_arbol *handle, int 
  * names, so a tree that holds them reads back with function_parse_with and
  * a table that has them; a host's constant is a number in the tree and is
  * written as one. A host's routine is written "?", which reads back as an
- * unknown function. A null handle or a faulty tree gives the empty text, 0.
+ * unknown function. A null handle, a faulty tree or one too deep gives the empty text, 0.
  */
 FUNCION_API size_t function_text(const funcion_arbol *handle, char *buffer, size_t size);
 
@@ -431,7 +455,8 @@ typedef struct funcion_root {
  * undefined. A pole is not a zero. `*count` is the number of intervals
  * found, which may exceed `capacity`: only the first `capacity` are written
  * (`roots` may be null when `capacity` is 0). Returns FUNCION_OK,
- * FUNCION_FAULTY (a null handle or a faulty tree) or FUNCION_BAD_INTERVAL
+ * FUNCION_FAULTY (a null handle or a faulty tree), FUNCION_TOO_DEEP or
+ * FUNCION_BAD_INTERVAL
  * (lo > hi, a NaN end, or a null `count`). Allocates while it runs, and
  * keeps nothing; where memory runs out, what is left unresolved is
  * reported with `unique` 0.

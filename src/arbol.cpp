@@ -94,13 +94,23 @@ void arbol_mete(arbol *raiz, arbol *nodo) {
     }
 }
 
+// Releases the tree in constant space, whatever its depth: a node with a
+// left child is turned right (the child takes its place, the node becomes
+// the child's right subtree), so that the node on top never has one and
+// goes, its right subtree taking its place.
 void arbol_destruye(arbol *nodo) {
-    if (nodo == nullptr) {
-        return;
+    while (nodo != nullptr) {
+        arbol *izquierdo = nodo->izquierdo;
+        if (izquierdo != nullptr) {
+            nodo->izquierdo = izquierdo->derecho;
+            izquierdo->derecho = nodo;
+            nodo = izquierdo;
+        } else {
+            arbol *derecho = nodo->derecho;
+            delete nodo;
+            nodo = derecho;
+        }
     }
-    arbol_destruye(nodo->izquierdo);
-    arbol_destruye(nodo->derecho);
-    delete nodo;
 }
 
 // The tree of the `largo` bytes at `texto` (at most FUNCION_MAX_TEXTO, no

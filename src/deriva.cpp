@@ -303,9 +303,9 @@ arbol *deriva(Derivacion &d, const arbol *nodo) {
 }  // namespace funcion_interno
 
 extern "C" arbol *function_derivative(const arbol *handle, int *error) {
-    int motivo = FUNCION_FAULTY;
+    int motivo = funcion_interno::arbol_estado(handle);
     arbol *raiz = nullptr;
-    if (funcion_interno::arbol_sano(handle)) {
+    if (motivo == FUNCION_OK) {
         funcion_interno::Derivacion d{FUNCION_OK};
         raiz = funcion_interno::deriva(d, handle);
         if (raiz == nullptr || d.error != FUNCION_OK) {

@@ -93,24 +93,29 @@ bool mismo_arbol(const arbol *a, const arbol *b, int &presupuesto) {
     return false;
 }
 
-bool sano(const arbol *nodo, int profundidad) {
+int sano(const arbol *nodo, int profundidad) {
     if (profundidad > kProfundidadMaxima) {
-        return false;
+        return FUNCION_TOO_DEEP;
     }
     switch (forma_de(nodo)) {
         case FORMA_NUMERO:
         case FORMA_VARIABLE:
-            return nodo->izquierdo == nullptr && nodo->derecho == nullptr;
+            return nodo->izquierdo == nullptr && nodo->derecho == nullptr ? FUNCION_OK
+                                                                          : FUNCION_FAULTY;
         case FORMA_UNARIA:
         case FORMA_LLAMADA:
             return sano(nodo->derecho, profundidad + 1);
-        case FORMA_BINARIA:
-            return fila_operador(nodo->operador) != nullptr &&
-                   sano(nodo->izquierdo, profundidad + 1) && sano(nodo->derecho, profundidad + 1);
+        case FORMA_BINARIA: {
+            if (fila_operador(nodo->operador) == nullptr) {
+                return FUNCION_FAULTY;
+            }
+            const int izquierdo = sano(nodo->izquierdo, profundidad + 1);
+            return izquierdo != FUNCION_OK ? izquierdo : sano(nodo->derecho, profundidad + 1);
+        }
         case FORMA_INVALIDA:
             break;
     }
-    return false;
+    return FUNCION_FAULTY;
 }
 
 // The operations inlined into the walk: each node then costs no call but
@@ -217,7 +222,7 @@ uint64_t pasos_entre(double a, double b) {
     return ordinal(b) - ordinal(a);
 }
 
-bool arbol_sano(const arbol *nodo) { return nodo != nullptr && sano(nodo, 0); }
+int arbol_estado(const arbol *nodo) { return nodo != nullptr ? sano(nodo, 0) : FUNCION_FAULTY; }
 
 Intervalo intervalo_x(double lo, double hi) { return crea(lo, hi, FUNCION_DAC, false); }
 
@@ -591,7 +596,9 @@ extern "C" int function_calculate_interval(double lo, double hi, const arbol *ha
     const funcion_interno::Intervalo r =
         funcion_interno::arbol_intervalo(handle, funcion_interno::intervalo_x(lo, hi), &sano);
     if (!sano) {
-        return FUNCION_FAULTY;
+        // The walk stops at a faulty node and below the deepest level alike.
+        const int estado = funcion_interno::arbol_estado(handle);
+        return estado != FUNCION_OK ? estado : FUNCION_FAULTY;
     }
     *out = funcion_interno::intervalo_publico(r);
     return FUNCION_OK;

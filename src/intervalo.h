@@ -19,17 +19,20 @@
 namespace funcion_interno {
 
 // The deepest tree that the interval walk, the derivative and the text go
-// down into; a deeper one counts as faulty, rather than overflowing the
-// stack. A text of FUNCION_MAX_TEXTO bytes makes trees at most 1023 deep;
+// down into; a deeper one is refused (FUNCION_TOO_DEEP), rather than
+// overflowing the stack. A text of FUNCION_MAX_TEXTO bytes makes trees at most 1023 deep;
 // their derivatives are deeper (a tower x^x^...^x of 511 levels has one of
-// 2044), and a derivative deeper than this is faulty for these entry points
+// 2044), and a derivative deeper than this is refused by these entry points
 // in turn. The walk's frame is a few hundred bytes, a few kilobytes under
 // the address sanitizer: either fits in a thread's usual 8 MiB.
-constexpr int kProfundidadMaxima = 2048;
+constexpr int kProfundidadMaxima = FUNCION_MAX_PROFUNDIDAD;
 
-// Whether the tree evaluates (every node of an evaluable shape, as the
-// check wants it too) and is no deeper than kProfundidadMaxima.
-bool arbol_sano(const arbol *nodo);
+// FUNCION_OK when the tree evaluates (every node of an evaluable shape, as
+// the check wants it too) and is no deeper than kProfundidadMaxima;
+// FUNCION_TOO_DEEP when the walk went past that depth first, FUNCION_FAULTY
+// otherwise (a null tree too).
+int arbol_estado(const arbol *nodo);
+inline bool arbol_sano(const arbol *nodo) { return arbol_estado(nodo) == FUNCION_OK; }
 
 struct Intervalo {
     // The hull of the values; both NaN when there is none.

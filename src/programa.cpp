@@ -15,6 +15,7 @@
 #include "programa.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -45,6 +46,9 @@ bool generador_activo() {
     }();
     return activo;
 }
+
+// The most nodes that a program is made of; the walks index them with int.
+constexpr int kMaxNodosPrograma = INT32_MAX / 2;
 
 // At about 10 ns saved a run, 256 runs repay the few microseconds that
 // the code costs here.
@@ -115,7 +119,9 @@ funcion_programa *function_compile(const arbol *handle) {
     if (programa == nullptr) {
         return nullptr;
     }
-    if (traduce_arbol(handle, true, 0, programa->programa) != TRADUCIDO) {
+    // The node limit also stops the count early on a caller's tree whose
+    // nodes are shared, which the walks would visit exponentially often.
+    if (traduce_arbol(handle, true, kMaxNodosPrograma, programa->programa) != TRADUCIDO) {
         delete programa;
         return nullptr;
     }

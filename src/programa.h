@@ -63,7 +63,8 @@ struct Programa {
 enum Traduccion : uint8_t {
     TRADUCIDO,    // the program is ready
     NO_EVALUA,    // a shape that does not evaluate (or that the check reports, when strict)
-    DEMASIADO,    // more nodes than the caller's limit
+    DEMASIADO,    // more nodes than the caller's limit, or than INT32_MAX / 2
+    PROFUNDO,     // deeper than FUNCION_MAX_PROFUNDIDAD levels
     SIN_MEMORIA,  // memory ran out
 };
 
@@ -72,7 +73,9 @@ enum Traduccion : uint8_t {
 // too (the children of a leaf, which the walk ignores). With `max_nodos`
 // above zero, a tree of more nodes is not read past that many: DEMASIADO.
 // On any outcome but TRADUCIDO the program holds nothing. Recursion goes
-// as deep as the tree, with frames of the walk's size.
+// as deep as the tree, with frames of the walk's size: a tree deeper than
+// FUNCION_MAX_PROFUNDIDAD levels is refused (PROFUNDO) before any walk
+// goes past that depth.
 Traduccion traduce_arbol(const arbol *raiz, bool estricta, int max_nodos, Programa &programa);
 
 // Releases what the program holds; it is empty afterwards.

@@ -246,8 +246,9 @@ std::size_t ordena(const Buscador &b, funcion_root *raices, std::size_t n) {
 extern "C" int function_roots(double lo, double hi, const arbol *handle, funcion_root *roots,
                               size_t capacity, size_t *count) {
     using namespace funcion_interno;
-    if (!arbol_sano(handle)) {
-        return FUNCION_FAULTY;
+    const int estado = arbol_estado(handle);
+    if (estado != FUNCION_OK) {
+        return estado;
     }
     if (count == nullptr || std::isnan(lo) || std::isnan(hi) || lo > hi ||
         (roots == nullptr && capacity > 0)) {

@@ -29,11 +29,16 @@ struct Medidas {
 
 // First walk: the nodes that evaluation visits, or -1 when one of them
 // does not evaluate (with `estricta`, also when the check would report
-// one), or -2 past `limite` nodes (none when zero), found before going
-// deeper.
-long cuenta(const arbol *nodo, bool estricta, long limite, long hechos) {
+// one), -2 past `limite` nodes (none when zero), or -3 below
+// FUNCION_MAX_PROFUNDIDAD levels, found before going deeper. The depth
+// bound keeps this walk and the two after it, and the one-point walk that
+// computes the subtrees without x, within an ordinary thread's stack.
+long cuenta(const arbol *nodo, bool estricta, long limite, long hechos, int profundidad) {
     if (limite > 0 && hechos >= limite) {
         return -2;
+    }
+    if (profundidad > FUNCION_MAX_PROFUNDIDAD) {
+        return -3;
     }
     switch (forma_de(nodo)) {
         case FORMA_NUMERO:
@@ -42,18 +47,18 @@ long cuenta(const arbol *nodo, bool estricta, long limite, long hechos) {
             return estricta && (nodo->izquierdo != nullptr || nodo->derecho != nullptr) ? -1 : 1;
         case FORMA_UNARIA:
         case FORMA_LLAMADA: {
-            const long d = cuenta(nodo->derecho, estricta, limite, hechos + 1);
+            const long d = cuenta(nodo->derecho, estricta, limite, hechos + 1, profundidad + 1);
             return d < 0 ? d : d + 1;
         }
         case FORMA_BINARIA: {
             if (fila_operador(nodo->operador) == nullptr) {
                 return -1;
             }
-            const long i = cuenta(nodo->izquierdo, estricta, limite, hechos + 1);
+            const long i = cuenta(nodo->izquierdo, estricta, limite, hechos + 1, profundidad + 1);
             if (i < 0) {
                 return i;
             }
-            const long d = cuenta(nodo->derecho, estricta, limite, hechos + 1 + i);
+            const long d = cuenta(nodo->derecho, estricta, limite, hechos + 1 + i, profundidad + 1);
             return d < 0 ? d : i + d + 1;
         }
         case FORMA_INVALIDA:
@@ -177,10 +182,15 @@ Operando traduce(const arbol *nodo, int indice, int libre, const Medidas &medida
 }  // namespace
 
 Traduccion traduce_arbol(const arbol *raiz, bool estricta, int max_nodos, Programa &programa) {
-    const long nodos = cuenta(raiz, estricta, max_nodos, 0);
+    const long nodos = cuenta(raiz, estricta, max_nodos, 0, 0);
     if (nodos == -1) {
         return NO_EVALUA;
     }
+    if (nodos == -3) {
+        return PROFUNDO;
+    }
+    // The walks index nodes with int: a tree of more than INT32_MAX / 2
+    // nodes, which only a caller's own tree can be, is refused as too large.
     if (nodos < 0 || nodos > INT32_MAX / 2) {
         return DEMASIADO;
     }

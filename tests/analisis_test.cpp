@@ -353,7 +353,7 @@ TEST(Intervalo, ErrorsAndHostRoutines) {
 }
 
 // A caller's tree deeper than the walks go: faulty, not a crash.
-TEST(Intervalo, TooDeepATreeIsFaulty) {
+TEST(Intervalo, TooDeepATreeIsRefused) {
     arbol *raiz = lee("x");
     for (int i = 0; i < 5000; ++i) {
         arbol *menos = lee("-x");
@@ -362,10 +362,10 @@ TEST(Intervalo, TooDeepATreeIsFaulty) {
         raiz = menos;
     }
     funcion_interval r{};
-    EXPECT_EQ(function_calculate_interval(0, 1, raiz, &r), FUNCION_FAULTY);
+    EXPECT_EQ(function_calculate_interval(0, 1, raiz, &r), FUNCION_TOO_DEEP);
     int error = 0;
     EXPECT_EQ(function_derivative(raiz, &error), nullptr);
-    EXPECT_EQ(error, FUNCION_FAULTY);
+    EXPECT_EQ(error, FUNCION_TOO_DEEP);
     EXPECT_EQ(function_text(raiz, nullptr, 0), 0u);
     // Released from the top down, so that no recursion goes 5000 deep.
     while (raiz != nullptr) {

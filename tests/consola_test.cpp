@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,7 @@ TEST(Consola, ExplainsOnStandardError) {
     };
     const Explicacion casos[] = {
         {"help", {"--help"}, "x\n", "usage: consola [--help | --version]\n", "", 0},
+        {"help, short", {"-h"}, "x\n", "usage: consola [--help | --version]\n", "", 0},
         {"version", {"--version"}, "x\n", "consola (funcion) " FUNCION_VERSION "\n", "", 0},
         {"an expression as argument",
          {"x^2"},
@@ -280,6 +282,23 @@ TEST(Consola, PromptArrivesOnAPipeBeforeAnyInput) {
 TEST(Consola, FullOutputIsAFailure) {
     EXPECT_EQ(ejecuta("x^2\n", "/dev/full").estado, 1);
     EXPECT_EQ(ejecuta("2x\n", "/dev/full").estado, 255);
+}
+
+// Both streams into one pipe, as a terminal or `2>&1` shows them: the
+// report comes first, then the hint, so each stream must be written out
+// before the other is.
+TEST(Consola, ReportBeforeHintOnOnePipe) {
+    FILE *tuberia = ::popen("printf '2x\\n' | " CONSOLA " 2>&1", "r");
+    ASSERT_NE(tuberia, nullptr);
+    std::string junto;
+    char trozo[256];
+    for (std::size_t n; (n = std::fread(trozo, 1, sizeof trozo, tuberia)) > 0;) {
+        junto.append(trozo, n);
+    }
+    const int estado = ::pclose(tuberia);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 255) << estado;
+    EXPECT_EQ(junto, prompt + informe("Missing Operator", "2x", 1) +
+                         "hint: a product needs its *; write 2*x\n");
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // compiled program turns to it once it has run often, with the same bits
 // on either side of the turn.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,79 @@ TEST(Generador, ProgramsRunOftenTurnToMachineCode) {
 #endif
     function_release(programa);
     function_destroy(raiz);
+}
+
+// The pages of this process's anonymous mappings (no file, no name such
+// as [heap] or [stack]): all of them, and those that may execute.
+struct PaginasAnonimas {
+    long todas = 0;
+    long ejecutables = 0;
+};
+
+PaginasAnonimas paginas_anonimas() {
+    const long pagina = sysconf(_SC_PAGESIZE);
+    PaginasAnonimas p;
+    std::ifstream mapas("/proc/self/maps");
+    std::string linea;
+    while (std::getline(mapas, linea)) {
+        std::istringstream campos(linea);
+        std::string rango, permisos, desplazamiento, dispositivo, nodo, nombre;
+        campos >> rango >> permisos >> desplazamiento >> dispositivo >> nodo >> nombre;
+        if (nodo != "0" || !nombre.empty()) {
+            continue;
+        }
+        const std::size_t guion = rango.find('-');
+        const unsigned long inicio = std::stoul(rango.substr(0, guion), nullptr, 16);
+        const unsigned long fin = std::stoul(rango.substr(guion + 1), nullptr, 16);
+        const long paginas = static_cast<long>((fin - inicio) / static_cast<unsigned long>(pagina));
+        p.todas += paginas;
+        p.ejecutables += permisos.size() > 2 && permisos[2] == 'x' ? paginas : 0;
+    }
+    return p;
+}
+
+// A thousand programs made, run into machine code and released: the pages
+// of released programs go back to the system but for the store's few, and
+// none of them stays executable.
+TEST(Generador, ReleasedPagesAreNeitherKeptNorExecutable) {
+#if defined(FUNCION_GENERADOR_ESPERADO) && defined(__x86_64__) && defined(__unix__)
+    arbol *raiz = function_create("(x+1)*sin(x)-x^3/7");
+    const auto ciclo = [raiz] {
+        funcion_programa *programa = function_compile(raiz);
+        for (int i = 0; i < 300; ++i) {
+            static_cast<void>(function_run(0.001 * i, programa));
+        }
+        const bool con_codigo = programa_tiene_codigo(programa);
+        function_release(programa);
+        return con_codigo;
+    };
+    if (!ciclo()) {
+        GTEST_SKIP() << "no machine code here (FUNCION_NO_JIT, or the system refuses it)";
+    }
+    const PaginasAnonimas antes = paginas_anonimas();
+    int con_codigo = 0;
+    for (int i = 0; i < 1000; ++i) {
+        con_codigo += ciclo() ? 1 : 0;
+    }
+    const PaginasAnonimas despues = paginas_anonimas();
+    EXPECT_EQ(con_codigo, 1000);
+    // The store keeps at most 16 pages; a page kept per program would be 1000.
+    EXPECT_LE(despues.todas - antes.todas, 16);
+    EXPECT_LE(despues.ejecutables, antes.ejecutables);
+
+    // While a program holds its code, one page more may execute: the count
+    // above sees the pages it is about.
+    funcion_programa *vivo = function_compile(raiz);
+    for (int i = 0; i < 300; ++i) {
+        static_cast<void>(function_run(0.001 * i, vivo));
+    }
+    EXPECT_GT(paginas_anonimas().ejecutables, despues.ejecutables);
+    function_release(vivo);
+    EXPECT_EQ(paginas_anonimas().ejecutables, despues.ejecutables);
+    function_destroy(raiz);
+#else
+    GTEST_SKIP() << "no machine code generator in this build";
+#endif
 }
 
 }  // namespace

@@ -469,6 +469,9 @@ TEST(Grafica, RemovablePointsAreHoles) {
         {"x*sin(1/x)", -10, 10, 1, 0, 0},
         {"sin(x)/x", 0, 3, 1, 0, 1},
         {"(x*x-4)/(x-2)", -1, 2, 1, 2, 4},
+        // At either end of the interval, the right one too.
+        {"(x*x-1)/(x-1)", -1, 1, 1, 1, 2},
+        {"(x*x-1)/(x-1)", 1, 3, 1, 1, 2},
         {"1/x", -10, 10, 0, 0, 0},
         {"sin(1/x)", -1, 1, 0, 0, 0},
         {"1/(1+exp(1/x))", -10, 10, 0, 0, 0},
@@ -513,6 +516,14 @@ TEST(Grafica, IsolatedPointsAreDots) {
     EXPECT_EQ(mixta.aislados[0].first, 0);
     ASSERT_EQ(mixta.trozos.size(), 1u);
     EXPECT_NEAR(mixta.trozos[0].front().first, 2, 1e-9);
+    // The isolated point at either end of the interval.
+    for (const auto &[desde, hasta] : {std::make_pair(-1.0, 0.0), std::make_pair(0.0, 1.0)}) {
+        SCOPED_TRACE(desde);
+        const Datos extremo = datos({"sqrt(x*x*(x-2))", {}, desde, hasta});
+        ASSERT_EQ(extremo.aislados.size(), 1u);
+        EXPECT_EQ(extremo.aislados[0].first, 0);
+        EXPECT_TRUE(extremo.trozos.empty());
+    }
     const Salida svg = corre("GRAFICA 'sqrt(-x*x)'");
     EXPECT_NE(svg.out.find("<circle cx=\"422.00\" cy=\"250.00\""), std::string::npos);
     const Salida hueco = corre("GRAFICA --from -3 --to 3 '(x*x-1)/(x-1)'");
@@ -545,6 +556,10 @@ TEST(Grafica, LogarithmicYAxis) {
     for (const char *marca : {">0.0001<", ">0.01<", ">1<", ">100<", ">10000<"}) {
         EXPECT_NE(svg.out.find(marca), std::string::npos) << marca;
     }
+    const Salida gnuplot = corre("GRAFICA --gnuplot --log-y 'exp(x)'");
+    ASSERT_EQ(gnuplot.estado, 0) << gnuplot.err;
+    EXPECT_NE(gnuplot.out.find("\nset logscale y\n"), std::string::npos);
+    EXPECT_EQ(corre("GRAFICA --gnuplot 'exp(x)'").out.find("logscale"), std::string::npos);
     const Salida s = corre("GRAFICA --data --log-y --from -1 --to 1 'x*(x-0.5)'");
     ASSERT_EQ(s.estado, 0) << s.err;
     EXPECT_EQ(s.out.rfind("# view -1 1 ", 0), 0u);
@@ -999,7 +1014,9 @@ TEST(Grafica, TickLabelsOfThePicture) {
 // A constant: a band around it, never a window of no height (NaN in every
 // coordinate), and its line across the middle of the plot area.
 TEST(Grafica, ConstantIsALineAcrossTheMiddle) {
-    for (const char *texto : {"0", "5", "-1e6", "1e300"}) {
+    // The last is 0 up to rounding, a few 1e-16 here and there: a line at 0,
+    // not a band of noise on an axis of 1e-16.
+    for (const char *texto : {"0", "5", "-1e6", "1e300", "sin(x)^2+cos(x)^2-1"}) {
         SCOPED_TRACE(texto);
         const Salida s = corre(std::string("GRAFICA '") + texto + "'");
         ASSERT_EQ(s.estado, 0) << s.err;
@@ -1008,6 +1025,9 @@ TEST(Grafica, ConstantIsALineAcrossTheMiddle) {
         ASSERT_EQ(caminos.size(), 1u);
         EXPECT_EQ(caminos[0].front(), std::make_pair(64.0, 250.0));
         EXPECT_EQ(caminos[0].back(), std::make_pair(780.0, 250.0));
+        for (const auto &punto : caminos[0]) {
+            EXPECT_EQ(punto.second, 250.0);
+        }
     }
     const Salida datos = corre("GRAFICA --data 0");
     EXPECT_EQ(datos.out.substr(0, datos.out.find('\n')), "# view -10 10 -1 1");
@@ -1103,6 +1123,23 @@ TEST(Grafica, TextPlotIsUpright) {
     EXPECT_EQ(fuera, 0);
 }
 
+// A curve along the bottom of the window is drawn on the text plot's
+// bottom row of dots, as one along the top is on its top row.
+TEST(Grafica, TextPlotDrawsItsBottomAndTopRows) {
+    const int filas_de_puntos = 20 * 4;
+    for (const auto &[texto, fila] :
+         {std::make_pair("0", filas_de_puntos - 1), std::make_pair("1", 0)}) {
+        SCOPED_TRACE(texto);
+        const Salida s = en_terminal(std::string("--from 1 --to 2 --ymin 0 --ymax 1 ") + texto);
+        ASSERT_EQ(s.estado, 0) << s.err;
+        const auto puntos = puntos_braille(s.out);
+        ASSERT_GT(puntos.size(), 50u);
+        for (const auto &punto : puntos) {
+            EXPECT_EQ(punto.second, fila);
+        }
+    }
+}
+
 // A point defined alone is a block of 2 x 2 dots in the text plot.
 TEST(Grafica, TextPlotShowsIsolatedPoints) {
     const Salida s = en_terminal("--from 0.5 --to 1.5 'sqrt(-(x-1)^2)+1'");
@@ -1130,6 +1167,14 @@ TEST(Grafica, LongTitleFitsTheTerminal) {
         EXPECT_EQ(titulo.substr(titulo.size() - 3), "...");
         EXPECT_EQ(titulo.rfind("f(x)=x+x+x", 0), 0u);
     }
+    // The picture's visible title ends in an ellipsis; its <title> is whole.
+    const Salida svg = corre("GRAFICA '" + largo + "'");
+    ASSERT_EQ(svg.estado, 0) << svg.err;
+    EXPECT_NE(svg.out.find("<title>f(x)=" + largo + "</title>"), std::string::npos);
+    const std::size_t fin = svg.out.find("\xe2\x80\xa6</text>");
+    ASSERT_NE(fin, std::string::npos);
+    const std::size_t inicio = svg.out.rfind('>', fin) + 1;
+    EXPECT_EQ(svg.out.compare(inicio, 10, "f(x)=x+x+x"), 0);
 }
 
 // However large a terminal claims to be, the text plot is drawn at a size

@@ -76,6 +76,9 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         {"e^x", {kE + "; write exp(x)", mas("e")}},
         {"e^(x+1)", {kE + "; write exp(x+1)", mas("e")}},
         {"3*e^-x", {kE + "; write 3*exp(-x)", kSigno + "; write 3*exp(-x)", mas("e")}},
+        // A number before a name with digits in it, and a name after ")".
+        {"2log10(x)", {kProducto + "; write 2*log10(x)"}},
+        {"(x+1)pi", {kPi + "; write (x+1)*3.141592653589793", mas("pi")}},
         // The module's extra names, each once, where to find them.
         {"asin(x)+floor(x)/asin(2)", {mas("asin"), mas("floor")}},
         {"2log2(x)", {kProducto, mas("log2")}},

@@ -300,19 +300,32 @@ TEST(Programa, RoutinesMayRunPrograms) {
 
 // A tree of the caller's making larger than any text gives.
 TEST(Programa, LargeHandMadeTree) {
-    // x + 1 + 2 + ... + 2999 grouped from the left, each number times x.
+    // 1*x + 2*x + ... + 2999*x, grouped from the left in three runs of a
+    // thousand terms (the first run after x itself), the runs then added:
+    // 9000 nodes, about a thousand levels deep.
     std::vector<arbol> nodos(9000);
-    arbol *raiz = &nodos[0];
-    *raiz = arbol{VARIABLE, 0, 0, 0, 'x', nullptr, nullptr, nullptr, 0};
+    nodos[0] = arbol{VARIABLE, 0, 0, 0, 'x', nullptr, nullptr, nullptr, 0};
+    arbol *tramos[3] = {&nodos[0], nullptr, nullptr};
     for (std::size_t i = 1; i < 3000; ++i) {
         arbol *numero = &nodos[3 * i];
         *numero = arbol{NUMERO, 0, 0, static_cast<double>(i), 0, nullptr, nullptr, nullptr, 0};
         arbol *producto = &nodos[3 * i + 1];
         *producto = arbol{OPERADOR, '*', 2, 0, 0, nullptr, numero, &nodos[0], 0};
+        arbol *&tramo = tramos[i / 1000];
+        if (tramo == nullptr) {
+            tramo = producto;
+            nodos[3 * i + 2] = arbol{NUMERO, 0, 0, 0.0, 0, nullptr, nullptr, nullptr, 0};
+            continue;
+        }
         arbol *suma = &nodos[3 * i + 2];
-        *suma = arbol{OPERADOR, '+', 4, 0, 0, nullptr, raiz, producto, 0};
-        raiz = suma;
+        *suma = arbol{OPERADOR, '+', 4, 0, 0, nullptr, tramo, producto, 0};
+        tramo = suma;
     }
+    // The nodes of the first term of runs 2 and 3 join the runs.
+    arbol *a = &nodos[3 * 1000 + 2];
+    *a = arbol{OPERADOR, '+', 4, 0, 0, nullptr, tramos[0], tramos[1], 0};
+    arbol *raiz = &nodos[3 * 2000 + 2];
+    *raiz = arbol{OPERADOR, '+', 4, 0, 0, nullptr, a, tramos[2], 0};
     funcion_programa *programa = function_compile(raiz);
     ASSERT_NE(programa, nullptr);
     std::mt19937_64 azar(8);
