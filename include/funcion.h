@@ -376,8 +376,8 @@ typedef struct funcion_interval {
 /*
  * Encloses every value of the tree over [lo, hi] in *out, with a decoration.
  * Returns FUNCION_OK; FUNCION_FAULTY for a null handle or a faulty tree,
- * FUNCION_TOO_DEEP for a tree too deep, FUNCION_BAD_INTERVAL for lo > hi or a NaN end (or a null
- * `out`): then *out is left as it was.
+ * FUNCION_TOO_DEEP for a tree too deep, FUNCION_BAD_INTERVAL for lo > hi
+ * or a NaN end (or a null `out`): then *out is left as it was.
  *
  * Containment: for every double t in [lo, hi] (infinite ends allowed)
  * where function_calculate(t) is not NaN, that value lies in
@@ -388,7 +388,9 @@ typedef struct funcion_interval {
  * C library's routines are taken to err by no more than glibc's published
  * bounds for x86-64 (1 ulp for sin, cos, tan, exp, log and pow, 2 for
  * log10, sinh, cosh and tanh; bounds that round up the errors measured,
- * near half an ulp for the first six), and an enclosure over a range is
+ * near half an ulp for the first six; 2 to 8 for the extra routines of
+ * function_names_math, none for floor, ceil, round and trunc, which are
+ * exact), and an enclosure over a range is
  * widened by twice that bound and one step more, so that it holds the C
  * library's values even where they are not monotone.
  * Decoration: where the real function is defined (sqrt for u >= 0, log and

@@ -55,7 +55,8 @@ constexpr FilaRutina tabla_rutinas[] = {
     // glibc's published ones with a margin, and a step function is exact.
     // Their derivatives are written in the language's own names, so that
     // they read without a table (2^x for exp2, |x|^(2/3) for cbrt(x)^2).
-    {arcoseno, CRECIENTE, menos_uno_a_uno, -kMedioPiArriba, kMedioPiArriba, 2, true, "1/sqrt(1-x*x)"},
+    {arcoseno, CRECIENTE, menos_uno_a_uno, -kMedioPiArriba, kMedioPiArriba, 2, true,
+     "1/sqrt(1-x*x)"},
     {arcocoseno, DECRECIENTE, menos_uno_a_uno, 0.0, kPiArriba, 2, false, "-1/sqrt(1-x*x)"},
     {arcotangente, CRECIENTE, todos, -kMedioPiArriba, kMedioPiArriba, 2, true, "1/(1+x*x)"},
     {arcoseno_hiperbolico, CRECIENTE, todos, -inf, inf, 4, true, "1/sqrt(x*x+1)"},
