@@ -95,7 +95,7 @@ struct PaginasAnonimas {
     long ejecutables = 0;
 };
 
-PaginasAnonimas paginas_anonimas() {
+[[maybe_unused]] PaginasAnonimas paginas_anonimas() {
     const long pagina = sysconf(_SC_PAGESIZE);
     PaginasAnonimas p;
     std::ifstream mapas("/proc/self/maps");
