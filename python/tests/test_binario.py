@@ -1,5 +1,6 @@
 """The extension as built: one file for every Python from 3.11 on, with no
 NumPy C API in it, so that it runs beside any NumPy."""
+import os
 import subprocess
 import sys
 from pathlib import Path
@@ -19,8 +20,11 @@ def test_one_file_on_the_stable_abi_without_numpys_c_api():
 def _sin(modulo, codigo):
     """Runs `codigo` in a new Python in which `modulo` cannot be imported."""
     preludio = f"import sys; sys.modules[{modulo!r}] = None\n"
+    # The test's own environment (a sanitizer's preloaded runtime among it),
+    # with the package found where this one was.
+    entorno = dict(os.environ, PYTHONPATH=str(Path(funcion.__file__).parent.parent))
     return subprocess.run([sys.executable, "-c", preludio + codigo], capture_output=True,
-                          text=True, check=False, env={"PYTHONPATH": str(Path(funcion.__file__).parent.parent)})
+                          text=True, check=False, env=entorno)
 
 
 def test_texts_and_scalars_need_no_numpy():
