@@ -1,4 +1,4 @@
-// Any bytes through the host-safe ways in, against the specified ones:
+// Any bytes through the host-safe ways in, against the first ones:
 // function_parse, and function_parse_with with no table and with an empty
 // one, build the tree that function_create builds of the same text, node
 // for node, or refuse it with the documented reason; function_syntax_check_with
@@ -31,7 +31,7 @@ bool mismo_arbol(const funcion_arbol *a, const funcion_arbol *b) {
            mismo_arbol(a->izquierdo, b->izquierdo) && mismo_arbol(a->derecho, b->derecho);
 }
 
-// The reports of the specified check, gathered through a reporter without
+// The reports of function_syntax_check, gathered through a reporter without
 // a context.
 std::vector<std::pair<std::string, int>> simples;
 void anota(const char *mensaje, int posicion) { simples.emplace_back(mensaje, posicion); }
