@@ -13,12 +13,12 @@ of a few runs. Prints Markdown tables.
 Each DIR holds the package folder funcion/ (a build's python/ folder, or
 a copy of it).
 """
-import importlib.util
 import os
 import platform
 import statistics
 import sys
 import timeit
+import types
 
 import numpy as np
 
@@ -33,11 +33,15 @@ QUAD = {"default": {}, "tight": {"epsabs": 0.0, "epsrel": 1e-13, "limit": 200}}
 def carga(carpeta, nombre):
     """The package in carpeta/funcion, imported as `nombre`."""
     inicio = os.path.join(os.path.abspath(carpeta), "funcion", "__init__.py")
-    spec = importlib.util.spec_from_file_location(
-        nombre, inicio, submodule_search_locations=[os.path.dirname(inicio)])
-    modulo = importlib.util.module_from_spec(spec)
+    # A package module of that name whose submodules are found in the
+    # folder, and its __init__ run in it.
+    modulo = types.ModuleType(nombre)
+    modulo.__file__ = inicio
+    modulo.__path__ = [os.path.dirname(inicio)]
+    modulo.__package__ = nombre
     sys.modules[nombre] = modulo
-    spec.loader.exec_module(modulo)
+    with open(inicio, encoding="utf-8") as fuente:
+        exec(compile(fuente.read(), inicio, "exec"), modulo.__dict__)
     return modulo
 
 
