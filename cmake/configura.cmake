@@ -39,3 +39,22 @@ function(funcion_configura objetivo)
         target_link_options(${objetivo} PRIVATE ${funcion_fuzz_enlaza})
     endif()
 endfunction()
+
+# A layer that the doors share (the front end, the plot engine): its
+# objects as a target of their own, `nombre`_objetos, which the Python
+# extension holds itself beside the module's, so that it needs no
+# libfuncion; and the static library `nombre` of those objects, linked to
+# the module, for the programs, the page and the tests. Position-
+# independent, so that a shared library may hold them.
+function(funcion_capa nombre)
+    add_library(${nombre}_objetos OBJECT ${ARGN})
+    target_include_directories(${nombre}_objetos PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+                                                        ${PROJECT_SOURCE_DIR}/include)
+    set_target_properties(${nombre}_objetos PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    funcion_configura(${nombre}_objetos)
+
+    add_library(${nombre} STATIC $<TARGET_OBJECTS:${nombre}_objetos>)
+    target_include_directories(${nombre} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${nombre} PUBLIC funcion::funcion)
+    funcion_configura(${nombre})
+endfunction()
