@@ -416,6 +416,11 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
         const double c = b.lo;
         const int pasos = punto_a ? kUlps : pasos_rango(kUlps);
         const auto p = [c](double v) { return std::pow(v, c); };
+        // A positive power of 0 is exactly 0 in the C library, and every
+        // other value keeps the sign of the real one: a bound at a base of 0
+        // needs no widening, so that a zero of x^3-2*x at 0 is exactly 0.
+        const auto p_baja = [&](double v) { return v == 0 ? 0.0 : baja(p(v), pasos); };
+        const auto p_sube = [&](double v) { return v == 0 ? 0.0 : sube(p(v), pasos); };
         // An exponent that is 0 or 2 where it has a value may still have
         // none at some x (0*x at an infinite x): pow(u, NaN) is NaN but
         // for u = 1.
@@ -437,9 +442,9 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
             const bool par = std::fmod(c, 2.0) == 0;
             if (c > 0 && par) {
                 if (a.lo >= 0) {
-                    r = crea(baja(p(a.lo), pasos), sube(p(a.hi), pasos), FUNCION_DAC, false);
+                    r = crea(p_baja(a.lo), p_sube(a.hi), FUNCION_DAC, false);
                 } else if (a.hi <= 0) {
-                    r = crea(baja(p(a.hi), pasos), sube(p(a.lo), pasos), FUNCION_DAC, false);
+                    r = crea(p_baja(a.hi), p_sube(a.lo), FUNCION_DAC, false);
                 } else {
                     const double pa = p(a.lo);
                     const double pb = p(a.hi);
@@ -447,7 +452,7 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
                 }
                 r.lo = r.lo < 0 ? 0.0 : r.lo;
             } else if (c > 0) {
-                r = crea(baja(p(a.lo), pasos), sube(p(a.hi), pasos), FUNCION_DAC, false);
+                r = crea(p_baja(a.lo), p_sube(a.hi), FUNCION_DAC, false);
             } else if (contiene(a, 0)) {
                 // A pole at 0; an even power stays positive.
                 if (par) {
@@ -475,7 +480,7 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
             }
             const double desde = a.lo > 0 ? a.lo : 0.0;
             const bool dentro = c > 0 ? a.lo >= 0 : a.lo > 0;
-            r = c > 0 ? crea(baja(p(desde), pasos), sube(p(a.hi), pasos), FUNCION_DAC, false)
+            r = c > 0 ? crea(p_baja(desde), p_sube(a.hi), FUNCION_DAC, false)
                       : crea(baja(p(a.hi), pasos), sube(p(desde), pasos), FUNCION_DAC, false);
             r.lo = r.lo < 0 ? 0.0 : r.lo;
             r.decoracion = dentro ? FUNCION_DAC : FUNCION_TRV;

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "intervalo.h"
+#include "redondeo.h"
 
 namespace funcion_interno {
 
@@ -163,6 +164,36 @@ Pieza saca(Hallazgos &h) {
     return h.pendientes[--h.cuantas_pendientes];
 }
 
+// Whether [lo, hi] holds at most one zero: the derivative keeps its sign.
+bool monotona(const Buscador &b, double lo, double hi) {
+    if (b.derivada == nullptr) {
+        return false;
+    }
+    const Intervalo d = arbol_intervalo(b.derivada, intervalo_x(lo, hi));
+    const Intervalo f = arbol_intervalo(b.f, intervalo_x(lo, hi));
+    return d.decoracion >= FUNCION_DEF && f.decoracion >= FUNCION_DAC && !std::isnan(d.lo) &&
+           (d.lo > 0 || d.hi < 0);
+}
+
+// A piece a few doubles wide that Newton left undecided: where the
+// enclosures round too coarsely for N(X) to fall inside X (a zero among the
+// smallest doubles, or on the point where a piece was split), the zero is
+// still proven when f is continuous and monotone over the piece widened to
+// kPasosUnica doubles and has opposite signs at its ends.
+void anota_estrecha(const Buscador &b, Hallazgos &h, Pieza p) {
+    const auto lado = static_cast<int>((kPasosUnica - pasos_entre(p.lo, p.hi)) / 2);
+    const Pieza ancha{cotas::baja(p.lo, lado), cotas::sube(p.hi, lado)};
+    if (std::isfinite(ancha.lo) && std::isfinite(ancha.hi) && monotona(b, ancha.lo, ancha.hi)) {
+        const Intervalo f_lo = arbol_intervalo(b.f, intervalo_x(ancha.lo, ancha.lo));
+        const Intervalo f_hi = arbol_intervalo(b.f, intervalo_x(ancha.hi, ancha.hi));
+        if ((f_lo.hi < 0 && f_hi.lo > 0) || (f_lo.lo > 0 && f_hi.hi < 0)) {
+            anota(h, ancha.lo, ancha.hi, 1);
+            return;
+        }
+    }
+    anota(h, p.lo, p.hi, 0);
+}
+
 void busca(const Buscador &b, Hallazgos &h, double lo, double hi) {
     empuja(h, {lo, hi});
     for (int piezas = 0; piezas < kPiezas && h.cuantas_pendientes > 0; ++piezas) {
@@ -180,7 +211,7 @@ void busca(const Buscador &b, Hallazgos &h, double lo, double hi) {
             continue;
         }
         if (pasos_entre(p.lo, p.hi) <= kPasosUnica) {
-            anota(h, p.lo, p.hi, 0);
+            anota_estrecha(b, h, p);
             continue;
         }
         const double m = medio(p.lo, p.hi);
@@ -191,17 +222,6 @@ void busca(const Buscador &b, Hallazgos &h, double lo, double hi) {
         const Pieza p = saca(h);
         anota(h, p.lo, p.hi, 0);
     }
-}
-
-// Whether [lo, hi] holds at most one zero: the derivative keeps its sign.
-bool monotona(const Buscador &b, double lo, double hi) {
-    if (b.derivada == nullptr) {
-        return false;
-    }
-    const Intervalo d = arbol_intervalo(b.derivada, intervalo_x(lo, hi));
-    const Intervalo f = arbol_intervalo(b.f, intervalo_x(lo, hi));
-    return d.decoracion >= FUNCION_DEF && f.decoracion >= FUNCION_DAC && !std::isnan(d.lo) &&
-           (d.lo > 0 || d.hi < 0);
 }
 
 // Sorts the roots and joins those that meet, so that they are disjoint: a

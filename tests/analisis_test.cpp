@@ -666,6 +666,10 @@ TEST(Raices, Table) {
         {"x^2+1", -10, 10, {}, 0, 0},
         {"exp(x)-2", -10, 10, {std::log(2.0)}, 1, 1},
         {"x", 0, 0, {0}, 1, 1},
+        // A zero on the point where the search splits [lo, hi], and one
+        // among the smallest doubles, where N(X) rounds wider than X.
+        {"x^3-2*x", -10, 10, {-std::sqrt(2.0), 0, std::sqrt(2.0)}, 3, 3},
+        {"x^3-2*x+1e-320", -5, 5, {-std::sqrt(2.0), 5e-321, std::sqrt(2.0)}, 3, 3},
         {"sin(1/x)",
          0.05,
          1,
