@@ -31,12 +31,19 @@ bool raices(const arbol *f, double lo, double hi, std::size_t limite,
 // bounded effort on each call, which a narrow piece spends where it
 // matters (a needle's top in a line of zeros).
 constexpr int kPiezas = kResolucionDatos.ancho;
+// The most of those pieces searched again by function_roots in one call;
+// the rest stays unresolved. A function whose enclosures never leave 0 out
+// (a derivative that is 0 wherever it is defined, as that of abs(x)/x, or
+// tan(x)^2-1/cos(x)^2, which is -1) would otherwise have every column
+// searched to the end of function_roots' effort: half a second or more.
+constexpr int kBusquedas = 16;
 
 // The zeros of f over [lo, hi], as function_roots finds them, with each
 // unresolved interval wider than a piece searched again piece by piece,
 // but for the pieces that `sin_relieve` leaves out (a stretch where the
 // curve is flat to a pixel shows no extremum). Every zero of f lies in one
-// of the intervals, as with function_roots.
+// of the intervals, as with function_roots. The pieces searched again are
+// at most kBusquedas.
 template <typename SinRelieve>
 bool raices_finas(const arbol *f, double lo, double hi, SinRelieve sin_relieve,
                   std::vector<funcion_root> &salida) {
@@ -46,23 +53,28 @@ bool raices_finas(const arbol *f, double lo, double hi, SinRelieve sin_relieve,
     }
     const double pieza = (hi - lo) / kPiezas;
     salida.clear();
-    int llamadas = 0;
+    int piezas = 0;
+    int busquedas = 0;
     std::vector<funcion_root> finas;
     for (const funcion_root &r : gruesas) {
-        if (r.unique == 1 || !(r.hi - r.lo > pieza) || llamadas >= kPiezas) {
+        if (r.unique == 1 || !(r.hi - r.lo > pieza) || piezas >= kPiezas ||
+            busquedas >= kBusquedas) {
             salida.push_back(r);
             continue;
         }
         // Borders off the round values, where zeros of typed functions lie.
-        for (double a = r.lo; a < r.hi && llamadas < kPiezas; ++llamadas) {
+        for (double a = r.lo; a < r.hi; ++piezas) {
             double b = std::min(r.lo + (std::floor((a - r.lo) / pieza) + 1.382) * pieza, r.hi);
-            if (llamadas + 1 >= kPiezas || !(b > a)) {
+            if (piezas + 1 >= kPiezas || busquedas >= kBusquedas || !(b > a)) {
                 b = r.hi;
             }
-            if (sin_relieve(a, b)) {
+            if (busquedas >= kBusquedas || sin_relieve(a, b)) {
                 finas.assign(1, funcion_root{a, b, 0});
-            } else if (!raices(f, a, b, 4 * kMaxNotables, finas)) {
-                return false;
+            } else {
+                ++busquedas;
+                if (!raices(f, a, b, 4 * kMaxNotables, finas)) {
+                    return false;
+                }
             }
             for (const funcion_root &q : finas) {
                 // A zero on a border is found from each side: one interval.

@@ -23,6 +23,7 @@ namespace {
 constexpr int kPiezas = 800;
 // The steps of interval Newton on one piece, at most.
 constexpr int kPasosNewton = 40;
+constexpr double kInf = std::numeric_limits<double>::infinity();
 // The widest interval that counts as resolved, in doubles.
 constexpr uint64_t kPasosUnica = 4;
 
@@ -41,6 +42,8 @@ bool excluye_cero(const Intervalo &f) {
     return f.lo > 0 || f.hi < 0 || (f.hueco_lo < 0 && 0 < f.hueco_hi);
 }
 
+double medio_doubles(double lo, double hi);
+
 // A point strictly inside [lo, hi] (lo < hi, not neighbours), near the
 // middle: the arithmetic one for finite ends, the middle of the doubles
 // between them otherwise.
@@ -51,6 +54,12 @@ double medio(double lo, double hi) {
             return m;
         }
     }
+    return medio_doubles(lo, hi);
+}
+
+// The middle of the doubles between lo and hi (lo < hi, not neighbours):
+// between ends of one sign, about the geometric middle.
+double medio_doubles(double lo, double hi) {
     if (lo < 0 && hi > 0) {
         return 0.0;
     }
@@ -59,7 +68,10 @@ double medio(double lo, double hi) {
     double m = lo;
     const uint64_t mitad = pasos_entre(lo, hi) / 2;
     const bool negativo = hi <= 0;
-    const double a = negativo ? -hi : (lo == 0 ? 0.0 : lo);
+    // The end nearer 0, as +0 when it is a zero of either sign: the bits
+    // of -0 would count from the wrong end.
+    double a = negativo ? -hi : lo;
+    a = a == 0 ? 0.0 : a;
     uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
     bits += mitad;
@@ -194,6 +206,55 @@ void anota_estrecha(const Buscador &b, Hallazgos &h, Pieza p) {
     anota(h, p.lo, p.hi, 0);
 }
 
+// The tries at a stretch beside a zero over which f is monotone: halves
+// of the piece, then halves of the doubles in it, down to the smallest.
+constexpr int kMitades = 8;
+constexpr int kTramos = kMitades + 64;
+
+// A zero exactly at an end of a piece that Newton left undecided (0 is
+// often one, being where the search splits [lo, hi]), proven the only one
+// of a stretch beside it over which f is monotone, the widest of those
+// tried: a root of its own, one point wide, and the piece goes on without
+// that stretch. Without this a zero such as that of tanh(1e300*x) at 0,
+// where the derivative's enclosure holds 0 until the piece is 1e-300 wide,
+// is not reached by halving the piece. A zero with no such stretch (that
+// of x^2, where x*x rounds to 0 all around it) is left to the search.
+// Whether something was taken off; `p` is left empty (lo > hi) where
+// nothing is left of it.
+bool quita_ceros_extremos(const Buscador &b, Hallazgos &h, Pieza &p) {
+    bool quitado = false;
+    for (const bool izquierdo : {true, false}) {
+        const double e = izquierdo ? p.lo : p.hi;
+        if (!std::isfinite(e) || p.lo >= p.hi) {
+            continue;
+        }
+        const Intervalo fe = arbol_intervalo(b.f, intervalo_x(e, e));
+        if (fe.decoracion < FUNCION_DEF || fe.lo != 0 || fe.hi != 0 || !monotona(b, e, e)) {
+            continue;  // no stretch holding e can be monotone where e is not
+        }
+        double otro = izquierdo ? p.hi : p.lo;
+        for (int intento = 0; intento < kTramos; ++intento) {
+            const double a = izquierdo ? e : otro;
+            const double z = izquierdo ? otro : e;
+            if (monotona(b, a, z)) {
+                anota(h, e, e, 1);
+                quitado = true;
+                if (otro == (izquierdo ? p.hi : p.lo)) {
+                    p = {kInf, -kInf};  // the only zero of the whole piece
+                    return true;
+                }
+                (izquierdo ? p.lo : p.hi) = otro;
+                break;
+            }
+            if (pasos_entre(a, z) < 2) {
+                break;
+            }
+            otro = intento < kMitades ? medio(a, z) : medio_doubles(a, z);
+        }
+    }
+    return quitado;
+}
+
 void busca(const Buscador &b, Hallazgos &h, double lo, double hi) {
     empuja(h, {lo, hi});
     for (int piezas = 0; piezas < kPiezas && h.cuantas_pendientes > 0; ++piezas) {
@@ -212,6 +273,12 @@ void busca(const Buscador &b, Hallazgos &h, double lo, double hi) {
         }
         if (pasos_entre(p.lo, p.hi) <= kPasosUnica) {
             anota_estrecha(b, h, p);
+            continue;
+        }
+        if (quita_ceros_extremos(b, h, p)) {
+            if (p.lo <= p.hi) {
+                empuja(h, p);
+            }
             continue;
         }
         const double m = medio(p.lo, p.hi);
@@ -274,8 +341,9 @@ extern "C" int function_roots(double lo, double hi, const arbol *handle, funcion
         (roots == nullptr && capacity > 0)) {
         return FUNCION_BAD_INTERVAL;
     }
-    // Each piece looked at adds at most two pending ones and one root.
-    const std::size_t maximo = 2 * static_cast<std::size_t>(kPiezas) + 2;
+    // Each piece looked at adds at most two pending ones, or one and two
+    // roots; the pending ones left at the end are roots too.
+    const std::size_t maximo = 3 * static_cast<std::size_t>(kPiezas) + 2;
     auto *raices = new (std::nothrow) funcion_root[maximo];
     auto *pendientes = new (std::nothrow) Pieza[maximo];
     arbol *derivada = function_derivative(handle, nullptr);

@@ -670,6 +670,9 @@ TEST(Raices, Table) {
         // among the smallest doubles, where N(X) rounds wider than X.
         {"x^3-2*x", -10, 10, {-std::sqrt(2.0), 0, std::sqrt(2.0)}, 3, 3},
         {"x^3-2*x+1e-320", -5, 5, {-std::sqrt(2.0), 5e-321, std::sqrt(2.0)}, 3, 3},
+        // Scales far apart: split by the doubles between them, not halved.
+        {"tanh(1e300*x)", -10, 10, {0}, 1, 1},
+        {"x+1", -inf, 0, {-1}, 1, 1},
         {"sin(1/x)",
          0.05,
          1,

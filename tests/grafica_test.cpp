@@ -356,6 +356,12 @@ TEST(Grafica, PointsOfInterestAreProven) {
         {"tan(x)", {-3 * pi, -2 * pi, -pi, 0, pi, 2 * pi, 3 * pi}, {}, {}},
         {"1/x", {}, {}, {}},
         {"exp(-1e8*(x-0.3)^2)", {}, {0.3}, {}},
+        // A steep step's zero, proven only in a stretch 1e-300 wide.
+        {"tanh(1e300*x)", {0}, {}, {}},
+        // A derivative that is 0 wherever it is defined: nothing proven,
+        // within the search's budget.
+        {"abs(x)/x", {}, {}, {}},
+        {"tan(x)^2-1/cos(x)^2", {}, {}, {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
