@@ -1,6 +1,7 @@
 // The page's way into the module and the shared layers, compiled to
 // WebAssembly: the front end's check with consola's report, hints and
-// values, and the plot engine's sampler and SVG writer. JavaScript passes
+// values, and the plot engine's sampler, points of interest and SVG writer.
+// JavaScript passes
 // texts in UTF-8 and reads back terminated strings and arrays of doubles
 // in the module's memory; each result stays valid until the next call of
 // the same function.
@@ -15,6 +16,7 @@
 
 #include "funcion.h"
 #include "muestreo.h"
+#include "notables.h"
 #include "revisa.h"
 #include "svg.h"
 #include "trazo.h"
@@ -25,11 +27,15 @@ namespace {
 struct Pagina {
     std::string texto;
     arbol *sano = nullptr;
-    std::string revision;        // the last check's result, as JSON
-    std::string svg;             // the last plot
-    std::vector<double> puntos;  // the last curve's points, x and y in turn, by piece
-    std::vector<int> trozos;     // the number of points in each piece
-    double marco[12] = {};       // the last plot's window and plot area, see web_marco
+    std::string revision;  // the last check's result, as JSON
+    std::string svg;       // the last plot
+    Curva curva{};         // the last plot's curve
+    int ancho = 0;         // and its size in pixels
+    int alto = 0;
+    std::vector<double> puntos;    // the last curve's points, x and y in turn, by piece
+    std::vector<int> trozos;       // the number of points in each piece
+    std::vector<double> notables;  // the last plot's points of interest, see web_notables
+    double marco[12] = {};         // the last plot's window and plot area, see web_marco
 };
 
 Pagina estado;
@@ -158,8 +164,10 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int ex
 EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int ancho, int alto,
                                              double ymin, double ymax, int log_y) {
     estado.svg.clear();
+    estado.curva = Curva{};
     estado.puntos.clear();
     estado.trozos.clear();
+    estado.notables.clear();
     if (estado.sano == nullptr || !(desde < hasta) || ancho <= kSvgIzquierda + kSvgDerecha ||
         alto <= kSvgArriba + kSvgAbajo) {
         return estado.svg.c_str();
@@ -172,7 +180,10 @@ EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int anc
     peticion.ymin = ymin;
     peticion.ymax = ymax;
     peticion.log_y = log_y != 0;
-    const Curva curva = muestrea(estado.sano, peticion);
+    estado.curva = muestrea(estado.sano, peticion);
+    estado.ancho = ancho;
+    estado.alto = alto;
+    const Curva &curva = estado.curva;
 
     estado.svg = svg(curva, estado.texto.c_str(), ancho, alto, "piece");
 
@@ -207,6 +218,33 @@ EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int anc
 // 1 on a logarithmic y axis (then y0 and y1 are values, placed by their
 // logarithms).
 EMSCRIPTEN_KEEPALIVE const double *web_marco() { return estado.marco; }
+
+// Finds the points of interest of the last plot (grafica's --points: the
+// proven roots, maxima and minima in its window), which the page asks for
+// once the text and the window have settled, as they cost more than the
+// plot. Returns the plot's SVG again, with their marks; the empty string
+// when there is no plot. web_notables then holds kind (0 root, 1 maximum,
+// 2 minimum), x and y of each, in increasing x, web_numero_notables their
+// number.
+EMSCRIPTEN_KEEPALIVE const char *web_busca_notables() {
+    estado.notables.clear();
+    if (estado.sano == nullptr || estado.svg.empty()) {
+        return estado.svg.c_str();
+    }
+    estado.curva.notables = puntos_notables(estado.sano, estado.curva.ventana);
+    for (const PuntoNotable &p : estado.curva.notables) {
+        estado.notables.push_back(static_cast<double>(p.clase));
+        estado.notables.push_back(p.x);
+        estado.notables.push_back(p.y);
+    }
+    estado.svg = svg(estado.curva, estado.texto.c_str(), estado.ancho, estado.alto, "piece");
+    return estado.svg.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const double *web_notables() { return estado.notables.data(); }
+EMSCRIPTEN_KEEPALIVE int web_numero_notables() {
+    return static_cast<int>(estado.notables.size() / 3);
+}
 
 // The last curve's points, x and y in turn, piece after piece.
 EMSCRIPTEN_KEEPALIVE const double *web_puntos() { return estado.puntos.data(); }

@@ -15,19 +15,25 @@
   const campoYmin = $('ymin');
   const campoYmax = $('ymax');
   const campoLogy = $('logy');
+  const campoPuntos = $('points');
   const lienzo = $('plot');
+  const {
+    MAX_ABS, marcaFaltas, resumen, valorCorto, numeroCorto, leeNumero, redondea, acota,
+  } = textoPagina;
 
   const INICIAL = { texto: 'x^2+3*sin(x)', desde: '-10', hasta: '10' };
-  // The interval the view may reach: wider than this the values of x lose
-  // their meaning, narrower the doubles run out. y alike.
-  const MAX_ABS = 1e15;
-  const ANCHO_MAX = 1e12;
-  const ANCHO_MIN_RELATIVO = 1e-10;
   // A touch that moves this many pixels decides: sideways it pans the
   // plot, up or down it is the page's scroll.
   const UMBRAL_TOQUE = 8;
+  // The points of interest are looked for once the text and the window
+  // have been still this long (ms): they cost more than the plot, and a
+  // keystroke or a pan in between makes them stale.
+  const ESPERA_NOTABLES = 150;
+  const CLASES_NOTABLES = ['root', 'max', 'min'];
+  const NOMBRES_NOTABLES = { root: 'root', max: 'maximum', min: 'minimum' };
 
   let modulo = null;
+  let esperaNotables = 0; // the timer of the coming search for points of interest
   const estado = {
     sano: false,
     textoSano: '', // the text of the plot shown
@@ -36,6 +42,8 @@
     svg: '',
     marco: null,  // [x0, x1, y0, y1, left, top, width, height, pieces, evaluations, exhausted, log y]
     puntos: null, // x and y in turn
+    notables: [], // the points of interest shown: {clase, x, y}
+    generacion: 0, // counts the plots drawn, so that a late search knows it is stale
     ancho: 0,
     alto: 0,
   };
@@ -71,89 +79,20 @@
     };
   }
 
+  // The points of interest of the last plot, and its SVG with their marks.
+  function buscaNotables() {
+    const svg = modulo.UTF8ToString(modulo._web_busca_notables());
+    const n = modulo._web_numero_notables();
+    const p = modulo._web_notables() >> 3;
+    const datos = modulo.HEAPF64.subarray(p, p + 3 * n);
+    const notables = [];
+    for (let i = 0; i < 3 * n; i += 3) {
+      notables.push({ clase: CLASES_NOTABLES[datos[i]], x: datos[i + 1], y: datos[i + 2] });
+    }
+    return { svg, notables };
+  }
+
   // ------------------------------------------------------------ the text
-
-  // The UTF-16 index in `texto` of the character that holds UTF-8 byte
-  // `byte` (the module counts positions in bytes; a fault may point into
-  // the middle of a character of two or more); texto.length past its end.
-  function indiceDeByte(texto, byte) {
-    let b = 0;
-    let i = 0;
-    while (i < texto.length) {
-      const c = texto.codePointAt(i);
-      const largo = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-      if (byte < b + largo) return i;
-      b += largo;
-      i += c >= 0x10000 ? 2 : 1;
-    }
-    return i;
-  }
-
-  // The copy of the text under the input, with every offending character
-  // marked; a fault at the end of the text marks a blank after it.
-  function marcaFaltas(texto, faltas) {
-    const marcas = $('marcas');
-    const en = new Set(faltas.map(([posicion]) => indiceDeByte(texto, posicion)));
-    marcas.replaceChildren();
-    let tramo = '';
-    const cierra = () => {
-      if (tramo) marcas.append(tramo);
-      tramo = '';
-    };
-    for (let i = 0; i < texto.length; ++i) {
-      if (en.has(i)) {
-        cierra();
-        const span = document.createElement('span');
-        span.className = 'falta';
-        const c = texto.codePointAt(i);
-        span.textContent = String.fromCodePoint(c);
-        if (c >= 0x10000) ++i;
-        marcas.append(span);
-      } else {
-        tramo += texto[i];
-      }
-    }
-    cierra();
-    if (en.has(texto.length)) {
-      const span = document.createElement('span');
-      span.className = 'falta';
-      span.textContent = ' ';
-      marcas.append(span);
-    }
-    marcas.scrollLeft = entrada.scrollLeft;
-  }
-
-  // The module's messages in plain words, for the one-line summary; the
-  // report keeps the module's own.
-  const PALABRAS = {
-    'Bad Tree': 'nothing to read',
-    'Missing Operator': 'missing operator',
-    'Missing First Operator': 'nothing before an operator',
-    'Missing Second Operator': 'nothing after an operator',
-    'Unknow Function': 'unknown name',
-    'Missing Argument': 'missing argument',
-  };
-
-  // One line for the status and for screen readers: what the text is, and
-  // where its first faults are, by character.
-  function resumen(texto, r) {
-    if (texto === '') return 'Type a function of x, such as x^2+3*sin(x).';
-    if (r.aviso) return r.aviso;
-    if (r.sano) return 'f(x) is sound: values at x = 0…4';
-    const n = r.faltas.length;
-    const primeras = r.faltas.slice(0, 3).map(([posicion, mensaje]) =>
-      `${PALABRAS[mensaje] || mensaje} at character ${[...texto.slice(0, indiceDeByte(texto, posicion))].length + 1}`);
-    return `${n === 1 ? '1 fault' : `${n} faults`}: ${primeras.join(', ')}${n > 3 ? ', …' : ''}`;
-  }
-
-  // A value of f for the table: ten significant digits, and words for
-  // what is not a number.
-  function valorCorto(v) {
-    if (v === 'Inf') return '∞';
-    if (v === '-Inf') return '−∞';
-    if (v === 'NaN') return 'undefined';
-    return numeroCorto(v);
-  }
 
   // The table keeps its five rows, empty while the text has no values, so
   // that what follows it stays where it is.
@@ -180,7 +119,7 @@
     sumario.title = sumario.textContent;
     sumario.classList.toggle('mal', !vacio && !r.sano);
     entrada.setAttribute('aria-invalid', !vacio && !r.sano ? 'true' : 'false');
-    marcaFaltas(texto, vacio ? [] : r.faltas);
+    marcaFaltas($('marcas'), entrada, texto, vacio ? [] : r.faltas);
     muestraValores(r.sano ? r.valores : []);
     $('hints').replaceChildren(...r.pistas.map((pista) => {
       const p = document.createElement('p');
@@ -190,14 +129,6 @@
   }
 
   // ------------------------------------------------------------ the interval
-
-  // A number as grafica's options read one: decimal, with an optional sign
-  // (the Unicode minus too) and exponent; no hexadecimal, no infinity, no
-  // blanks inside. NaN for anything else.
-  function leeNumero(texto) {
-    const t = texto.trim().replace(/\u2212/g, '-');
-    return /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(t) ? Number(t) : NaN;
-  }
 
   // The window of the inputs, or a reason why there is none: x from desde
   // to hasta, y given or chosen from the values, linear or logarithmic.
@@ -239,29 +170,6 @@
     }
     $('aviso-intervalo').textContent = aviso;
     return aviso ? null : { desde, hasta, y: { fija: !sinYmin, ymin, ymax, log } };
-  }
-
-  // A short text for an end of the interval that a zoom or a pan moved:
-  // enough digits to tell apart a millionth of the interval's width.
-  function redondea(valor, ancho) {
-    const decimales = Math.min(20, Math.max(0, Math.ceil(-Math.log10(ancho)) + 6));
-    const texto = String(Number(valor.toFixed(decimales)));
-    return texto === '-0' ? '0' : texto;
-  }
-
-  // [desde, hasta] within the reachable ones, at least as wide as the
-  // doubles allow about its middle.
-  function acota(desde, hasta) {
-    let ancho = hasta - desde;
-    const centro = (desde + hasta) / 2;
-    const minimo = ANCHO_MIN_RELATIVO * Math.max(1, Math.abs(centro));
-    if (!(ancho >= minimo)) ancho = minimo;
-    if (ancho > ANCHO_MAX) ancho = ANCHO_MAX;
-    let d = centro - ancho / 2;
-    let h = centro + ancho / 2;
-    if (d < -MAX_ABS) { h += -MAX_ABS - d; d = -MAX_ABS; }
-    if (h > MAX_ABS) { d -= h - MAX_ABS; h = MAX_ABS; }
-    return [d, h, ancho];
   }
 
   // Moves the view to x in [desde, hasta], and y to [y0, y1] when given.
@@ -342,6 +250,8 @@
     }
     $('guardar').disabled = true;
     $('nota').textContent = '';
+    clearTimeout(esperaNotables);
+    $('notables').removeAttribute('aria-busy');
   }
 
   function actualizaGrafica() {
@@ -367,18 +277,25 @@
     estado.ancho = ancho;
     estado.alto = alto;
     estado.vigente = true;
-    lienzo.innerHTML = g.svg;
+    ++estado.generacion;
+    pintaLamina(g.svg);
     lienzo.classList.remove('atenuado');
     $('velo').hidden = true;
+    $('guardar').disabled = false;
+    $('nota').textContent = g.marco[10] === 1
+      ? 'The curve changes faster than the pixels can follow here: it shows as a band.' : '';
+    programaNotables();
+  }
+
+  // The picture, for the eye alone: the readout and the list speak for it.
+  function pintaLamina(texto) {
     escondeLectura();
+    lienzo.innerHTML = texto;
     const svg = lienzo.querySelector('svg');
     if (svg) {
       svg.setAttribute('aria-hidden', 'true');
       svg.setAttribute('focusable', 'false');
     }
-    $('guardar').disabled = false;
-    $('nota').textContent = g.marco[10] === 1
-      ? 'The curve changes faster than the pixels can follow here: it shows as a band.' : '';
   }
 
   // Where the picture puts y: its height, linear or logarithmic.
@@ -391,12 +308,12 @@
   // The point of the curve nearest to (sx, sy), in the picture's units,
   // among those inside the plot area.
   function masCercano(sx, sy) {
-    const [x0, x1, , , izquierda, arriba, w, h] = estado.marco;
+    const [, , , , , arriba, , h] = estado.marco;
     const pts = estado.puntos;
     let mejor = -1;
     let distancia = Infinity;
     for (let i = 0; i < pts.length; i += 2) {
-      const px = izquierda + ((pts[i] - x0) / (x1 - x0)) * w;
+      const px = columnaDe(pts[i]);
       const py = filaDe(pts[i + 1]);
       if (!(py >= arriba && py <= arriba + h)) continue;
       const d = (px - sx) * (px - sx) + (py - sy) * (py - sy);
@@ -409,15 +326,9 @@
     return {
       x: pts[mejor],
       y: pts[mejor + 1],
-      px: izquierda + ((pts[mejor] - x0) / (x1 - x0)) * w,
+      px: columnaDe(pts[mejor]),
       py: filaDe(pts[mejor + 1]),
     };
-  }
-
-  function numeroCorto(v) {
-    if (v === 0) return '0';
-    const texto = String(Number(v.toPrecision(10)));
-    return texto;
   }
 
   // The picture's units under a pointer.
@@ -446,16 +357,17 @@
     if (marca) marca.remove();
   }
 
-  // The nearest sampled point, marked, and its x and f(x) beside it.
-  function muestraPunto(evento) {
-    if (!estado.vigente || !estado.puntos.length) return;
-    const { sx, sy, escala } = enLamina(evento);
-    const p = masCercano(sx, sy);
+  // Where the picture puts x.
+  function columnaDe(x) {
+    const [x0, x1, , , izquierda, , w] = estado.marco;
+    return izquierda + ((x - x0) / (x1 - x0)) * w;
+  }
+
+  // A mark on the plot at (px, py), in the picture's units, and `texto`
+  // beside it, on the side with room, inside the plot's box.
+  function muestraLectura(px, py, texto) {
     const svg = lienzo.querySelector('svg');
-    if (!p) {
-      escondeLectura();
-      return;
-    }
+    if (!svg) return;
     let marca = svg.querySelector('.marca');
     if (!marca) {
       marca = document.createElementNS('http://www.w3.org/2000/svg', 'circle');
@@ -463,21 +375,119 @@
       marca.setAttribute('r', '4');
       svg.append(marca);
     }
-    marca.setAttribute('cx', p.px.toFixed(2));
-    marca.setAttribute('cy', p.py.toFixed(2));
+    marca.setAttribute('cx', px.toFixed(2));
+    marca.setAttribute('cy', py.toFixed(2));
     const lectura = $('lectura');
-    lectura.textContent = `x = ${numeroCorto(p.x)}, f(x) = ${numeroCorto(p.y)}`;
+    lectura.textContent = texto;
     lectura.hidden = false;
-    // Beside the point, on the side with room, inside the plot's box.
+    const escala = estado.ancho / svg.getBoundingClientRect().width;
     const caja = lienzo.clientWidth;
-    const cx = p.px / escala;
-    const cy = p.py / escala;
+    const cx = px / escala;
+    const cy = py / escala;
     let izquierda = cx + 12;
     if (izquierda + lectura.offsetWidth > caja) izquierda = cx - 12 - lectura.offsetWidth;
     let arriba = cy - 12 - lectura.offsetHeight;
     if (arriba < 0) arriba = cy + 12;
     lectura.style.left = `${Math.max(0, izquierda)}px`;
     lectura.style.top = `${arriba}px`;
+  }
+
+  // What a point of interest is, in words.
+  function textoNotable(p) {
+    const donde = `x = ${numeroCorto(p.x)}`;
+    return p.clase === 'root' ? `root at ${donde}`
+      : `${NOMBRES_NOTABLES[p.clase]} at ${donde}, f(x) = ${numeroCorto(p.y)}`;
+  }
+
+  // The point of interest within a few pixels of (sx, sy), if any.
+  function notableCercano(sx, sy, escala) {
+    let mejor = null;
+    let distancia = (10 * escala) ** 2;
+    for (const p of estado.notables) {
+      const d = (columnaDe(p.x) - sx) ** 2 + (filaDe(p.y) - sy) ** 2;
+      if (d <= distancia) {
+        distancia = d;
+        mejor = p;
+      }
+    }
+    return mejor;
+  }
+
+  // The point under the pointer, marked, and its x and f(x) beside it: a
+  // point of interest when one is near, else the nearest sampled point.
+  function muestraPunto(evento) {
+    if (!estado.vigente || !estado.puntos.length) return;
+    const { sx, sy, escala } = enLamina(evento);
+    const notable = notableCercano(sx, sy, escala);
+    if (notable) {
+      muestraLectura(columnaDe(notable.x), filaDe(notable.y), textoNotable(notable));
+      return;
+    }
+    const p = masCercano(sx, sy);
+    if (!p) {
+      escondeLectura();
+      return;
+    }
+    muestraLectura(p.px, p.py, `x = ${numeroCorto(p.x)}, f(x) = ${numeroCorto(p.y)}`);
+  }
+
+  // ------------------------------------------------------------ the points of interest
+
+  // The list under the plot, one button a point, which shows its point on
+  // the plot when focused or pointed at; null when they are not asked for.
+  function muestraNotables(notables) {
+    const lista = $('notables');
+    lista.removeAttribute('aria-busy');
+    $('cuenta-notables').textContent = notables === null ? ''
+      : notables.length === 0 ? 'No root, maximum or minimum is proven in this window.'
+        : `Proven in this window (${notables.length}):`;
+    lista.replaceChildren(...(notables || []).map((p) => {
+      const boton = document.createElement('button');
+      boton.type = 'button';
+      boton.className = `notable ${p.clase}`;
+      boton.textContent = textoNotable(p);
+      const senala = () => estado.vigente && muestraLectura(columnaDe(p.x), filaDe(p.y), textoNotable(p));
+      boton.addEventListener('focus', senala);
+      boton.addEventListener('mouseenter', senala);
+      boton.addEventListener('blur', escondeLectura);
+      boton.addEventListener('mouseleave', escondeLectura);
+      const item = document.createElement('li');
+      item.append(boton);
+      return item;
+    }));
+  }
+
+  // The marks of the points of interest, as the SVG writer draws them in
+  // `texto`, added to the picture shown, which stays as it is otherwise.
+  function anadeMarcas(texto) {
+    const grupo = new DOMParser().parseFromString(texto, 'image/svg+xml')
+      .querySelector('rect.root, rect.max, rect.min')?.parentNode;
+    const svg = lienzo.querySelector('svg');
+    if (!grupo || !svg) return;
+    svg.insertBefore(document.importNode(grupo, true), svg.querySelector('.marca'));
+  }
+
+  // Looks for the points of interest of the plot just drawn once things
+  // have been still for a moment, and draws the plot again with them.
+  function programaNotables() {
+    clearTimeout(esperaNotables);
+    estado.notables = [];
+    if (!campoPuntos.checked) {
+      muestraNotables(null);
+      return;
+    }
+    $('notables').setAttribute('aria-busy', 'true');
+    const generacion = estado.generacion;
+    esperaNotables = setTimeout(() => {
+      if (!estado.vigente || generacion !== estado.generacion) return;
+      const inicio = performance.now();
+      const { svg, notables } = buscaNotables();
+      performance.measure('funcion:notables', { start: inicio });
+      estado.svg = svg;
+      estado.notables = notables;
+      anadeMarcas(svg);
+      muestraNotables(notables);
+    }, ESPERA_NOTABLES);
   }
 
   // ------------------------------------------------------------ the address
@@ -500,7 +510,8 @@
   }
 
   // The page's state as an address: the text, x's interval, y's when
-  // given, the logarithmic axis and the extra names when on.
+  // given, the logarithmic axis and the extra names when on, the points of
+  // interest when off.
   function direccion() {
     const ymin = campoYmin.value.trim();
     const ymax = campoYmax.value.trim();
@@ -510,7 +521,8 @@
       (ymin ? `&ymin=${encodeURIComponent(ymin)}` : '') +
       (ymax ? `&ymax=${encodeURIComponent(ymax)}` : '') +
       (campoLogy.checked ? '&logy=1' : '') +
-      (campoExtra.checked ? '&math=1' : '');
+      (campoExtra.checked ? '&math=1' : '') +
+      (campoPuntos.checked ? '' : '&points=0');
   }
 
   function guardaDireccion() {
@@ -527,6 +539,7 @@
     campoYmax.value = v.ymax !== undefined ? v.ymax : '';
     campoLogy.checked = v.logy === '1';
     campoExtra.checked = v.math === '1';
+    campoPuntos.checked = v.points !== '0';
     actualizaTodo();
   }
 
@@ -551,10 +564,12 @@
         guardaDireccion();
       });
     }
-    campoLogy.addEventListener('change', () => {
-      actualizaGrafica();
-      guardaDireccion();
-    });
+    for (const casilla of [campoLogy, campoPuntos]) {
+      casilla.addEventListener('change', () => {
+        actualizaGrafica();
+        guardaDireccion();
+      });
+    }
     campoExtra.addEventListener('change', actualizaTodo);
     $('entrada').addEventListener('submit', (e) => e.preventDefault());
 

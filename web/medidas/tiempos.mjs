@@ -1,7 +1,9 @@
 // The time from a keystroke to the finished plot, in headless Chromium:
 // for each expression, the text set in #expr and its input event
 // dispatched, which checks, reports, samples and draws, then a layout of
-// the page forced; performance.now() around it all. Also the page's
+// the page forced; performance.now() around it all. Then the search for
+// the points of interest, which the page makes once the text has been
+// still for a moment, apart: the page's own measure of it. Also the page's
 // transfer size: the bytes of every response it loads.
 //
 //   node web/medidas/tiempos.mjs [REPETITIONS]
@@ -65,13 +67,28 @@ for (const [texto, desde, hasta] of expresiones) {
     return tiempos.slice(2);
   }, { texto, desde, hasta, repeticiones });
   const piezas = await pagina.locator('#plot .piece').count();
-  filas.push({ texto, desde, hasta, mediana: mediana(ms), max: Math.max(...ms), piezas });
+  const busquedas = [];
+  for (let i = 0; i < 5; ++i) {
+    // Another text each time, the same function: a search of its own.
+    const sano = await pagina.evaluate(({ texto, i }) => {
+      performance.clearMeasures('funcion:notables');
+      const campo = document.getElementById('expr');
+      campo.value = i % 2 ? texto : `${texto}+0`;
+      campo.dispatchEvent(new Event('input', { bubbles: true }));
+      return !document.getElementById('plot').classList.contains('atenuado');
+    }, { texto, i });
+    if (!sano) break;
+    await pagina.waitForFunction(() => performance.getEntriesByName('funcion:notables').length > 0);
+    busquedas.push(await pagina.evaluate(() => performance.getEntriesByName('funcion:notables')[0].duration));
+  }
+  const notables = await pagina.locator('#notables li').count();
+  filas.push({ texto, desde, hasta, mediana: mediana(ms), max: Math.max(...ms), piezas, puntos: busquedas.length ? mediana(busquedas) : null, notables });
 }
 
-console.log(`| expression | interval | median ms | slowest ms | paths |`);
-console.log(`|---|---|---|---|---|`);
+console.log(`| expression | interval | median ms | slowest ms | paths | points of interest ms | points |`);
+console.log(`|---|---|---|---|---|---|---|`);
 for (const f of filas) {
-  console.log(`| \`${f.texto}\` | [${f.desde}, ${f.hasta}] | ${f.mediana.toFixed(2)} | ${f.max.toFixed(2)} | ${f.piezas} |`);
+  console.log(`| \`${f.texto}\` | [${f.desde}, ${f.hasta}] | ${f.mediana.toFixed(2)} | ${f.max.toFixed(2)} | ${f.piezas} | ${f.puntos === null ? '–' : f.puntos.toFixed(1)} | ${f.notables} |`);
 }
 const medianas = filas.map((f) => f.mediana);
 console.log(`median of the medians: ${mediana(medianas).toFixed(2)} ms; slowest median: ${Math.max(...medianas).toFixed(2)} ms; slowest run: ${Math.max(...filas.map((f) => f.max)).toFixed(2)} ms`);

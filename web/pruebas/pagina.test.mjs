@@ -1,6 +1,6 @@
 // The page in Debian's Chromium: typing, consola's report byte for byte,
 // a layout that stays still while the text has faults, the plot's pieces
-// at known breaks, the y range and log y, the values' table, zoom, pan and
+// at known breaks, the points of interest, the y range and log y, the values' table, zoom, pan and
 // the readout, the address, the keyboard, touch, a phone's width, the dark
 // theme, file://, and no request to any other host.
 import assert from 'node:assert/strict';
@@ -34,6 +34,13 @@ after(async () => {
 });
 
 const abre = (hash = '', vista) => abrePagina(navegador.contexto, `${servidor.origen}/index.html${hash}`, vista);
+
+// Once the search for points of interest that follows a plot has ended,
+// and the marks are on the picture.
+function notablesHallados(pagina) {
+  return pagina.waitForFunction(() => document.getElementById('cuenta-notables').textContent !== '' &&
+    !document.getElementById('notables').hasAttribute('aria-busy'));
+}
 
 // 1 and then "+1" up to `largo` bytes.
 function sumaDeUnos(largo) {
@@ -279,7 +286,10 @@ describe('the plot', () => {
     assert.equal(await porDireccion.inputValue('#expr'), 'tan(x)/(x-1)');
     assert.equal(await porDireccion.inputValue('#from'), '-4');
     assert.equal(await porDireccion.inputValue('#to'), '2.5');
-    const svg = (p) => p.evaluate(() => document.querySelector('#plot svg').outerHTML);
+    const svg = async (p) => {
+      await notablesHallados(p);
+      return p.evaluate(() => document.querySelector('#plot svg').outerHTML);
+    };
     assert.equal(await svg(porDireccion), await svg(escrita));
     // A changed address is followed.
     await porDireccion.evaluate(() => { location.hash = '#f=x&from=0&to=1'; });
@@ -352,7 +362,9 @@ describe('calm typing', () => {
 
   test('a fault in a character of several bytes is marked on that character', async () => {
     const pagina = await abre();
-    for (const [texto, marcados] of [['π*x', ['π']], ['x²+ü', ['²', 'ü']], ['2×x', ['×', 'x']]]) {
+    // Characters of 2, 3 and 4 bytes, and faults after them.
+    for (const [texto, marcados] of [['€€+*x', ['€', '*']], ['𝑥+*1', ['𝑥', '*']], ['𝑥+', ['𝑥', '+']],
+      ['π*x', ['π']], ['x²+ü', ['²', 'ü']], ['2×x', ['×', 'x']]]) {
       await escribe(pagina, texto);
       const marcas = await pagina.evaluate(() =>
         [...document.querySelectorAll('#marcas .falta')].map((m) => m.textContent));
@@ -360,6 +372,60 @@ describe('calm typing', () => {
       assert.equal(await pagina.textContent('#report'), salidaConsola(`${texto}\n`));
     }
     assert.match(await pagina.textContent('#hints'), /a product is written \*; write 2\*x/);
+    await pagina.close();
+  });
+});
+
+describe('points of interest', () => {
+  async function lista(pagina) {
+    await notablesHallados(pagina);
+    return pagina.evaluate(() => [...document.querySelectorAll('#notables button')].map((b) => b.textContent));
+  }
+
+  test('roots, maxima and minima proven, marked on the plot and listed under it, as grafica --points finds them', async () => {
+    const pagina = await abre('#f=x^3-2*x&from=-3&to=3');
+    assert.deepEqual(await lista(pagina), [
+      'root at x = -1.414213562', 'maximum at x = -0.8164965809, f(x) = 1.088662108', 'root at x = 0',
+      'minimum at x = 0.8164965809, f(x) = -1.088662108', 'root at x = 1.414213562']);
+    const marcas = await pagina.evaluate(() =>
+      [...document.querySelectorAll('#plot svg rect.root, #plot svg rect.max, #plot svg rect.min')]
+        .map((r) => r.querySelector('title').textContent));
+    const datos = spawnSync(grafica, ['--points', '--data', '--from', '-3', '--to', '3', 'x^3-2*x'],
+      { encoding: 'utf8' }).stdout;
+    const nativos = datos.split('\n').filter((l) => /^# (root|max|min) /.test(l));
+    assert.equal(marcas.length, nativos.length);
+    assert.deepEqual(marcas.map((t) => t.split(' ')[0]), nativos.map((l) => l.split(' ')[1]));
+
+    // Focus on an item, or the pointer on its mark, shows its coordinates.
+    await pagina.focus('#notables li:nth-child(3) button');
+    assert.equal(await pagina.textContent('#lectura'), 'root at x = 0');
+    const caja = await pagina.locator('#plot svg rect.max').boundingBox();
+    await pagina.mouse.move(caja.x + caja.width / 2 + 3, caja.y + caja.height / 2 - 2);
+    assert.equal(await pagina.textContent('#lectura'), 'maximum at x = -0.8164965809, f(x) = 1.088662108');
+
+    // The search belongs to the plot shown: a new window, a new list.
+    await pagina.fill('#to', '0');
+    assert.deepEqual(await lista(pagina), ['root at x = -1.414213562',
+      'maximum at x = -0.8164965809, f(x) = 1.088662108', 'root at x = 0']);
+    assert.deepEqual(pagina.errores, []);
+    await pagina.close();
+  });
+
+  test('none at poles, none for 1/x, the top of a spike, and off by the switch and the address', async () => {
+    const pagina = await abre('#f=tan(x)&from=-4&to=4');
+    assert.deepEqual(await lista(pagina), ['root at x = -3.141592654', 'root at x = 0', 'root at x = 3.141592654']);
+    await escribe(pagina, '1/x');
+    assert.deepEqual(await lista(pagina), []);
+    assert.match(await pagina.textContent('#cuenta-notables'), /^No root, maximum or minimum/);
+    await escribe(pagina, 'exp(-1e8*(x-0.3)^2)');
+    assert.deepEqual(await lista(pagina), ['maximum at x = 0.3, f(x) = 1']);
+    await pagina.uncheck('#points');
+    assert.equal(await pagina.textContent('#cuenta-notables'), '');
+    assert.equal(await pagina.locator('#plot svg rect.max').count(), 0);
+    assert.match(pagina.url(), /&points=0$/);
+    const otra = await abre(`#f=sin(x)&from=-4&to=4&points=0`);
+    assert.equal(await otra.isChecked('#points'), false);
+    await otra.close();
     await pagina.close();
   });
 });
@@ -461,7 +527,7 @@ describe('the controls', () => {
   });
 
   test('touch: one finger up or down is the page\'s scroll, sideways it pans, two fingers pinch', async () => {
-    const pagina = await abre('#f=sin(x)&from=-10&to=10', { width: 360, height: 740 });
+    const pagina = await abre('#f=sin(x)&from=-10&to=10&points=0', { width: 360, height: 740 });
     // Touches as a touch screen gives them to Chromium, which decides what
     // is the page's scroll and what reaches the page's handlers.
     const cdp = await navegador.contexto.newCDPSession(pagina);
@@ -519,11 +585,11 @@ describe('everyone', () => {
     const pagina = await abre();
     await pagina.focus('#expr');
     const orden = ['expr'];
-    for (let i = 0; i < 8; ++i) {
+    for (let i = 0; i < 9; ++i) {
       await pagina.keyboard.press('Tab');
       orden.push(await pagina.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(orden.slice(0, 9), ['expr', 'from', 'to', 'ymin', 'ymax', 'logy', 'extra', 'plot', 'acerca']);
+    assert.deepEqual(orden, ['expr', 'from', 'to', 'ymin', 'ymax', 'logy', 'extra', 'points', 'plot', 'acerca']);
     await pagina.close();
   });
 
