@@ -1,9 +1,11 @@
 // The page: reads the inputs and the address, hands the text to the module
 // (check, consola's report and hints, values) and the interval to grafica's
-// sampler and SVG writer, and shows what they give. Nothing here evaluates
-// f: the zoom, the pan and the readout only move the window and read the
-// sampled points. While the text has faults the last sound plot stays,
-// dimmed, so that nothing moves as one types.
+// sampler, points of interest and SVG writer, and shows what they give.
+// Nothing here evaluates f: the zoom, the pan and the readout (gestos.js)
+// only move the window and read the sampled points. While the text has
+// faults the last sound plot stays, dimmed, so that nothing moves as one
+// types. The text and numbers as people type them are texto.js's, the
+// address direccion.js's.
 'use strict';
 
 (() => {
@@ -22,9 +24,6 @@
   } = textoPagina;
 
   const INICIAL = { texto: 'x^2+3*sin(x)', desde: '-10', hasta: '10' };
-  // A touch that moves this many pixels decides: sideways it pans the
-  // plot, up or down it is the page's scroll.
-  const UMBRAL_TOQUE = 8;
   // The points of interest are looked for once the text and the window
   // have been still this long (ms): they cost more than the plot, and a
   // keystroke or a pan in between makes them stale.
@@ -492,54 +491,17 @@
 
   // ------------------------------------------------------------ the address
 
-  function leeDireccion() {
-    const valores = {};
-    for (const parte of location.hash.replace(/^#/, '').split('&')) {
-      const igual = parte.indexOf('=');
-      if (igual < 0) continue;
-      const clave = parte.slice(0, igual);
-      let valor = parte.slice(igual + 1);
-      try {
-        valor = decodeURIComponent(valor);
-      } catch (e) {
-        // A malformed escape: the text as it stands.
-      }
-      valores[clave] = valor;
-    }
-    return valores;
-  }
-
-  // The page's state as an address: the text, x's interval, y's when
-  // given, the logarithmic axis and the extra names when on, the points of
-  // interest when off.
-  function direccion() {
-    const ymin = campoYmin.value.trim();
-    const ymax = campoYmax.value.trim();
-    return `#f=${encodeURIComponent(entrada.value)}` +
-      `&from=${encodeURIComponent(campoDesde.value.trim())}` +
-      `&to=${encodeURIComponent(campoHasta.value.trim())}` +
-      (ymin ? `&ymin=${encodeURIComponent(ymin)}` : '') +
-      (ymax ? `&ymax=${encodeURIComponent(ymax)}` : '') +
-      (campoLogy.checked ? '&logy=1' : '') +
-      (campoExtra.checked ? '&math=1' : '') +
-      (campoPuntos.checked ? '' : '&points=0');
-  }
+  const direccion = creaDireccion({
+    entrada, campoDesde, campoHasta, campoYmin, campoYmax, campoLogy, campoExtra, campoPuntos,
+  }, INICIAL);
 
   function guardaDireccion() {
-    const hash = direccion();
+    const hash = direccion.escribe();
     if (location.hash !== hash) history.replaceState(null, '', hash);
   }
 
   function cargaDireccion() {
-    const v = leeDireccion();
-    entrada.value = v.f !== undefined ? v.f : INICIAL.texto;
-    campoDesde.value = v.from !== undefined ? v.from : INICIAL.desde;
-    campoHasta.value = v.to !== undefined ? v.to : INICIAL.hasta;
-    campoYmin.value = v.ymin !== undefined ? v.ymin : '';
-    campoYmax.value = v.ymax !== undefined ? v.ymax : '';
-    campoLogy.checked = v.logy === '1';
-    campoExtra.checked = v.math === '1';
-    campoPuntos.checked = v.points !== '0';
+    direccion.lee();
     actualizaTodo();
   }
 
@@ -585,7 +547,7 @@
     }
 
     window.addEventListener('hashchange', () => {
-      if (location.hash !== direccion()) cargaDireccion();
+      if (location.hash !== direccion.escribe()) cargaDireccion();
     });
 
     $('acerca').addEventListener('click', () => estado.vigente && acerca(0.5));
@@ -609,137 +571,8 @@
       setTimeout(() => URL.revokeObjectURL(enlace.href), 1000);
     });
 
-    // The wheel, or a pinch on a touchpad (a wheel with ctrlKey), zooms x
-    // around the pointer, and y too when its range is given.
-    lienzo.addEventListener('wheel', (e) => {
-      if (!estado.vigente) return;
-      e.preventDefault();
-      const unidad = e.deltaMode === 1 ? 0.05 : e.deltaMode === 2 ? 1 : 0.002;
-      const factor = Math.exp(Math.max(-1, Math.min(1, e.deltaY * unidad)));
-      const { sx, sy } = enLamina(e);
-      acerca(factor, xEnLamina(sx), yEnLamina(sy));
-    }, { passive: false });
-
-    // Dragging pans x; a touch pans only once it clearly goes sideways, and
-    // two fingers pinch.
-    const punteros = new Map();
-    let arrastre = null;
-    let pendiente = null;
-    const pinta = () => {
-      if (pendiente) {
-        const [d, h] = pendiente;
-        pendiente = null;
-        mueve(d, h);
-      }
-    };
-    const pide = (d, h) => {
-      if (!pendiente) requestAnimationFrame(pinta);
-      pendiente = [d, h];
-    };
-    const activos = () => [...punteros.values()].filter((p) => p.activo);
-    // The plot keeps the pointer while it pans, even off its box; a pointer
-    // that is no longer down cannot be kept, and needs not be.
-    const retiene = (id) => {
-      try {
-        lienzo.setPointerCapture(id);
-      } catch (e) {
-        // gone already
-      }
-    };
-    const iniciaArrastre = () => {
-      const lista = activos();
-      arrastre = lista.length
-        ? { desde: estado.desde, hasta: estado.hasta, inicio: lista.map((p) => ({ ...p })) } : null;
-    };
-    lienzo.addEventListener('pointerdown', (e) => {
-      if (!estado.vigente || (e.pointerType === 'mouse' && e.button !== 0)) return;
-      const toque = e.pointerType !== 'mouse';
-      // A touch waits to see where it goes; a second finger pinches at once.
-      const activo = !toque || activos().length > 0 || punteros.size > 0;
-      punteros.set(e.pointerId, { x: e.clientX, y: e.clientY, x0: e.clientX, y0: e.clientY, activo });
-      if (activo) {
-        for (const p of punteros.values()) p.activo = true;
-        retiene(e.pointerId);
-        lienzo.classList.add('arrastrando');
-        iniciaArrastre();
-      }
-    });
-    lienzo.addEventListener('pointermove', (e) => {
-      const puntero = punteros.get(e.pointerId);
-      if (!puntero) {
-        if (e.pointerType === 'mouse') muestraPunto(e);
-        return;
-      }
-      puntero.x = e.clientX;
-      puntero.y = e.clientY;
-      if (!puntero.activo) {
-        const dx = Math.abs(e.clientX - puntero.x0);
-        const dy = Math.abs(e.clientY - puntero.y0);
-        if (Math.max(dx, dy) < UMBRAL_TOQUE) return;
-        if (dy >= dx) {
-          // Up or down: the page scrolls; this touch is not the plot's.
-          punteros.delete(e.pointerId);
-          return;
-        }
-        puntero.activo = true;
-        retiene(e.pointerId);
-        lienzo.classList.add('arrastrando');
-        iniciaArrastre();
-      }
-      if (!arrastre || !estado.vigente) return;
-      const { escala } = enLamina(e);
-      const [, , , , , , w] = estado.marco;
-      const ancho = arrastre.hasta - arrastre.desde;
-      const ahora = activos();
-      if (ahora.length >= 2 && arrastre.inicio.length >= 2) {
-        const antes = Math.abs(arrastre.inicio[0].x - arrastre.inicio[1].x);
-        const despues = Math.abs(ahora[0].x - ahora[1].x);
-        if (antes < 10 || despues < 10) return;
-        const factor = antes / despues;
-        const medio = ((arrastre.inicio[0].x + arrastre.inicio[1].x) / 2 - lienzo.querySelector('svg').getBoundingClientRect().left) * escala;
-        const xm = arrastre.desde + ((medio - estado.marco[4]) / w) * ancho;
-        pide(xm - (xm - arrastre.desde) * factor, xm + (arrastre.hasta - xm) * factor);
-      } else {
-        const dx = ((e.clientX - arrastre.inicio[0].x) * escala / w) * ancho;
-        pide(arrastre.desde - dx, arrastre.hasta - dx);
-      }
-    });
-    const suelta = (e) => {
-      const puntero = punteros.get(e.pointerId);
-      // A tap, which moved nothing, reads the point under it.
-      if (puntero && !puntero.activo && e.type === 'pointerup') muestraPunto(e);
-      punteros.delete(e.pointerId);
-      if (activos().length === 0) {
-        arrastre = null;
-        lienzo.classList.remove('arrastrando');
-      } else {
-        iniciaArrastre();
-      }
-    };
-    lienzo.addEventListener('pointerup', suelta);
-    lienzo.addEventListener('pointercancel', suelta);
-    lienzo.addEventListener('pointerleave', (e) => {
-      if (e.pointerType === 'mouse' && !punteros.size) escondeLectura();
-    });
-
-    // The keyboard: arrows pan in x and y, + and - zoom.
-    lienzo.addEventListener('keydown', (e) => {
-      if (!estado.vigente) return;
-      const acciones = {
-        ArrowLeft: () => desplaza(-0.1, 0),
-        ArrowRight: () => desplaza(0.1, 0),
-        ArrowUp: () => desplaza(0, 0.1),
-        ArrowDown: () => desplaza(0, -0.1),
-        '+': () => acerca(0.5),
-        '=': () => acerca(0.5),
-        '-': () => acerca(2),
-        '_': () => acerca(2),
-      };
-      const accion = acciones[e.key];
-      if (accion) {
-        e.preventDefault();
-        accion();
-      }
+    conectaGestos(lienzo, {
+      estado, enLamina, xEnLamina, yEnLamina, acerca, mueve, desplaza, muestraPunto, escondeLectura,
     });
 
     // A new width: the picture is drawn again at it.
