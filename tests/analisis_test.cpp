@@ -673,6 +673,9 @@ TEST(Raices, Table) {
         // Scales far apart: split by the doubles between them, not halved.
         {"tanh(1e300*x)", -10, 10, {0}, 1, 1},
         {"x+1", -inf, 0, {-1}, 1, 1},
+        // Found by the long fuzz search: a piece ending at 0 was split
+        // outside itself, through the bits of -0. x^3 rounds to 0 near 0.
+        {"x^3", -inf, 9.346086988814476e-307, {0}, 0, 1},
         {"sin(1/x)",
          0.05,
          1,
