@@ -251,6 +251,7 @@
     $('nota').textContent = '';
     clearTimeout(esperaNotables);
     $('notables').removeAttribute('aria-busy');
+    $('puntos').classList.add('atenuado');
   }
 
   function actualizaGrafica() {
@@ -279,6 +280,7 @@
     ++estado.generacion;
     pintaLamina(g.svg);
     lienzo.classList.remove('atenuado');
+    $('puntos').classList.remove('atenuado');
     $('velo').hidden = true;
     $('guardar').disabled = false;
     $('nota').textContent = g.marco[10] === 1

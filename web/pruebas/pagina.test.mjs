@@ -419,6 +419,18 @@ describe('points of interest', () => {
     assert.match(await pagina.textContent('#cuenta-notables'), /^No root, maximum or minimum/);
     await escribe(pagina, 'exp(-1e8*(x-0.3)^2)');
     assert.deepEqual(await lista(pagina), ['maximum at x = 0.3, f(x) = 1']);
+    // The list keeps its height as points come and go.
+    const alto = () => pagina.evaluate(() => document.getElementById('notables').getBoundingClientRect().height);
+    const conUno = await alto();
+    await escribe(pagina, 'sin(x)');
+    await lista(pagina);
+    assert.equal(await alto(), conUno);
+    await escribe(pagina, 'exp(-1e8*(x-0.3)^2)');
+    await lista(pagina);
+    // A fault dims them with the plot they belong to.
+    await escribe(pagina, 'exp(-1e8*(x-0.3)^2)*');
+    assert.equal(await pagina.locator('#puntos.atenuado #notables li').count(), 1);
+    await escribe(pagina, 'exp(-1e8*(x-0.3)^2)');
     await pagina.uncheck('#points');
     assert.equal(await pagina.textContent('#cuenta-notables'), '');
     assert.equal(await pagina.locator('#plot svg rect.max').count(), 0);
@@ -622,6 +634,7 @@ describe('everyone', () => {
         assert.equal(luz(colores.fondo) < 128, tema === 'dark', `${tema}: ${colores.fondo}`);
         assert.equal(luz(colores.lamina) < 128, tema === 'dark', `${tema}: ${colores.lamina}`);
         assert.ok(Math.abs(luz(colores.curva) - luz(colores.lamina)) > 60, `${tema}: the curve stands out`);
+        await notablesHallados(pagina);
         await pagina.screenshot({ path: path.join(carpetaCapturas, `${nombre}-${tema}.png`), fullPage: true });
         await escribe(pagina, '2 + sinx');
         await pagina.screenshot({ path: path.join(carpetaCapturas, `${nombre}-${tema}-faltas.png`), fullPage: true });
