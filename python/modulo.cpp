@@ -327,11 +327,14 @@ PyMethodDef funcion_metodos[] = {
                "with bad usage (lo not below hi, ymin not below ymax...).")},
     {"plot", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_plot)),
      METH_VARARGS | METH_KEYWORDS,
-     PyDoc_STR("plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500))\n"
+     PyDoc_STR("plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500), "
+               "points=False)\n"
                "--\n\n"
                "grafica's picture of f over [lo, hi], as a funcion.Plot: .svg is the\n"
                "SVG text, .save(path) writes it, and a notebook shows it. The options\n"
-               "are grafica's, size=(width, height) in pixels.")},
+               "are grafica's, size=(width, height) in pixels; points=True marks the\n"
+               "proven roots, maxima and minima in the window, as --points does, and\n"
+               "lists them in .points as (kind, x, y), kind 'root', 'max' or 'min'.")},
     {"_repr_svg_", funcion_repr_svg, METH_NOARGS,
      PyDoc_STR("grafica's SVG picture of f over [-10, 10], for notebooks.")},
     {"derivative", metodo_derivative, METH_NOARGS,
