@@ -8,9 +8,12 @@ import threading
 import time
 
 import numpy as np
+import pytest
 
 import funcion
 from conftest import mismos_bits, textos_sanos
+
+pytestmark = pytest.mark.threads
 
 TEXTOS = textos_sanos(8, semilla=4, largo_maximo=200)
 
