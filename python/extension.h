@@ -50,6 +50,7 @@ struct ObjetoFuncion {
     PyObject *texto;             // str
     PyObject *constantes;        // a dict of names to floats, or null for none
     int matematicas;             // read with the module's extra names
+    PyObject *llamable;          // f.lowlevelcallable once read, or null
     Vectorcall llamada;
 };
 
