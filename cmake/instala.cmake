@@ -79,11 +79,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # With the Python extension (FUNCION_PYTHON) the DEB is two packages:
-# funcion as without it, and python3-funcion with the package for this
-# Python. The extension holds the module itself, so neither needs the other,
-# and a C user is not made to install Python and NumPy, nor a Python user
-# the programs; python3-funcion's dependencies pin the Python minor version
-# whose ABI it was built for. The TGZ stays one tree.
+# funcion as without it, and python3-funcion with the Python package. The
+# extension holds the module itself, so neither needs the other, and a C
+# user is not made to install Python and NumPy, nor a Python user the
+# programs. The extension is built on the stable ABI, one file for Python
+# 3.11 and every later one: python3-funcion asks for python3 (>= 3.11) and
+# puts the package in /usr/lib/python3/dist-packages, Debian's folder for
+# modules that serve every Python 3 (python/instala.cmake). The TGZ stays
+# one tree.
 if(FUNCION_PYTHON AND funcion_python_depende)
     set(CPACK_DEB_COMPONENT_INSTALL ON)
     set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME funcion)

@@ -1,7 +1,7 @@
-// grafica's picture and its pieces for Python: the plot engine's sampler
-// and SVG writer, in-process, with the GIL released while they work. The
-// options are grafica's, checked as grafica checks them, raising
-// ValueError where grafica ends with bad usage.
+// grafica's picture and its pieces for Python: the plot engine's sampler,
+// its points of interest and its SVG writer, in-process, with the GIL
+// released while they work. The options are grafica's, checked as grafica
+// checks them, raising ValueError where grafica ends with bad usage.
 #include <cmath>
 #include <new>
 #include <string>
@@ -10,6 +10,7 @@
 #include "extension.h"
 #include "medidas.h"
 #include "muestreo.h"
+#include "notables.h"
 #include "svg.h"
 
 namespace funcion_python {
@@ -27,7 +28,19 @@ struct Opciones {
     PyObject *ymax = Py_None;
     int log_y = 0;
     PyObject *tamano = Py_None;  // (width, height) in pixels
+    int puntos = 0;              // the points of interest, marked and listed
 };
+
+// False with ValueError `mensaje` where hasta minus desde overflows: the
+// span of the window must be a double for the ticks and the mapping to
+// pixels, as grafica requires.
+bool ancho_finito(double desde, double hasta, const char *mensaje) {
+    if (std::isfinite(hasta - desde)) {
+        return true;
+    }
+    PyErr_SetString(PyExc_ValueError, mensaje);
+    return false;
+}
 
 // The sampler's request from the options; false with ValueError or
 // TypeError set.
@@ -40,9 +53,8 @@ bool peticion_de(const Opciones &o, PeticionMuestreo &p) {
         PyErr_SetString(PyExc_ValueError, "lo must be below hi");
         return false;
     }
-    if (!std::isfinite(o.hasta - o.desde)) {
-        PyErr_SetString(PyExc_ValueError,
-                        "the interval is too wide: hi minus lo is beyond the largest double");
+    if (!ancho_finito(o.desde, o.hasta,
+                      "the interval is too wide: hi minus lo is beyond the largest double")) {
         return false;
     }
     if ((o.ymin == Py_None) != (o.ymax == Py_None)) {
@@ -66,12 +78,8 @@ bool peticion_de(const Opciones &o, PeticionMuestreo &p) {
         PyErr_SetString(PyExc_ValueError, "log_y takes a window above 0: ymin must be above 0");
         return false;
     }
-    if (!std::isfinite(p.ymax - p.ymin)) {
-        PyErr_SetString(PyExc_ValueError,
+    return ancho_finito(p.ymin, p.ymax,
                         "the window is too tall: ymax minus ymin is beyond the largest double");
-        return false;
-    }
-    return true;
 }
 
 // size=(width, height): room for a plot area, and no side over kMaxLado.
@@ -100,9 +108,10 @@ bool tamano_de(PyObject *tamano, int &ancho, int &alto) {
     return true;
 }
 
-// Samples f as asked, and writes its picture when `ancho` is not 0; false
-// with MemoryError set.
-bool dibuja(const ObjetoFuncion *funcion, const PeticionMuestreo &p, Curva &curva,
+// Samples f as asked, finds its points of interest in the window with
+// `puntos`, and writes its picture when `ancho` is not 0; false with
+// MemoryError set.
+bool dibuja(const ObjetoFuncion *funcion, const PeticionMuestreo &p, bool puntos, Curva &curva,
             std::string &imagen, int ancho, int alto) {
     const char *texto = PyUnicode_AsUTF8AndSize(funcion->texto, nullptr);
     if (texto == nullptr) {
@@ -112,6 +121,9 @@ bool dibuja(const ObjetoFuncion *funcion, const PeticionMuestreo &p, Curva &curv
     PyThreadState *estado = PyEval_SaveThread();
     try {
         curva = muestrea(funcion->arbol, p);
+        if (puntos) {
+            curva.notables = puntos_notables(funcion->arbol, curva.ventana);
+        }
         if (ancho != 0) {
             imagen = svg(curva, texto, ancho, alto);
         }
@@ -125,18 +137,38 @@ bool dibuja(const ObjetoFuncion *funcion, const PeticionMuestreo &p, Curva &curv
     return !sin_memoria;
 }
 
-// funcion.Plot(svg, window): what plot() returns.
-PyObject *imagen_de(const std::string &imagen, const Ventana &v) {
+// The points of interest as a tuple of (kind, x, y), kind "root", "max" or
+// "min" as grafica labels them.
+PyObject *tupla_de_notables(const std::vector<PuntoNotable> &notables) {
+    PyObject *tupla = PyTuple_New(static_cast<Py_ssize_t>(notables.size()));
+    for (std::size_t i = 0; tupla != nullptr && i < notables.size(); ++i) {
+        const PuntoNotable &n = notables[i];
+        PyObject *punto = Py_BuildValue("(sdd)", nombre_notable(n.clase), n.x, n.y);
+        if (punto == nullptr) {
+            Py_CLEAR(tupla);
+        } else {
+            PyTuple_SetItem(tupla, static_cast<Py_ssize_t>(i), punto);
+        }
+    }
+    return tupla;
+}
+
+// funcion.Plot(svg, window, points): what plot() returns.
+PyObject *imagen_de(const std::string &imagen, const Curva &curva) {
+    const Ventana &v = curva.ventana;
     PyObject *texto =
         PyUnicode_DecodeUTF8(imagen.data(), static_cast<Py_ssize_t>(imagen.size()), "strict");
     PyObject *ventana =
         texto != nullptr ? Py_BuildValue("(dddd)", v.x0, v.x1, v.y0, v.y1) : nullptr;
-    PyObject *modulo = ventana != nullptr ? PyImport_ImportModule("funcion._dibujo") : nullptr;
+    PyObject *puntos = ventana != nullptr ? tupla_de_notables(curva.notables) : nullptr;
+    PyObject *modulo = puntos != nullptr ? PyImport_ImportModule("funcion._dibujo") : nullptr;
     PyObject *clase = modulo != nullptr ? PyObject_GetAttrString(modulo, "Plot") : nullptr;
-    PyObject *resultado =
-        clase != nullptr ? PyObject_CallFunctionObjArgs(clase, texto, ventana, nullptr) : nullptr;
+    PyObject *resultado = clase != nullptr
+                              ? PyObject_CallFunctionObjArgs(clase, texto, ventana, puntos, nullptr)
+                              : nullptr;
     Py_XDECREF(texto);
     Py_XDECREF(ventana);
+    Py_XDECREF(puntos);
     Py_XDECREF(modulo);
     Py_XDECREF(clase);
     return resultado;
@@ -157,7 +189,7 @@ PyObject *funcion_pieces(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     p.resolucion = kResolucionDatos;
     Curva curva;
     std::string ninguna;
-    if (!dibuja(como_funcion(objeto), p, curva, ninguna, 0, 0)) {
+    if (!dibuja(como_funcion(objeto), p, false, curva, ninguna, 0, 0)) {
         return nullptr;
     }
     std::size_t n = 0;
@@ -193,21 +225,22 @@ PyObject *funcion_pieces(PyObject *objeto, PyObject *args, PyObject *kwargs) {
 }
 
 PyObject *funcion_plot(PyObject *objeto, PyObject *args, PyObject *kwargs) {
-    static const char *claves[] = {"lo", "hi", "ymin", "ymax", "log_y", "size", nullptr};
+    static const char *claves[] = {"lo", "hi", "ymin", "ymax", "log_y", "size", "points", nullptr};
     Opciones o;
     PeticionMuestreo p;
     int ancho = 0;
     int alto = 0;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|dd$OOpO:plot", const_cast<char **>(claves),
-                                     &o.desde, &o.hasta, &o.ymin, &o.ymax, &o.log_y, &o.tamano) ||
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|dd$OOpOp:plot", const_cast<char **>(claves),
+                                     &o.desde, &o.hasta, &o.ymin, &o.ymax, &o.log_y, &o.tamano,
+                                     &o.puntos) ||
         !peticion_de(o, p) || !tamano_de(o.tamano, ancho, alto)) {
         return nullptr;
     }
     p.resolucion = resolucion_svg(ancho, alto);
     Curva curva;
     std::string imagen;
-    return dibuja(como_funcion(objeto), p, curva, imagen, ancho, alto)
-               ? imagen_de(imagen, curva.ventana)
+    return dibuja(como_funcion(objeto), p, o.puntos != 0, curva, imagen, ancho, alto)
+               ? imagen_de(imagen, curva)
                : nullptr;
 }
 
@@ -219,7 +252,8 @@ PyObject *funcion_repr_svg(PyObject *objeto, PyObject *) {
     p.resolucion = resolucion_svg(kSvgAnchoPorDefecto, kSvgAltoPorDefecto);
     Curva curva;
     std::string imagen;
-    if (!dibuja(como_funcion(objeto), p, curva, imagen, kSvgAnchoPorDefecto, kSvgAltoPorDefecto)) {
+    if (!dibuja(como_funcion(objeto), p, false, curva, imagen, kSvgAnchoPorDefecto,
+                kSvgAltoPorDefecto)) {
         return nullptr;
     }
     return PyUnicode_DecodeUTF8(imagen.data(), static_cast<Py_ssize_t>(imagen.size()), "strict");

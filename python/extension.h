@@ -50,6 +50,7 @@ struct ObjetoFuncion {
     PyObject *texto;             // str
     PyObject *constantes;        // a dict of names to floats, or null for none
     int matematicas;             // read with the module's extra names
+    PyObject *llamable;          // f.lowlevelcallable once read, or null
     Vectorcall llamada;
 };
 
@@ -145,8 +146,9 @@ PyObject *llama(PyObject *llamado, PyObject *const *argumentos, std::size_t narg
 // sampler's pieces as (x, y) float64 arrays, NaN between pieces.
 PyObject *funcion_pieces(PyObject *objeto, PyObject *args, PyObject *kwargs);
 
-// f.plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500)):
-// funcion.Plot holding grafica's SVG.
+// f.plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500),
+// points=False): funcion.Plot holding grafica's SVG and, with points, the
+// points of interest it marks.
 PyObject *funcion_plot(PyObject *objeto, PyObject *args, PyObject *kwargs);
 
 // f._repr_svg_(): grafica's SVG over [-10, 10] at its default size.

@@ -142,6 +142,7 @@ void funcion_dealloc(PyObject *objeto) {
     function_destroy(funcion->arbol);
     Py_XDECREF(funcion->texto);
     Py_XDECREF(funcion->constantes);
+    Py_XDECREF(funcion->llamable);
     reinterpret_cast<freefunc>(PyType_GetSlot(tipo, Py_tp_free))(objeto);
     Py_DECREF(tipo);
 }
@@ -261,19 +262,62 @@ PyObject *funcion_call(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     return resultado;
 }
 
-// The callback that SciPy calls, double (double, void *): its data is the
-// Funcion, which the capsule of the data keeps alive.
-double corre_para_scipy(double x, void *datos) {
+// The callbacks that SciPy calls, double (double, void *). Their data is a
+// program of the callable's own, which the data's capsule owns: the
+// callable holds no reference to the Funcion, which may then keep it
+// without a cycle. Only where no program could be made is the data the
+// Funcion, its tree walked, and the callable made anew at each read.
+double corre_programa(double x, void *datos) {
+    return function_run(x, static_cast<const funcion_programa *>(datos));
+}
+
+void suelta_programa(PyObject *capsula) {
+    function_release(static_cast<funcion_programa *>(PyCapsule_GetPointer(capsula, nullptr)));
+}
+
+double corre_funcion(double x, void *datos) {
     return valor_en(static_cast<const ObjetoFuncion *>(datos), x);
 }
 
-void suelta_datos(PyObject *capsula) {
+void suelta_funcion(PyObject *capsula) {
     Py_XDECREF(static_cast<PyObject *>(PyCapsule_GetContext(capsula)));
 }
 
-// f.lowlevelcallable: scipy.LowLevelCallable over corre_para_scipy,
-// SciPy imported only now.
+// The capsules of the callback and its data, `propias` when the data is a
+// program of their own; false with an exception set.
+bool capsulas(ObjetoFuncion *funcion, PyObject *&rutina, PyObject *&datos, bool &propias) {
+    funcion_programa *programa = function_compile(funcion->arbol);
+    propias = programa != nullptr;
+    if (propias) {
+        rutina = PyCapsule_New(reinterpret_cast<void *>(corre_programa), "double (double, void *)",
+                               nullptr);
+        datos = rutina != nullptr ? PyCapsule_New(programa, nullptr, suelta_programa) : nullptr;
+        if (datos == nullptr) {
+            function_release(programa);
+        }
+        return datos != nullptr;
+    }
+    auto *objeto = reinterpret_cast<PyObject *>(funcion);
+    rutina =
+        PyCapsule_New(reinterpret_cast<void *>(corre_funcion), "double (double, void *)", nullptr);
+    datos = rutina != nullptr ? PyCapsule_New(objeto, nullptr, suelta_funcion) : nullptr;
+    if (datos == nullptr || PyCapsule_SetContext(datos, objeto) != 0) {
+        return false;
+    }
+    Py_INCREF(objeto);
+    return true;
+}
+
+// f.lowlevelcallable: scipy.LowLevelCallable over the compiled program,
+// SciPy imported only now, made at the first read and kept: quad reads
+// it at every call as most write it, quad(f.lowlevelcallable, a, b), and
+// making it costs about as much as quad's own set-up.
 PyObject *funcion_lowlevelcallable(PyObject *objeto, void *) {
+    ObjetoFuncion *funcion = como_funcion(objeto);
+    if (funcion->llamable != nullptr) {
+        Py_INCREF(funcion->llamable);
+        return funcion->llamable;
+    }
     PyObject *scipy = PyImport_ImportModule("scipy");
     PyObject *clase =
         scipy != nullptr ? PyObject_GetAttrString(scipy, "LowLevelCallable") : nullptr;
@@ -281,17 +325,21 @@ PyObject *funcion_lowlevelcallable(PyObject *objeto, void *) {
     if (clase == nullptr) {
         return nullptr;
     }
-    PyObject *rutina = PyCapsule_New(reinterpret_cast<void *>(corre_para_scipy),
-                                     "double (double, void *)", nullptr);
-    PyObject *datos = rutina != nullptr ? PyCapsule_New(objeto, nullptr, suelta_datos) : nullptr;
-    PyObject *resultado = nullptr;
-    if (datos != nullptr && PyCapsule_SetContext(datos, objeto) == 0) {
-        Py_INCREF(objeto);
-        resultado = PyObject_CallFunctionObjArgs(clase, rutina, datos, nullptr);
-    }
+    PyObject *rutina = nullptr;
+    PyObject *datos = nullptr;
+    bool propias = false;
+    PyObject *resultado = capsulas(funcion, rutina, datos, propias)
+                              ? PyObject_CallFunctionObjArgs(clase, rutina, datos, nullptr)
+                              : nullptr;
     Py_XDECREF(rutina);
     Py_XDECREF(datos);
     Py_DECREF(clase);
+    // Another thread may have made one meanwhile (the import and the call
+    // may let it run): the first kept stays.
+    if (resultado != nullptr && propias && funcion->llamable == nullptr) {
+        Py_INCREF(resultado);
+        funcion->llamable = resultado;
+    }
     return resultado;
 }
 
@@ -301,7 +349,9 @@ PyGetSetDef funcion_getset[] = {
     {"lowlevelcallable", funcion_lowlevelcallable, nullptr,
      PyDoc_STR("A scipy.LowLevelCallable of signature double (double, void *) that gives\n"
                "f's values at C speed: scipy.integrate.quad(f.lowlevelcallable, a, b).\n"
-               "It keeps the Funcion alive. SciPy is imported when this is read."),
+               "It runs a program of its own, so it outlives the Funcion; made at the\n"
+               "first read and kept, it is the same object at every read. SciPy is\n"
+               "imported when this is first read."),
      nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -327,11 +377,14 @@ PyMethodDef funcion_metodos[] = {
                "with bad usage (lo not below hi, ymin not below ymax...).")},
     {"plot", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_plot)),
      METH_VARARGS | METH_KEYWORDS,
-     PyDoc_STR("plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500))\n"
+     PyDoc_STR("plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500), "
+               "points=False)\n"
                "--\n\n"
                "grafica's picture of f over [lo, hi], as a funcion.Plot: .svg is the\n"
                "SVG text, .save(path) writes it, and a notebook shows it. The options\n"
-               "are grafica's, size=(width, height) in pixels.")},
+               "are grafica's, size=(width, height) in pixels; points=True marks the\n"
+               "proven roots, maxima and minima in the window, as --points does, and\n"
+               "lists them in .points as (kind, x, y), kind 'root', 'max' or 'min'.")},
     {"_repr_svg_", funcion_repr_svg, METH_NOARGS,
      PyDoc_STR("grafica's SVG picture of f over [-10, 10], for notebooks.")},
     {"derivative", metodo_derivative, METH_NOARGS,

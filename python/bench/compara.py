@@ -3,10 +3,11 @@
 through the callable against quad through Python. For each of the
 benchmark's expressions (mide.py's): one scalar call, and per point over
 10**6 points on one thread (f(xs, out=ys) and f(xs), a new array), in the
-build before and the build after; then quad(f.lowlevelcallable, ...)
-against quad(lambda x: f(x), ...) in the build after. Builds take turns
-within every round; each figure is the median over the rounds of the best
-of a few runs. Prints Markdown tables.
+build before and the build after; then quad as users write it, in each
+build: quad(f.lowlevelcallable, a, b) (the attribute read at each call),
+quad(f, a, b) and quad(lambda x: f(x), a, b). Builds take turns within
+every round; each figure is the median over the rounds of the best of a
+few runs. Prints Markdown tables.
 
     /usr/bin/python3 python/bench/compara.py BEFORE_DIR AFTER_DIR [rounds]
 
@@ -68,18 +69,21 @@ def main():
                 vueltas = 20000
                 t = min(timeit.repeat(lambda: f(1.2345), number=vueltas, repeat=3)) / vueltas
                 muestras.setdefault((ident, cual, "scalar"), []).append(t * 1e9)
-            f = paquetes["after"].compile(texto)
-            for via, integrando in (("callable", f.lowlevelcallable),
-                                    ("python", lambda x, f=f: f(x))):
-                for pedido, opciones in QUAD.items():
-                    def integra(integrando=integrando, opciones=opciones):
-                        return integrate.quad(integrando, -0.9, 3.0, full_output=1, **opciones)
-                    veces = 20
-                    t = min(timeit.repeat(integra, number=veces, repeat=3)) / veces * 1e6
-                    muestras.setdefault((ident, via, pedido), []).append(t)
-                    resultado = integra()
-                    muestras[ident, via, pedido, "value"] = [resultado[:2]]
-                    muestras[ident, pedido, "neval", "value"] = [resultado[2]["neval"]]
+            for cual, paquete in orden:
+                f = paquete.compile(texto)
+                vias = (("callable", lambda f=f: f.lowlevelcallable), ("f", lambda f=f: f),
+                        ("lambda", lambda f=f: lambda x: f(x)))
+                for via, integrando in vias:
+                    for pedido, opciones in QUAD.items():
+                        def integra(integrando=integrando, opciones=opciones):
+                            return integrate.quad(integrando(), -0.9, 3.0, full_output=1,
+                                                  **opciones)
+                        veces = 20
+                        t = min(timeit.repeat(integra, number=veces, repeat=3)) / veces * 1e6
+                        muestras.setdefault((ident, cual, via, pedido), []).append(t)
+                        resultado = integra()
+                        muestras[ident, cual, via, pedido, "value"] = [resultado[:2]]
+                        muestras[ident, pedido, "neval", "value"] = [resultado[2]["neval"]]
     med = {k: statistics.median(v) for k, v in muestras.items() if k[-1] != "value"}
 
     print(f"Machine: {platform.processor() or platform.machine()}, {os.cpu_count()} cores; "
@@ -102,19 +106,23 @@ def main():
 
     for pedido, opciones in QUAD.items():
         print(f"\nscipy.integrate.quad over [-0.9, 3] ({opciones or 'its defaults'}), "
-              "µs a call:\n")
-        print("| id | points | f.lowlevelcallable | lambda x: f(x) | speed-up | same result |")
-        print("|---|---|---|---|---|---|")
-        r_q = []
+              "µs a call; the speed-ups are the after build's callable against quad(f) and "
+              "against quad(lambda x: f(x)):\n")
+        print("| id | points | callable before | callable after | quad(f) | lambda x: f(x) | "
+              "speed-up on quad(f) | on the lambda | same result |")
+        print("|---|---|---|---|---|---|---|---|---|")
+        r_f, r_l = [], []
         for ident, _, _ in EXPRESIONES:
-            c, p = med[ident, "callable", pedido], med[ident, "python", pedido]
-            r_q.append(p / c)
-            igual = (muestras[ident, "callable", pedido, "value"]
-                     == muestras[ident, "python", pedido, "value"])
+            antes = med[ident, "before", "callable", pedido]
+            c, p, l = (med[ident, "after", via, pedido] for via in ("callable", "f", "lambda"))
+            r_f.append(p / c)
+            r_l.append(l / c)
+            valores = {muestras[ident, cual, via, pedido, "value"][0] for cual in paquetes
+                       for via in ("callable", "f", "lambda")}
             puntos = muestras[ident, pedido, "neval", "value"][0]
-            print(f"| {ident} | {puntos} | {c:.1f} | {p:.1f} | {p / c:.1f} | "
-                  f"{'yes' if igual else 'NO'} |")
-        print(f"| **geomean** | | | | {geomedia(r_q):.1f} | |")
+            print(f"| {ident} | {puntos} | {antes:.1f} | {c:.1f} | {p:.1f} | {l:.1f} | "
+                  f"{p / c:.1f} | {l / c:.1f} | {'yes' if len(valores) == 1 else 'NO'} |")
+        print(f"| **geomean** | | | | | | {geomedia(r_f):.1f} | {geomedia(r_l):.1f} | |")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 """grafica's picture, as Funcion.plot returns it."""
 from typing import Tuple
 
+_Punto = Tuple[str, float, float]
+
 
 class Plot:
     """An SVG picture of a Funcion, as grafica draws it.
@@ -11,13 +13,20 @@ class Plot:
     grafica chose from the values, or the one asked for. With matplotlib,
     plt.ylim(f.plot(lo, hi).window[2:]) frames f.pieces(lo, hi) the same
     way, where the pieces climb toward a pole far beyond it.
+    points: the points of interest that plot(points=True) marks, the proven
+    roots, maxima and minima in the window, in increasing x, each as
+    (kind, x, y) with kind "root", "max" or "min"; x is the midpoint of the
+    proven interval and y f's value there. Empty without points=True, and
+    when the window holds more than grafica lists (then it marks none).
     """
 
-    __slots__ = ("svg", "window")
+    __slots__ = ("svg", "window", "points")
 
-    def __init__(self, svg: str, window: Tuple[float, float, float, float]) -> None:
+    def __init__(self, svg: str, window: Tuple[float, float, float, float],
+                 points: Tuple[_Punto, ...] = ()) -> None:
         self.svg = svg
         self.window = window
+        self.points = points
 
     def _repr_svg_(self) -> str:
         return self.svg

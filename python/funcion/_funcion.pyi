@@ -41,7 +41,8 @@ class Funcion:
         """grafica's points over [lo, hi] as (x, y), NaN between pieces."""
     def plot(
         self, lo: float = ..., hi: float = ..., *, ymin: Optional[float] = ...,
-        ymax: Optional[float] = ..., log_y: bool = ..., size: tuple[int, int] = ...
+        ymax: Optional[float] = ..., log_y: bool = ..., size: tuple[int, int] = ...,
+        points: bool = ...
     ) -> Plot:
         """grafica's picture over [lo, hi]."""
     def _repr_svg_(self) -> str: ...

@@ -12,6 +12,12 @@ import pytest
 _Reporter = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int)
 
 
+def pytest_configure(config):
+    config.addinivalue_line(
+        "markers", "threads: runs threads (Python's or the extension's); ThreadSanitizer's "
+        "build runs these alone")
+
+
 class BibliotecaC:
     """The C interface itself, for values and faults to compare with."""
 

@@ -11,7 +11,9 @@ from funcion import _funcion
 
 def test_one_file_on_the_stable_abi_without_numpys_c_api():
     fichero = Path(_funcion.__file__)
-    assert fichero.name == "_funcion.abi3.so"
+    # A _funcion.cpython-3XY-*.so beside it would be imported first, and
+    # every test would run that file's code.
+    assert fichero.name == "_funcion.abi3.so", f"{fichero} was imported, not _funcion.abi3.so"
     contenido = fichero.read_bytes()
     # NumPy's C API is reached through the capsule numpy.core.multiarray._ARRAY_API.
     assert b"_ARRAY_API" not in contenido and b"PyInit__funcion" in contenido

@@ -24,6 +24,7 @@ def test_a_funcion_pickles_as_its_text():
     assert copy.copy(f) is f and copy.deepcopy(f) is f
 
 
+@pytest.mark.threads
 def test_map_blocks_on_threads():
     da = pytest.importorskip("dask.array")
     f = funcion.compile(TEXTO)

@@ -21,6 +21,8 @@ PICTURES = [
      ["--from", "-3", "--to", "2.5", "--ymin", "-4", "--ymax", "5", "--size", "400x300"]),
     ("exp(x)", dict(log_y=True), ["--log-y"]),
     ("1/x+sqrt(x)", dict(lo=-1e-3, hi=1e-3), ["--from", "-0.001", "--to", "0.001"]),
+    ("x^3-3*x", dict(lo=-3, hi=3, points=True), ["--from", "-3", "--to", "3", "--points"]),
+    ("sin(x)", dict(points=True, size=(400, 300)), ["--points", "--size", "400x300"]),
 ]
 
 
@@ -47,6 +49,31 @@ def test_the_picture_stands_alone_and_saves(tmp_path):
     assert f.plot(ymin=-1, ymax=2).window == (-10.0, 10.0, -1.0, 2.0)
     imagen.save(tmp_path / "f.svg")
     assert (tmp_path / "f.svg").read_text(encoding="utf-8") == svg
+
+
+@pytest.mark.parametrize("texto, opciones, de_grafica", [
+    ("x^3-3*x", dict(lo=-3, hi=3), ["--from", "-3", "--to", "3"]),
+    ("tan(x)", dict(lo=-5, hi=5, ymin=-2, ymax=2), ["--from", "-5", "--to", "5", "--ymin", "-2",
+                                                    "--ymax", "2"]),
+    ("cos(x)+2", dict(log_y=True), ["--log-y"]),
+    ("x^2-1", dict(log_y=True), ["--log-y"]),  # a logarithmic axis has no 0: no root
+], ids=repr)
+def test_plot_lists_the_points_grafica_marks(grafica, texto, opciones, de_grafica):
+    f = funcion.compile(texto)
+    assert f.plot(**opciones).points == ()
+    puntos = f.plot(points=True, **opciones).points
+    # grafica --data --points writes "# root x" and "# max x y", "# min x y".
+    esperados = []
+    for linea in _de_grafica(grafica, texto, "--data", "--points", *de_grafica).splitlines():
+        campos = linea.split()
+        if campos[:2] == ["#", "root"]:
+            esperados.append(("root", float(campos[2]), f(float(campos[2]))))
+        elif campos[:2] in (["#", "max"], ["#", "min"]):
+            esperados.append((campos[1], float(campos[2]), float(campos[3])))
+    assert puntos == tuple(esperados)
+    assert [x for _, x, _ in puntos] == sorted(x for _, x, _ in puntos)
+    assert f.plot(**opciones).svg.count("<rect class=") == 0
+    assert f.plot(points=True, **opciones).svg.count("<rect class=") == len(puntos)
 
 
 def _trozos_de_datos(texto):

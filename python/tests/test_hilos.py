@@ -8,9 +8,12 @@ import threading
 import time
 
 import numpy as np
+import pytest
 
 import funcion
 from conftest import mismos_bits, textos_sanos
+
+pytestmark = pytest.mark.threads
 
 TEXTOS = textos_sanos(8, semilla=4, largo_maximo=200)
 
@@ -43,6 +46,31 @@ def test_python_threads_sharing_and_owning_funcions():
             mismos_bits(resultados[i, "compartida", vuelta], esperado_compartida[i])
             mismos_bits(resultados[i, "propia", vuelta], esperado_propias[i])
             mismos_bits(resultados[i, "escalar", vuelta], esperado_compartida[i][vuelta])
+
+
+def test_pictures_and_roots_on_threads_sharing_a_funcion():
+    # plot, pieces and roots release the GIL while the plot engine and the
+    # analysis walk the one tree.
+    f = funcion.compile("sin(3*x)*x-1/(x^2-4)")
+    esperado = (f.plot(points=True).svg, f.pieces(-5, 5), list(f.roots(-6, 6)))
+    vistos = []
+    barrera = threading.Barrier(4)
+
+    def trabajo():
+        barrera.wait()
+        for _ in range(2):
+            vistos.append((f.plot(points=True).svg, f.pieces(-5, 5), list(f.roots(-6, 6))))
+
+    hilos = [threading.Thread(target=trabajo) for _ in range(4)]
+    for h in hilos:
+        h.start()
+    for h in hilos:
+        h.join()
+    assert len(vistos) == 8
+    for svg, (xs, ys), raices in vistos:
+        assert svg == esperado[0] and raices == esperado[2]
+        mismos_bits(xs, esperado[1][0])
+        mismos_bits(ys, esperado[1][1])
 
 
 def test_the_gil_is_free_while_an_array_is_evaluated():

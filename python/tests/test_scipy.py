@@ -1,5 +1,6 @@
 """SciPy: f.lowlevelcallable gives quad the values that f gives Python."""
 import gc
+import sys
 
 import pytest
 
@@ -19,9 +20,19 @@ def test_quad_through_the_callable_is_quad_through_python(texto, a, b):
     assert integrate.quad(f.lowlevelcallable, a, b) == integrate.quad(lambda x: f(x), a, b)
 
 
-def test_the_callable_keeps_the_funcion_alive():
+def test_the_callable_outlives_the_funcion():
     llamable = funcion.compile("g*x^2", constants={"g": 3.0}).lowlevelcallable
     gc.collect()
     assert llamable.signature == "double (double, void *)"
     valor, _ = integrate.quad(llamable, 0.0, 2.0)
     assert valor == pytest.approx(8.0, rel=1e-14)
+
+
+def test_the_callable_is_made_once_and_holds_no_reference_to_the_funcion():
+    # quad(f.lowlevelcallable, a, b) reads it at every call; kept by f, it
+    # must not keep f, or neither would ever be freed.
+    f = funcion.compile("x^2")
+    referencias = sys.getrefcount(f)
+    llamable = f.lowlevelcallable
+    assert f.lowlevelcallable is llamable
+    assert sys.getrefcount(f) == referencias

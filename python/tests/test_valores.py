@@ -95,6 +95,7 @@ def test_scalars_give_a_float(biblioteca_c, x):
     mismos_bits(y, biblioteca_c.una_a_una(texto.encode(), np.array([float(x)]))[0])
 
 
+@pytest.mark.threads
 def test_threads_give_the_same_bits():
     xs = np.random.default_rng(3).uniform(-20, 20, 300_001)
     f = funcion.compile(TEXTOS[0] + "+sin(x)*exp(-x/7)")
