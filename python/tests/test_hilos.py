@@ -99,7 +99,10 @@ def test_the_gil_is_free_while_an_array_is_evaluated():
 
 
 INTERRUMPIDO = r"""
-import sys, numpy as np, funcion
+import signal, sys, numpy as np, funcion
+# Ctrl-C's usual meaning, even where this process was started with SIGINT
+# ignored (a shell's background job), which Python then leaves ignored.
+signal.signal(signal.SIGINT, signal.default_int_handler)
 f = funcion.compile("+".join(["sin(x)*exp(cos(x))/cosh(x)"] * 30))
 xs = np.linspace(-1, 1, 20_000_000)
 try:
