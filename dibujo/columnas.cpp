@@ -13,7 +13,8 @@ namespace {
 
 // The most steps one column's search for its highest (or lowest) value
 // may take: each halves a part of the column and costs one evaluation and
-// two enclosures. Enough to narrow a column to a few doubles, where a cusp
+// two enclosures (and one of the derivative, where f is continuous over
+// the part). Enough to narrow a column to a few doubles, where a cusp
 // hides its tip.
 constexpr int kPasosColumna = 1024;
 
@@ -22,8 +23,16 @@ struct Parte {
     double lo;
     double hi;
     double cota;  // the enclosure's top, in the searched direction, clipped
-    int decoracion;
+    Encierro e;   // f's enclosure over the part
+    int orden;    // the parts made before it, which go first among equals
 };
+
+// The order of the parts' heap: the highest bound on top, the oldest
+// first among equal bounds (ties are common: every bound above the window
+// is clipped to its edge).
+bool antes(const Parte &p, const Parte &q) {
+    return p.cota < q.cota || (p.cota == q.cota && p.orden > q.orden);
+}
 
 // The heights a column's search looks within, and how near it must come
 // to the enclosure's top: a pixel of the window.
@@ -33,14 +42,21 @@ struct Busqueda {
     double tolerancia;
 };
 
-// The search of one column for the values that the samples there miss:
-// signo +1 looks for the highest, -1 for the lowest. `mejor` is what the
-// samples already cover, in that direction and clipped to [b.h0, b.h1];
-// the samples taken are appended to `nuevas`. Returns whether the column is
-// resolved; if not, `resto` widens to the enclosure of what is left.
-bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1, int signo,
-                      double mejor, std::vector<Muestra> &nuevas, double &resto_lo,
-                      double &resto_hi) {
+// The search of one column, from c0 to c1 with f's enclosure e there, for
+// the values that the samples there miss: signo +1 looks for the highest,
+// -1 for the lowest. `mejor` is what the samples already cover, in that
+// direction and clipped to [b.h0, b.h1]; the samples taken are appended to
+// `nuevas`. Returns whether the column is resolved; if not, `resto` widens
+// to the enclosure of what is left.
+//
+// Best part first: the part whose enclosure reaches furthest is halved
+// and sampled at its middle. A part where f is proven monotone is settled
+// by its ends' values instead, however much its enclosure overestimates;
+// that is asked only of a part the search reaches, since the proof costs
+// an enclosure of the derivative.
+bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1,
+                      const Encierro &e_columna, int signo, double mejor,
+                      std::vector<Muestra> &nuevas, double &resto_lo, double &resto_hi) {
     const double tope = signo > 0 ? b.h1 : -b.h0;
     const double suelo = signo > 0 ? b.h0 : -b.h1;  // below it nothing shows
     const double tolerancia = b.tolerancia;
@@ -52,8 +68,9 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
             mejor = std::max(mejor, std::min(signo * s.h, tope));
         }
     };
-    const auto parte_de = [&](double lo, double hi, std::vector<Parte> &partes) {
-        const Encierro e = encierra(m, lo, hi);
+    std::vector<Parte> partes;  // a heap by `antes`
+    int hechas = 0;
+    const auto anade = [&](double lo, double hi, const Encierro &e) {
         if (e.decoracion == FUNCION_EMPTY) {
             return;
         }
@@ -62,39 +79,34 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
         if (!(arriba >= suelo) || abajo > tope) {
             return;  // wholly out of the window
         }
-        if (monotona(m, e, lo, hi)) {
-            // Its highest and lowest values are at its ends: sampled there,
-            // the part is settled, however much its enclosure overestimates.
-            for (const double x : {lo, hi}) {
-                toma(x);
-            }
-            return;
-        }
-        partes.push_back({lo, hi, std::min(arriba, tope), e.decoracion});
+        partes.push_back({lo, hi, std::min(arriba, tope), e, hechas++});
+        std::push_heap(partes.begin(), partes.end(), antes);
     };
-    std::vector<Parte> partes;
     std::vector<Parte> sin_dividir;  // two doubles wide: no sample lies inside
-    parte_de(c0, c1, partes);
+    anade(c0, c1, e_columna);
     for (int paso = 0; paso < kPasosColumna; ++paso) {
-        const auto mayor =
-            std::max_element(partes.begin(), partes.end(),
-                             [](const Parte &p, const Parte &q) { return p.cota < q.cota; });
-        if (mayor == partes.end() || !(mayor->cota > mejor + tolerancia)) {
+        if (partes.empty() || !(partes.front().cota > mejor + tolerancia)) {
             break;
         }
-        const Parte p = *mayor;
-        partes.erase(mayor);
+        std::pop_heap(partes.begin(), partes.end(), antes);
+        Parte p = partes.back();
+        partes.pop_back();
+        if (m.curva.encierros < kMaxEncierros && monotona(m, p.e, p.lo, p.hi)) {
+            // Its highest and lowest values are at its ends.
+            toma(p.lo);
+            toma(p.hi);
+            continue;
+        }
         const double medio = p.lo + (p.hi - p.lo) / 2;
         const bool sin_medio = !(p.lo < medio && medio < p.hi);
-        if (sin_medio || (p.decoracion < FUNCION_DEF && p.hi - p.lo <= m.ancho_minimo)) {
+        if (sin_medio || (p.e.decoracion < FUNCION_DEF && p.hi - p.lo <= m.ancho_minimo)) {
             // As narrow as the sampling goes where f may be undefined: a
             // pole, a jump or a domain end, which the pieces show as a
             // break. Where f is defined, down to the doubles (a cusp's tip
             // may be one of them), and then its ends are its values.
-            if (p.decoracion >= FUNCION_DEF) {
-                for (const double x : {p.lo, p.hi}) {
-                    toma(x);
-                }
+            if (p.e.decoracion >= FUNCION_DEF) {
+                toma(p.lo);
+                toma(p.hi);
                 // The real function may still reach further between two
                 // doubles than at them: unresolved, whatever the budget.
                 sin_dividir.push_back(p);
@@ -106,17 +118,16 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
             break;
         }
         toma(medio);
-        parte_de(p.lo, medio, partes);
-        parte_de(medio, p.hi, partes);
+        anade(p.lo, medio, encierra(m, p.lo, medio));
+        anade(medio, p.hi, encierra(m, medio, p.hi));
     }
     bool resuelta = true;
     partes.insert(partes.end(), sin_dividir.begin(), sin_dividir.end());
     for (const Parte &p : partes) {
         if (p.cota > mejor + tolerancia) {
             resuelta = false;
-            const Encierro e = encierra(m, p.lo, p.hi);
-            resto_lo = std::min(resto_lo, std::max(e.lo, b.h0));
-            resto_hi = std::max(resto_hi, std::min(e.hi, b.h1));
+            resto_lo = std::min(resto_lo, std::max(p.e.lo, b.h0));
+            resto_hi = std::max(resto_hi, std::min(p.e.hi, b.h1));
         }
     }
     return resuelta;
@@ -180,7 +191,7 @@ bool cerca_de_polo(const std::vector<Encierro> &encierros, int k) {
 }
 
 std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &columnas,
-                                       const std::vector<Encierro> &encierros,
+                                       std::vector<Encierro> &encierros,
                                        const std::vector<Muestra> &puntos,
                                        const std::vector<Tramo> &estados, bool para_ventana) {
     const Alturas a = m.alturas();
@@ -194,7 +205,7 @@ std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &column
     std::vector<Muestra> nuevas;
     std::size_t i = 0;
     for (int k = 0; k < columnas.cuantas; ++k) {
-        const Encierro &e = encierros[static_cast<std::size_t>(k)];
+        Encierro &e = encierros[static_cast<std::size_t>(k)];
         // Only where f is defined over the whole column: where it may not
         // be, the pieces already break at its poles, jumps and domain ends,
         // and its lone points are dots. For the window, a column beside a
@@ -205,25 +216,25 @@ std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &column
         }
         const double c0 = columnas.borde(k);
         const double c1 = columnas.borde(k + 1);
-        if (monotona(m, e, c0, c1)) {
-            continue;  // the chords cover it, to a fraction of a pixel
-        }
         double bajo = 0;
         double alto = 0;
         cubierto(puntos, estados, c0, c1, i, bajo, alto);
         const bool arriba = std::min(e.hi, v.h1) > std::min(alto, v.h1) + tolerancia;
         const bool abajo = std::max(e.lo, v.h0) < std::max(bajo, v.h0) - tolerancia;
+        if (!(arriba || abajo) || monotona(m, e, c0, c1)) {
+            continue;  // covered; or monotone, and the chords cover it
+        }
         double resto_lo = kInf;
         double resto_hi = -kInf;
         bool resuelta = true;
         if (arriba) {
-            resuelta = busca_en_columna(m, v, c0, c1, 1, std::min(alto, v.h1), nuevas, resto_lo,
+            resuelta = busca_en_columna(m, v, c0, c1, e, 1, std::min(alto, v.h1), nuevas, resto_lo,
                                         resto_hi) &&
                        resuelta;
         }
         if (abajo) {
-            resuelta = busca_en_columna(m, v, c0, c1, -1, -std::max(bajo, v.h0), nuevas, resto_lo,
-                                        resto_hi) &&
+            resuelta = busca_en_columna(m, v, c0, c1, e, -1, -std::max(bajo, v.h0), nuevas,
+                                        resto_lo, resto_hi) &&
                        resuelta;
         }
         if (!resuelta && !para_ventana) {

@@ -47,7 +47,7 @@ bool cerca_de_polo(const std::vector<Encierro> &encierros, int k);
 // the window must hold); otherwise the columns left unresolved become
 // bands.
 std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &columnas,
-                                       const std::vector<Encierro> &encierros,
+                                       std::vector<Encierro> &encierros,
                                        const std::vector<Muestra> &puntos,
                                        const std::vector<Tramo> &estados, bool para_ventana);
 

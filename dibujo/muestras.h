@@ -92,6 +92,9 @@ struct Encierro {
     double lo;
     double hi;
     int decoracion;
+    // Whether f is proven monotone there (monotona): 1 or 0 once asked,
+    // -1 before, so that an interval searched twice asks once.
+    signed char monotonia = -1;
 };
 
 inline Encierro encierra(const Muestreo &m, double lo, double hi) {
@@ -113,17 +116,23 @@ inline Encierro encierra(const Muestreo &m, double lo, double hi) {
     return {r.lo > 0 ? std::log10(r.lo) : -kInf, r.hi > 0 ? std::log10(r.hi) : -kInf, r.decoration};
 }
 
-// Whether f is proven monotone over [lo, hi], given its enclosure e there:
-// continuous, with a derivative of one sign. Then its values there lie
-// between those at the ends, and the chord between them covers them.
-inline bool monotona(const Muestreo &m, const Encierro &e, double lo, double hi) {
+// Whether f is proven monotone over [lo, hi], given its enclosure e there
+// (which keeps the answer): continuous, with a derivative of one sign.
+// Then its values there lie between those at the ends, and the chord
+// between them covers them.
+inline bool monotona(const Muestreo &m, Encierro &e, double lo, double hi) {
     if (m.df == nullptr || e.decoracion < FUNCION_DAC) {
         return false;
     }
-    ++m.curva.encierros;
-    funcion_interval d{};
-    return function_calculate_interval(lo, hi, m.df, &d) == FUNCION_OK &&
-           d.decoration >= FUNCION_DEF && (d.lo > 0 || d.hi < 0);
+    if (e.monotonia < 0) {
+        ++m.curva.encierros;
+        funcion_interval d{};
+        e.monotonia = function_calculate_interval(lo, hi, m.df, &d) == FUNCION_OK &&
+                              d.decoration >= FUNCION_DEF && (d.lo > 0 || d.hi < 0)
+                          ? 1
+                          : 0;
+    }
+    return e.monotonia > 0;
 }
 
 // Whether f is bounded over the enclosure's interval: no pole lies there.

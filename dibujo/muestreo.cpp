@@ -70,7 +70,7 @@ Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
                      curva, df.get()};
     const Columnas columnas{peticion.desde, peticion.hasta,
                             std::clamp(peticion.resolucion.ancho, 1, kMaxColumnas)};
-    const std::vector<Encierro> encierros = encierros_de(m, columnas);
+    std::vector<Encierro> encierros = encierros_de(m, columnas);
 
     std::vector<Muestra> puntos;
     m.evalua(rejilla_inicial(peticion.desde, peticion.hasta, peticion.resolucion.ancho), puntos);
