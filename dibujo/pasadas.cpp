@@ -20,23 +20,23 @@ constexpr double kTolerancia = 0.2;
 void sondas_de_pasada(const std::vector<Muestra> &puntos, std::vector<Tramo> &estados,
                       double ancho_minimo, std::vector<double> &sondas) {
     sondas.clear();
-    for (std::size_t i = 0; i + 1 < puntos.size(); ++i) {
-        if (estados[i] != PENDIENTE) {
-            continue;
-        }
+    const auto fin = estados.end();
+    for (auto e = std::find(estados.begin(), fin, PENDIENTE); e != fin;
+         e = std::find(e + 1, fin, PENDIENTE)) {
+        const std::size_t i = static_cast<std::size_t>(e - estados.begin());
         const Muestra &a = puntos[i];
         const Muestra &b = puntos[i + 1];
         const bool fa = finito(a.h);
         const bool fb = finito(b.h);
         if (!fa && !fb) {
-            estados[i] = HECHO;  // nothing to draw between two undefined points
+            *e = HECHO;  // nothing to draw between two undefined points
         } else if (fa && fb) {
             const double h = b.x - a.x;
             sondas.push_back(a.x + h / 4);
             sondas.push_back(a.x + h / 2);
             sondas.push_back(a.x + 3 * h / 4);
         } else if (indivisible(a, b, ancho_minimo)) {
-            estados[i] = CORTE;  // a domain end, found to far below a pixel
+            *e = CORTE;  // a domain end, found to far below a pixel
         } else {
             sondas.push_back(a.x + (b.x - a.x) / 2);
         }
@@ -73,22 +73,34 @@ bool cuerda_fiel(const Muestra &a, const Muestra &b, const double q[3], const Al
 // split at its midpoint, or, as narrow as it gets and still not faithful,
 // marked as a break, unless f is proven continuous over it (defined and
 // continuous, however steep: a vertical run of the curve).
+// `nuevos` and `nuevos_estados` are room to build in, whatever they hold.
 void aplica_pasada(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Tramo> &estados,
-                   const std::vector<Muestra> &sondas, const Alturas &v) {
+                   const std::vector<Muestra> &sondas, const Alturas &v,
+                   std::vector<Muestra> &nuevos, std::vector<Tramo> &nuevos_estados) {
     const double ancho_minimo = m.ancho_minimo;
-    std::vector<Muestra> nuevos;
-    std::vector<Tramo> nuevos_estados;
+    nuevos.clear();
+    nuevos_estados.clear();
     nuevos.reserve(puntos.size() + sondas.size());
     nuevos_estados.reserve(puntos.size() + sondas.size());
     std::size_t k = 0;
-    for (std::size_t i = 0; i + 1 < puntos.size(); ++i) {
+    const std::size_t tramos = estados.size();
+    for (std::size_t i = 0; i < tramos; ++i) {
+        if (estados[i] != PENDIENTE) {
+            // The settled stretches up to the next pending one, as they are.
+            const auto desde = estados.begin() + static_cast<std::ptrdiff_t>(i);
+            const auto e = std::find(desde, estados.end(), PENDIENTE);
+            const std::size_t j = static_cast<std::size_t>(e - estados.begin());
+            nuevos.insert(nuevos.end(), puntos.begin() + static_cast<std::ptrdiff_t>(i),
+                          puntos.begin() + static_cast<std::ptrdiff_t>(j));
+            nuevos_estados.insert(nuevos_estados.end(), desde, e);
+            if (j == tramos) {
+                break;
+            }
+            i = j;
+        }
         const Muestra &a = puntos[i];
         const Muestra &b = puntos[i + 1];
         nuevos.push_back(a);
-        if (estados[i] != PENDIENTE) {
-            nuevos_estados.push_back(estados[i]);
-            continue;
-        }
         Muestra medio{};
         bool parte = true;
         if (finito(a.h) && finito(b.h)) {
@@ -149,6 +161,8 @@ void refina(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Tramo> 
     const Alturas v = m.alturas();
     std::vector<double> sondas;
     std::vector<Muestra> valores;
+    std::vector<Muestra> nuevos;
+    std::vector<Tramo> nuevos_estados;
     for (;;) {
         sondas_de_pasada(puntos, estados, m.ancho_minimo, sondas);
         if (sondas.empty()) {
@@ -161,7 +175,7 @@ void refina(const Muestreo &m, std::vector<Muestra> &puntos, std::vector<Tramo> 
             break;
         }
         m.evalua(sondas, valores);
-        aplica_pasada(m, puntos, estados, valores, v);
+        aplica_pasada(m, puntos, estados, valores, v, nuevos, nuevos_estados);
     }
 }
 
