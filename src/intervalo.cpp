@@ -55,6 +55,13 @@ void pon_hueco(Intervalo &a, double lo, double hi) {
     }
 }
 
+// The ends of a result computed with its rounding error: each rounded
+// outward.
+void extremos_de(const Redondeado &r, double &lo, double &hi) {
+    lo = abajo(r);
+    hi = arriba(r);
+}
+
 // ------------------------------------------------- corners of a x b
 
 // A corner of two operands: one end of each.
@@ -318,13 +325,10 @@ Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado) {
     }
     const bool nan_aqui =
         (contiene(a, 0) && extremo_infinito(b)) || (contiene(b, 0) && extremo_infinito(a));
-    const bool puntos = es_punto(a) && es_punto(b);
     double lo = 0;
     double hi = 0;
-    if (puntos) {
-        const Redondeado p = producto_r(a.lo, b.lo, true);
-        lo = abajo(p);
-        hi = arriba(p);
+    if (es_punto(a) && es_punto(b)) {
+        extremos_de(producto_r(a.lo, b.lo, true), lo, hi);
     } else if (a.lo >= 0 && b.lo >= 0) {
         lo = abajo(producto_r(a.lo, b.lo));
         hi = arriba(producto_r(a.hi, b.hi));
@@ -381,13 +385,10 @@ Intervalo cociente(const Intervalo &a, const Intervalo &b) {
     }
     const int decoracion = menor(menor(a.decoracion, b.decoracion), FUNCION_DAC);
     const bool nan_aqui = extremo_infinito(a) && extremo_infinito(b);
-    const bool puntos = es_punto(a) && es_punto(b);
     double lo = 0;
     double hi = 0;
-    if (puntos) {
-        const Redondeado q = cociente_r(a.lo, b.lo, true);
-        lo = abajo(q);
-        hi = arriba(q);
+    if (es_punto(a) && es_punto(b)) {
+        extremos_de(cociente_r(a.lo, b.lo, true), lo, hi);
     } else if (b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi)) {
         // A positive divisor: each end of the quotient comes from one corner.
         lo = abajo(cociente_r(a.lo, a.lo >= 0 ? b.hi : b.lo));
