@@ -138,11 +138,13 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
 // edges. `i` is the first sample at or after c0's left neighbour, and
 // moves along.
 void cubierto(const std::vector<Muestra> &puntos, const std::vector<Tramo> &estados, double c0,
-              double c1, std::size_t &i, double &bajo, double &alto) {
+              double c1, std::size_t &i, double &bajo_columna, double &alto_columna) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    bajo = kInf;
-    alto = -kInf;
-    while (i + 1 < puntos.size() && puntos[i + 1].x <= c0) {
+    // Kept here, not through the references, so that they stay in registers.
+    double bajo = kInf;
+    double alto = -kInf;
+    const std::size_t n = puntos.size();
+    while (i + 1 < n && puntos[i + 1].x <= c0) {
         ++i;
     }
     const auto anade = [&](double h) {
@@ -151,22 +153,31 @@ void cubierto(const std::vector<Muestra> &puntos, const std::vector<Tramo> &esta
             alto = std::max(alto, h);
         }
     };
-    for (std::size_t j = i; j < puntos.size() && puntos[j].x <= c1; ++j) {
+    // The chord from sample j, where it crosses the edge c of the column.
+    const auto cruce = [&](std::size_t j, double c) {
+        if (j + 1 < puntos.size() && estados[j] != CORTE && finito(puntos[j].h) &&
+            finito(puntos[j + 1].h)) {
+            const Muestra &a = puntos[j];
+            const Muestra &b = puntos[j + 1];
+            if (a.x < c && c < b.x) {
+                anade(a.h + (b.h - a.h) * ((c - a.x) / (b.x - a.x)));
+            }
+        }
+    };
+    // Only the chord from i can cross c0, and only the last one that
+    // starts inside, c1.
+    cruce(i, c0);
+    std::size_t j = i;
+    for (; j < n && puntos[j].x <= c1; ++j) {
         if (puntos[j].x >= c0) {
             anade(puntos[j].h);
         }
-        if (j + 1 < puntos.size() && estados[j] != CORTE && finito(puntos[j].h) &&
-            finito(puntos[j + 1].h)) {
-            // The chord, where it crosses an edge of the column.
-            const Muestra &a = puntos[j];
-            const Muestra &b = puntos[j + 1];
-            for (const double c : {c0, c1}) {
-                if (a.x < c && c < b.x) {
-                    anade(a.h + (b.h - a.h) * ((c - a.x) / (b.x - a.x)));
-                }
-            }
-        }
     }
+    if (j > i) {
+        cruce(j - 1, c1);
+    }
+    bajo_columna = bajo;
+    alto_columna = alto;
 }
 
 }  // namespace
@@ -216,14 +227,14 @@ std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &column
         }
         const double c0 = columnas.borde(k);
         const double c1 = columnas.borde(k + 1);
+        if (monotona(m, e, c0, c1)) {
+            continue;  // the chords cover it, to a fraction of a pixel
+        }
         double bajo = 0;
         double alto = 0;
         cubierto(puntos, estados, c0, c1, i, bajo, alto);
         const bool arriba = std::min(e.hi, v.h1) > std::min(alto, v.h1) + tolerancia;
         const bool abajo = std::max(e.lo, v.h0) < std::max(bajo, v.h0) - tolerancia;
-        if (!(arriba || abajo) || monotona(m, e, c0, c1)) {
-            continue;  // covered; or monotone, and the chords cover it
-        }
         double resto_lo = kInf;
         double resto_hi = -kInf;
         bool resuelta = true;
