@@ -191,16 +191,6 @@ std::vector<Encierro> encierros_de(const Muestreo &m, const Columnas &columnas) 
     return encierros;
 }
 
-bool cerca_de_polo(const std::vector<Encierro> &encierros, int k) {
-    const int cuantas = static_cast<int>(encierros.size());
-    for (int j = std::max(k - 1, 0); j <= std::min(k + 1, cuantas - 1); ++j) {
-        if (!acotado(encierros[static_cast<std::size_t>(j)])) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &columnas,
                                        std::vector<Encierro> &encierros,
                                        const std::vector<Muestra> &puntos,

@@ -37,8 +37,16 @@ struct Columnas {
 std::vector<Encierro> encierros_de(const Muestreo &m, const Columnas &columnas);
 
 // Whether column k or one beside it may hold a pole: f is not proven
-// bounded there.
-bool cerca_de_polo(const std::vector<Encierro> &encierros, int k);
+// bounded there. Inline: the window asks it of every sample.
+inline bool cerca_de_polo(const std::vector<Encierro> &encierros, int k) {
+    const int cuantas = static_cast<int>(encierros.size());
+    for (int j = std::max(k - 1, 0); j <= std::min(k + 1, cuantas - 1); ++j) {
+        if (!acotado(encierros[static_cast<std::size_t>(j)])) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Every column whose enclosure reaches more than a pixel beyond what the
 // curve covers there, within the window, is searched; the samples found

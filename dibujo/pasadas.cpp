@@ -20,23 +20,29 @@ constexpr double kTolerancia = 0.2;
 void sondas_de_pasada(const std::vector<Muestra> &puntos, std::vector<Tramo> &estados,
                       double ancho_minimo, std::vector<double> &sondas) {
     sondas.clear();
-    const auto fin = estados.end();
-    for (auto e = std::find(estados.begin(), fin, PENDIENTE); e != fin;
-         e = std::find(e + 1, fin, PENDIENTE)) {
-        const std::size_t i = static_cast<std::size_t>(e - estados.begin());
+    for (std::size_t i = 0; i < estados.size(); ++i) {
+        if (estados[i] != PENDIENTE) {
+            // A run of settled stretches, skipped at once.
+            const auto e = std::find(estados.begin() + static_cast<std::ptrdiff_t>(i),
+                                     estados.end(), PENDIENTE);
+            i = static_cast<std::size_t>(e - estados.begin());
+            if (i == estados.size()) {
+                break;
+            }
+        }
         const Muestra &a = puntos[i];
         const Muestra &b = puntos[i + 1];
         const bool fa = finito(a.h);
         const bool fb = finito(b.h);
         if (!fa && !fb) {
-            *e = HECHO;  // nothing to draw between two undefined points
+            estados[i] = HECHO;  // nothing to draw between two undefined points
         } else if (fa && fb) {
             const double h = b.x - a.x;
             sondas.push_back(a.x + h / 4);
             sondas.push_back(a.x + h / 2);
             sondas.push_back(a.x + 3 * h / 4);
         } else if (indivisible(a, b, ancho_minimo)) {
-            *e = CORTE;  // a domain end, found to far below a pixel
+            estados[i] = CORTE;  // a domain end, found to far below a pixel
         } else {
             sondas.push_back(a.x + (b.x - a.x) / 2);
         }
