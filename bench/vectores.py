@@ -18,14 +18,24 @@ least is the figure least disturbed).
 BUILD_DIR is a build configured with -DFUNCION_BENCH=ON -DFUNCION_PYTHON=ON.
 Prints Markdown tables.
 """
+import importlib.util
 import json
 import os
 import subprocess
 import sys
-import time
+
+# The Python package's benchmark holds the public set (e01..e10) with its
+# NumPy forms, and the timing of a best run; both are taken from it, so
+# that the two benchmarks time the same rows the same way.
+_ruta = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "python",
+                     "bench", "mide.py")
+_spec = importlib.util.spec_from_file_location("mide", _ruta)
+mide = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(mide)
 
 # id, the text for funcion, the expression for NumPy (F. for its module)
-# and for numexpr (without F.).
+# and for numexpr (without F.): exp, log and pow alone and in formulas,
+# then the public set.
 FILAS = [
     ("v01", "exp(x)", "F.exp(x)"),
     ("v02", "log(x)", "F.log(x)"),
@@ -35,20 +45,7 @@ FILAS = [
     ("v06", "log(1+x*x)*x", "F.log(1+x*x)*x"),
     ("v07", "x^2.5-log(x)", "x**2.5-F.log(x)"),
     ("v08", "exp(-(x*x)/2)/sqrt(2*3.14159)", "F.exp(-(x*x)/2)/F.sqrt(2*3.14159)"),
-    ("e01", "x^2+3*x-1", "x**2+3*x-1"),
-    ("e02", "2*sin(x)+cos(x)/3", "2*F.sin(x)+F.cos(x)/3"),
-    ("e03", "sqrt(abs(x-2))*exp(-x)", "F.sqrt(F.fabs(x-2))*F.exp(-x)"),
-    ("e04", "(x+1)*(x-1)/(x*x+1)", "(x+1)*(x-1)/(x*x+1)"),
-    ("e05", "log(x+1)+log10(x+2)", "F.log(x+1)+F.log10(x+2)"),
-    ("e06", "sin(x)^2+cos(x)^2", "F.sin(x)**2+F.cos(x)**2"),
-    ("e07", "tanh(x)*sinh(x)-cosh(x)", "F.tanh(x)*F.sinh(x)-F.cosh(x)"),
-    ("e08", "((((x+1)*2-3)/4+5)*6-7)", "((((x+1)*2-3)/4+5)*6-7)"),
-    ("e09",
-     "(x^3-2*x^2+sqrt(abs(x-1)))/(1+exp(-x/2))-log(x+3)*(-x)+sin(2*x+1)*cos(x)/(cosh(x/3)+2)",
-     "(x**3-2*x**2+F.sqrt(F.fabs(x-1)))/(1+F.exp(-x/2))-F.log(x+3)*(-x)"
-     "+F.sin(2*x+1)*F.cos(x)/(F.cosh(x/3)+2)"),
-    ("e10", "2*3+4*5-6/7+x*(1+2*3)", "2*3+4*5-6/7+x*(1+2*3)"),
-]
+] + mide.EXPRESIONES
 PUNTOS = 10**6
 
 
@@ -96,12 +93,7 @@ def hijo(construccion):
             "numexpr": lambda: numexpr.evaluate(e, local_dict={"x": xs}, out=ys),
         }
         for nombre, llamada in motores.items():
-            mejor = float("inf")
-            for _ in range(3):
-                inicio = time.perf_counter()
-                llamada()
-                mejor = min(mejor, time.perf_counter() - inicio)
-            tiempos[nombre + "/" + ident] = mejor / PUNTOS * 1e9
+            tiempos[nombre + "/" + ident] = mide.mejor(llamada, 3) / PUNTOS * 1e9
     print(json.dumps(tiempos))
 
 
@@ -132,14 +124,18 @@ def main():
             minimos(c, ronda_c(banco, vector), "vector" if vector else "scalar")
         for vector in modos:
             minimos(py, ronda_python(construccion, vector), "vector" if vector else "scalar")
+    # Each engine's figure with the forms in use and without, the least of
+    # the two for the engines that do not use them.
+    def ambos(t, motor, ident):
+        return min(t[("vector", motor, ident)], t[("scalar", motor, ident)])
+
     print(f"C, ns per point over 1024 points, least of {rondas} rounds each way:\n")
     print("| id | expression | native | funcion scalar | funcion vector | vector/native | "
           "vector/scalar | run_many scalar | run_many vector |")
     print("|---|---|---|---|---|---|---|---|---|")
     for ident, texto, _ in FILAS:
-        nativo = min(c[("vector", "native", ident)], c[("scalar", "native", ident)])
-        escalar = c[("scalar", "funcion", ident)]
-        vector = c[("vector", "funcion", ident)]
+        nativo = ambos(c, "native", ident)
+        escalar, vector = c[("scalar", "funcion", ident)], c[("vector", "funcion", ident)]
         print(f"| {ident} | `{texto}` | {nativo:.2f} | {escalar:.2f} | {vector:.2f} | "
               f"{vector / nativo:.2f} | {vector / escalar:.2f} | "
               f"{c[('scalar', 'funcion_run', ident)]:.2f} | {c[('vector', 'funcion_run', ident)]:.2f} |")
@@ -148,13 +144,10 @@ def main():
           "vector/numexpr |")
     print("|---|---|---|---|---|---|---|")
     for ident, _, _ in FILAS:
-        numpy_t = min(py[("vector", "NumPy", ident)], py[("scalar", "NumPy", ident)])
-        numexpr_t = min(py[("vector", "numexpr", ident)], py[("scalar", "numexpr", ident)])
-        escalar = py[("scalar", "funcion", ident)]
-        vector = py[("vector", "funcion", ident)]
+        numpy_t, numexpr_t = ambos(py, "NumPy", ident), ambos(py, "numexpr", ident)
+        escalar, vector = py[("scalar", "funcion", ident)], py[("vector", "funcion", ident)]
         print(f"| {ident} | {escalar:.2f} | {vector:.2f} | {numpy_t:.2f} | {numexpr_t:.2f} | "
               f"{vector / numpy_t:.2f} | {vector / numexpr_t:.2f} |")
-
 
 if __name__ == "__main__":
     main()

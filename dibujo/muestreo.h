@@ -74,11 +74,12 @@ struct Curva {
 // The most evaluations one plot may spend.
 constexpr std::size_t kMaxEvaluaciones = 100000;
 // The most enclosures of f over an interval one plot may spend looking
-// for what lies between the samples: about 20 ms on this machine's
-// slowest case, a band in every column. An enclosure that overestimates
-// badly (a quotient near its removable point, seen at a high zoom) can
-// spend it and leave bands where the curve is smooth.
-constexpr std::size_t kMaxEncierros = 24000;
+// for what lies between the samples: about 8 ms of this machine's
+// processor on the slowest case, a band in every column, and enough for a
+// removable point's quotient on [0, 2] (about 17000). An enclosure that
+// overestimates badly (a quotient near its removable point, seen at a
+// high zoom) can spend it and leave bands where the curve is smooth.
+constexpr std::size_t kMaxEncierros = 20000;
 
 // Samples the sound tree `f` (one that drew no report).
 Curva muestrea(const arbol *f, const PeticionMuestreo &peticion);

@@ -1,6 +1,7 @@
 // The input of the fuzz targets that compare evaluations: a text, then
 // (after a NUL byte) the bytes of the x values; without a NUL, the text
-// alone with a fixed set of special values. And the comparison they make.
+// alone with a fixed set of special values. And the comparisons they make,
+// of values and of trees.
 #ifndef FUNCION_FUZZ_ENTRADA_H
 #define FUNCION_FUZZ_ENTRADA_H
 
@@ -60,6 +61,33 @@ inline bool igual(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Every field of every node, the constants bit for bit.
+inline bool mismo_arbol(const funcion_arbol *a, const funcion_arbol *b) {
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    return a->tipo == b->tipo && a->operador == b->operador && a->prioridad == b->prioridad &&
+           std::memcmp(&a->valor, &b->valor, sizeof a->valor) == 0 && a->variable == b->variable &&
+           a->rutina == b->rutina && a->posicion == b->posicion &&
+           mismo_arbol(a->izquierdo, b->izquierdo) && mismo_arbol(a->derecho, b->derecho);
+}
+
+// The values of a block evaluation over xs, `muchos(xs, ys, n)` as
+// function_calculate_many and function_run_many go: into another array,
+// and in place.
+struct EnBloque {
+    std::vector<double> aparte;
+    std::vector<double> en_sitio;
+};
+
+template <typename Muchos>
+inline EnBloque en_bloque(const std::vector<double> &xs, Muchos muchos) {
+    EnBloque r{std::vector<double>(xs.size()), xs};
+    muchos(xs.data(), r.aparte.data(), xs.size());
+    muchos(r.en_sitio.data(), r.en_sitio.data(), r.en_sitio.size());
+    return r;
+}
+
 // The number of faults that the check of `raiz` reports.
 inline int cuenta_faltas(const funcion_arbol *raiz) {
     int faltas = 0;
@@ -68,16 +96,20 @@ inline int cuenta_faltas(const funcion_arbol *raiz) {
     return faltas;
 }
 
-// The tree of the input's text and the number of its faults; null when
-// the input is not used (lee_entrada refused it).
-inline funcion_arbol *lee_arbol(const uint8_t *datos, std::size_t tamano, EntradaFuzz &entrada,
-                                int &informes) {
+// Reads the fuzzer's bytes and runs `prueba(raiz, xs, informes)` on the
+// tree of the input's text, its x values and the number of its faults;
+// nothing when lee_entrada refuses the input. The tree is destroyed after.
+// Returns libFuzzer's 0.
+template <typename Prueba>
+inline int con_arbol(const uint8_t *datos, std::size_t tamano, Prueba prueba) {
+    EntradaFuzz entrada;
     if (!lee_entrada(datos, tamano, entrada)) {
-        return nullptr;
+        return 0;
     }
     funcion_arbol *raiz = function_create(entrada.texto);
-    informes = cuenta_faltas(raiz);
-    return raiz;
+    prueba(raiz, entrada.xs, cuenta_faltas(raiz));
+    function_destroy(raiz);
+    return 0;
 }
 
 #endif

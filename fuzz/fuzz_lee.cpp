@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "entrada.h"
 #include "funcion.h"
 
 namespace {
@@ -18,17 +19,6 @@ void exige(bool condicion) {
     if (!condicion) {
         std::abort();
     }
-}
-
-// Every field of every node, the constants bit for bit.
-bool mismo_arbol(const funcion_arbol *a, const funcion_arbol *b) {
-    if (a == nullptr || b == nullptr) {
-        return a == b;
-    }
-    return a->tipo == b->tipo && a->operador == b->operador && a->prioridad == b->prioridad &&
-           std::memcmp(&a->valor, &b->valor, sizeof a->valor) == 0 && a->variable == b->variable &&
-           a->rutina == b->rutina && a->posicion == b->posicion &&
-           mismo_arbol(a->izquierdo, b->izquierdo) && mismo_arbol(a->derecho, b->derecho);
 }
 
 // The reports of function_syntax_check, gathered through a reporter without

@@ -69,28 +69,20 @@ void compara_potencia(const std::vector<double> &xs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) {
-    EntradaFuzz entrada;
-    int informes = 0;
-    arbol *raiz = lee_arbol(datos, tamano, entrada, informes);
-    if (raiz == nullptr) {
-        return 0;
-    }
-    const std::vector<double> &xs = entrada.xs;
-    compara_forma(&::exp, xs);
-    compara_forma(&::log, xs);
-    compara_potencia(xs);
-    if (informes == 0) {
-        std::vector<double> ys(xs.size());
-        function_calculate_many(xs.data(), ys.data(), xs.size(), raiz);
-        std::vector<double> en_sitio = xs;
-        function_calculate_many(en_sitio.data(), en_sitio.data(), en_sitio.size(), raiz);
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            const double uno = function_calculate(xs[i], raiz);
-            if (!igual(ys[i], uno) || !igual(en_sitio[i], uno)) {
-                std::abort();
+    return con_arbol(datos, tamano, [](arbol *raiz, const std::vector<double> &xs, int informes) {
+        compara_forma(&::exp, xs);
+        compara_forma(&::log, xs);
+        compara_potencia(xs);
+        if (informes == 0) {
+            const EnBloque v = en_bloque(xs, [raiz](const double *x, double *y, std::size_t n) {
+                function_calculate_many(x, y, n, raiz);
+            });
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                const double uno = function_calculate(xs[i], raiz);
+                if (!igual(v.aparte[i], uno) || !igual(v.en_sitio[i], uno)) {
+                    std::abort();
+                }
             }
         }
-    }
-    function_destroy(raiz);
-    return 0;
+    });
 }

@@ -50,17 +50,6 @@ bool bien_formado(const std::string &nombre) {
     return true;
 }
 
-// Every field of every node, the constants bit for bit.
-bool mismo_arbol(const funcion_arbol *a, const funcion_arbol *b) {
-    if (a == nullptr || b == nullptr) {
-        return a == b;
-    }
-    return a->tipo == b->tipo && a->operador == b->operador && a->prioridad == b->prioridad &&
-           std::memcmp(&a->valor, &b->valor, sizeof a->valor) == 0 && a->variable == b->variable &&
-           a->rutina == b->rutina && a->posicion == b->posicion &&
-           mismo_arbol(a->izquierdo, b->izquierdo) && mismo_arbol(a->derecho, b->derecho);
-}
-
 const double kXs[] = {0.0, -0.0, 1.0, -2.5, 3.0, 1e300, -1e-300, HUGE_VAL, std::nan("")};
 
 // The text of a sound tree read back with the table: the same values.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "escaneo.h"
 #include "funcion.h"
 #include "pistas.h"
 
@@ -36,19 +37,6 @@ std::size_t bytes_leidos = 0;
 // a few hundred bytes.
 constexpr std::size_t kLecturasPorByte = 96;
 constexpr std::size_t kBytesPorByte = 1536;
-
-void cuenta(void *faltas, const char *, int) { ++*static_cast<int *>(faltas); }
-
-int faltas_de(const std::string &texto, const funcion_nombres *nombres) {
-    funcion_arbol *raiz = function_parse_with(texto.data(), texto.size(), nombres, nullptr);
-    if (raiz == nullptr) {
-        return -1;
-    }
-    int faltas = 0;
-    function_syntax_check_with(raiz, cuenta, &faltas);
-    function_destroy(raiz);
-    return faltas;
-}
 
 funcion_nombres *tabla_extra() {
     static funcion_nombres *tabla = [] {
@@ -89,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
         exige(linea.compare(0, 6, "hint: ") == 0 && linea.find('\n') == std::string::npos);
         const std::size_t escrito = linea.find(marca);
         if (escrito != std::string::npos) {
-            exige(faltas_de(linea.substr(escrito + marca.size()), nombres) == 0);
+            exige(escaneo::es_sano(linea.substr(escrito + marca.size()), nombres));
         }
     }
     return 0;

@@ -16,40 +16,32 @@
 #include "programa.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) {
-    EntradaFuzz entrada;
-    int informes = 0;
-    arbol *raiz = lee_arbol(datos, tamano, entrada, informes);
-    if (raiz == nullptr) {
-        return 0;
-    }
-    const std::vector<double> &xs = entrada.xs;
-    funcion_programa *programa = function_compile(raiz);
-    if ((programa == nullptr) != (informes > 0)) {
-        std::abort();
-    }
-    if (programa != nullptr) {
-        funcion_interno::Programa traducido;
-        if (funcion_interno::traduce_arbol(raiz, true, 0, traducido) !=
-            funcion_interno::TRADUCIDO) {
+    return con_arbol(datos, tamano, [](arbol *raiz, const std::vector<double> &xs, int informes) {
+        funcion_programa *programa = function_compile(raiz);
+        if ((programa == nullptr) != (informes > 0)) {
             std::abort();
         }
-        funcion_interno::CodigoMaquina codigo = funcion_interno::genera_codigo(traducido);
-        std::vector<double> ys(xs.size());
-        function_run_many(xs.data(), ys.data(), xs.size(), programa);
-        std::vector<double> en_sitio = xs;
-        function_run_many(en_sitio.data(), en_sitio.data(), en_sitio.size(), programa);
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            const double esperado = function_calculate(xs[i], raiz);
-            if (!igual(function_run(xs[i], programa), esperado) || !igual(ys[i], esperado) ||
-                !igual(en_sitio[i], esperado) ||
-                (codigo.funcion != nullptr && !igual(codigo.funcion(xs[i]), esperado))) {
+        if (programa != nullptr) {
+            funcion_interno::Programa traducido;
+            if (funcion_interno::traduce_arbol(raiz, true, 0, traducido) !=
+                funcion_interno::TRADUCIDO) {
                 std::abort();
             }
+            funcion_interno::CodigoMaquina codigo = funcion_interno::genera_codigo(traducido);
+            const EnBloque v = en_bloque(xs, [programa](const double *x, double *y, std::size_t n) {
+                function_run_many(x, y, n, programa);
+            });
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                const double esperado = function_calculate(xs[i], raiz);
+                if (!igual(function_run(xs[i], programa), esperado) ||
+                    !igual(v.aparte[i], esperado) || !igual(v.en_sitio[i], esperado) ||
+                    (codigo.funcion != nullptr && !igual(codigo.funcion(xs[i]), esperado))) {
+                    std::abort();
+                }
+            }
+            funcion_interno::libera_codigo(codigo);
+            funcion_interno::programa_libera(traducido);
         }
-        funcion_interno::libera_codigo(codigo);
-        funcion_interno::programa_libera(traducido);
-    }
-    function_release(programa);
-    function_destroy(raiz);
-    return 0;
+        function_release(programa);
+    });
 }

@@ -55,6 +55,54 @@ void pon_hueco(Intervalo &a, double lo, double hi) {
     }
 }
 
+// The ends of a result computed with its rounding error: each rounded
+// outward.
+void extremos_de(const Redondeado &r, double &lo, double &hi) {
+    lo = abajo(r);
+    hi = arriba(r);
+}
+
+// ------------------------------------------------- corners of a x b
+
+// A corner of two operands: one end of each.
+struct Esquina {
+    double x;
+    double y;
+};
+
+// The corners that give the least and the greatest value of an operation,
+// and whether one gives NaN.
+struct Extremos {
+    Esquina menor;
+    Esquina mayor;
+    bool nan;
+};
+
+// The corners of a and b, {a.lo, b.lo} to {a.hi, b.hi}, judged by `op`
+// rounded to nearest: the first that gives the least value and the first
+// that gives the greatest (the first corner where none compares). Only
+// those two need rounding outward.
+template <typename Operacion>
+Extremos esquinas_extremas(const Intervalo &a, const Intervalo &b, Operacion op) {
+    const Esquina esquinas[4] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
+    Extremos e{esquinas[0], esquinas[0], false};
+    double v_lo = inf;
+    double v_hi = -inf;
+    for (const Esquina &c : esquinas) {
+        const double v = op(c.x, c.y);
+        e.nan = e.nan || std::isnan(v);
+        if (v < v_lo) {
+            v_lo = v;
+            e.menor = c;
+        }
+        if (v > v_hi) {
+            v_hi = v;
+            e.mayor = c;
+        }
+    }
+    return e;
+}
+
 // ------------------------------------------------------ tree shapes
 
 // Whether two subtrees are one: the same node, or the same shape and
@@ -277,13 +325,10 @@ Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado) {
     }
     const bool nan_aqui =
         (contiene(a, 0) && extremo_infinito(b)) || (contiene(b, 0) && extremo_infinito(a));
-    const bool puntos = es_punto(a) && es_punto(b);
     double lo = 0;
     double hi = 0;
-    if (puntos) {
-        const Redondeado p = producto_r(a.lo, b.lo, true);
-        lo = abajo(p);
-        hi = arriba(p);
+    if (es_punto(a) && es_punto(b)) {
+        extremos_de(producto_r(a.lo, b.lo, true), lo, hi);
     } else if (a.lo >= 0 && b.lo >= 0) {
         lo = abajo(producto_r(a.lo, b.lo));
         hi = arriba(producto_r(a.hi, b.hi));
@@ -291,25 +336,10 @@ Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado) {
         // The corners rounded to nearest pick the least and the greatest;
         // those two alone are rounded outward (a zero factor makes an exact
         // zero).
-        const double esquinas[4][2] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
-        int i_lo = 0;
-        int i_hi = 0;
-        double v_lo = inf;
-        double v_hi = -inf;
-        for (int i = 0; i < 4; ++i) {
-            const double p =
-                esquinas[i][0] == 0 || esquinas[i][1] == 0 ? 0.0 : esquinas[i][0] * esquinas[i][1];
-            if (p < v_lo) {
-                v_lo = p;
-                i_lo = i;
-            }
-            if (p > v_hi) {
-                v_hi = p;
-                i_hi = i;
-            }
-        }
-        lo = abajo(producto_r(esquinas[i_lo][0], esquinas[i_lo][1]));
-        hi = arriba(producto_r(esquinas[i_hi][0], esquinas[i_hi][1]));
+        const Extremos e = esquinas_extremas(
+            a, b, [](double x, double y) { return x == 0 || y == 0 ? 0.0 : x * y; });
+        lo = abajo(producto_r(e.menor.x, e.menor.y));
+        hi = arriba(producto_r(e.mayor.x, e.mayor.y));
     }
     Intervalo r = crea(lo, hi, decoracion, a.puede_nan || b.puede_nan || nan_aqui);
     // A gap scales by a constant factor.
@@ -355,40 +385,22 @@ Intervalo cociente(const Intervalo &a, const Intervalo &b) {
     }
     const int decoracion = menor(menor(a.decoracion, b.decoracion), FUNCION_DAC);
     const bool nan_aqui = extremo_infinito(a) && extremo_infinito(b);
-    const bool puntos = es_punto(a) && es_punto(b);
     double lo = 0;
     double hi = 0;
-    if (puntos) {
-        const Redondeado q = cociente_r(a.lo, b.lo, true);
-        lo = abajo(q);
-        hi = arriba(q);
+    if (es_punto(a) && es_punto(b)) {
+        extremos_de(cociente_r(a.lo, b.lo, true), lo, hi);
     } else if (b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi)) {
         // A positive divisor: each end of the quotient comes from one corner.
         lo = abajo(cociente_r(a.lo, a.lo >= 0 ? b.hi : b.lo));
         hi = arriba(cociente_r(a.hi, a.hi >= 0 ? b.lo : b.hi));
     } else {
-        const double esquinas[4][2] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
-        int i_lo = 0;
-        int i_hi = 0;
-        double v_lo = inf;
-        double v_hi = -inf;
-        for (int i = 0; i < 4; ++i) {
-            const double q = esquinas[i][0] / esquinas[i][1];
-            if (std::isnan(q)) {
-                // inf / inf: the values may be anything of their sign.
-                return crea(-inf, inf, decoracion, true);
-            }
-            if (q < v_lo) {
-                v_lo = q;
-                i_lo = i;
-            }
-            if (q > v_hi) {
-                v_hi = q;
-                i_hi = i;
-            }
+        const Extremos e = esquinas_extremas(a, b, [](double x, double y) { return x / y; });
+        if (e.nan) {
+            // inf / inf: the values may be anything of their sign.
+            return crea(-inf, inf, decoracion, true);
         }
-        lo = abajo(cociente_r(esquinas[i_lo][0], esquinas[i_lo][1]));
-        hi = arriba(cociente_r(esquinas[i_hi][0], esquinas[i_hi][1]));
+        lo = abajo(cociente_r(e.menor.x, e.menor.y));
+        hi = arriba(cociente_r(e.mayor.x, e.mayor.y));
     }
     Intervalo r = crea(lo, hi, decoracion, a.puede_nan || b.puede_nan || nan_aqui);
     if (con_hueco(a) && es_punto(b) && std::isfinite(b.lo)) {

@@ -8,7 +8,7 @@
 // to nearest or subnormals are flushed.
 //
 // The forms follow ARM's optimized-routines (MIT licence); see
-// rutinas_avx2.cpp.
+// rutinas_avx2.h.
 #include "rutinas_vector.h"
 
 #include <math.h>

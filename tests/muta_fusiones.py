@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Mutation test of the vector forms' check at first use.
 
-Each fused multiply-add of src/rutinas_avx2.cpp is in turn written as a
+Each fused multiply-add of the vector forms (src/rutinas_avx2.h and the
+files that include it) is in turn written as a
 product and a separate sum (the mistake of a form that fuses where the C
 library does not, or a C library built with one fusion less); the mutant is
 built into the comparison (tests/compara_rutinas.cpp) and run over the
@@ -26,7 +27,12 @@ import sys
 import tempfile
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FUENTE = os.path.join(RAIZ, "src", "rutinas_avx2.cpp")
+SRC = os.path.join(RAIZ, "src")
+# The forms' files: the header that defines the fused helpers, and the
+# files that use it. The tables take no fusion and are built once.
+CABECERA = "rutinas_avx2.h"
+FORMAS = ["rutinas_avx2.cpp", "potencia_avx2.cpp"]
+TABLAS = "tablas_avx2.cpp"
 BANDERAS = ["-std=c++17", "-O2", "-ffp-contract=off", "-fno-math-errno",
             "-I", os.path.join(RAIZ, "include"), "-I", os.path.join(RAIZ, "src")]
 VECTORES = ["-mavx2", "-mfma"]
@@ -45,24 +51,23 @@ inline Vector sin_fusion_diferencia(Vector a, Vector b, Vector c) { return _mm25
 LLAMADA = re.compile(r"\b(fusion_resta|fusion|_mm256_fmsub_pd)\(")
 
 
-def sitios(lineas):
-    """(line index, column, name) of every fused call outside comments and definitions."""
+def sitios(textos):
+    """(file, line index, column, name) of every fused call outside comments
+    and definitions."""
     encontrados = []
-    for i, linea in enumerate(lineas):
-        codigo = linea.split("//")[0]
-        if "inline Vector" in codigo:
-            continue
-        for m in LLAMADA.finditer(codigo):
-            encontrados.append((i, m.start(), m.group(1)))
+    for archivo, lineas in textos.items():
+        for i, linea in enumerate(lineas):
+            codigo = linea.split("//")[0]
+            if "inline Vector" in codigo:
+                continue
+            for m in LLAMADA.finditer(codigo):
+                encontrados.append((archivo, i, m.start(), m.group(1)))
     return encontrados
 
 
-def mutante(lineas, sitio):
-    i, columna, nombre = sitio
+def con_ayudas(lineas):
+    """The header with the unfused helpers after the fused ones."""
     copia = list(lineas)
-    linea = copia[i]
-    copia[i] = linea[:columna] + SIN_FUSION[nombre] + linea[columna + len(nombre):]
-    # The unfused helpers, after the fused ones.
     for j, l in enumerate(copia):
         if "inline Vector fusion_resta" in l:
             k = j
@@ -70,7 +75,16 @@ def mutante(lineas, sitio):
                 k += 1
             copia.insert(k + 1, AYUDAS)
             break
-    return "".join(copia)
+    return copia
+
+
+def mutante(textos, sitio):
+    """The forms' files with the one fused call at `sitio` unfused."""
+    archivo, i, columna, nombre = sitio
+    copia = {k: list(v) for k, v in textos.items()}
+    linea = copia[archivo][i]
+    copia[archivo][i] = linea[:columna] + SIN_FUSION[nombre] + linea[columna + len(nombre):]
+    return copia
 
 
 def compila(salida, fuente, extra, objeto):
@@ -78,17 +92,24 @@ def compila(salida, fuente, extra, objeto):
                    check=True, cwd=salida)
 
 
-def corre(carpeta, nombre, texto, comunes, n):
+def corre(carpeta, nombre, textos, comunes, n):
     """The comparison's verdict on one version of the forms: per routine,
     whether the check at first use passes, how many inputs differ, and the
     first of them (x, or x and y for pow, as doubles' bits in hexadecimal)."""
-    fuente = os.path.join(carpeta, nombre + ".cpp")
-    with open(fuente, "w") as f:
-        f.write(texto)
-    objeto = os.path.join(carpeta, nombre + ".o")
-    programa = os.path.join(carpeta, nombre)
-    compila(carpeta, fuente, VECTORES, objeto)
-    subprocess.run(["g++", objeto] + comunes + ["-o", programa, "-lm"], check=True)
+    propia = os.path.join(carpeta, nombre)
+    os.mkdir(propia)
+    for archivo, lineas in textos.items():
+        if archivo == CABECERA:
+            lineas = con_ayudas(lineas)
+        with open(os.path.join(propia, archivo), "w") as f:
+            f.write("".join(lineas))
+    objetos = []
+    for archivo in FORMAS:
+        objeto = os.path.join(propia, archivo + ".o")
+        compila(propia, os.path.join(propia, archivo), VECTORES, objeto)
+        objetos.append(objeto)
+    programa = os.path.join(propia, nombre)
+    subprocess.run(["g++"] + objetos + comunes + ["-o", programa, "-lm"], check=True)
     salida = subprocess.run([programa, str(n)], capture_output=True, text=True).stdout
     resultado = {}
     ejemplos = []
@@ -117,27 +138,30 @@ def main():
     if not (re.search(r"\bavx2\b", banderas_cpu) and re.search(r"\bfma\b", banderas_cpu)):
         print("the processor lacks AVX2 or FMA: nothing to test")
         return 0
-    with open(FUENTE) as f:
-        lineas = f.readlines()
+    textos = {}
+    for archivo in [CABECERA] + FORMAS:
+        with open(os.path.join(SRC, archivo)) as f:
+            textos[archivo] = f.readlines()
     with tempfile.TemporaryDirectory() as carpeta:
         comunes = []
-        for fuente in ("src/rutinas_vector.cpp", "tests/compara_rutinas.cpp"):
+        for fuente, extra in (("src/rutinas_vector.cpp", []), ("tests/compara_rutinas.cpp", []),
+                              ("src/" + TABLAS, VECTORES)):
             objeto = os.path.join(carpeta, os.path.basename(fuente) + ".o")
-            compila(carpeta, os.path.join(RAIZ, fuente), [], objeto)
+            compila(carpeta, os.path.join(RAIZ, fuente), extra, objeto)
             comunes.append(objeto)
-        base = corre(carpeta, "base", "".join(lineas), comunes, n)
+        base = corre(carpeta, "base", textos, comunes, n)
         bien = all(r["pasa"] and r["distintos"] == 0 for r in base.values())
         print("unmutated: " + ", ".join(
             "%s %s, %d differ" % (k, "passes" if r["pasa"] else "FAILS", r["distintos"])
             for k, r in base.items()))
-        lista = sitios(lineas)
+        lista = sitios(textos)
         with concurrent.futures.ThreadPoolExecutor(max_workers=2) as grupo:
-            trabajos = [grupo.submit(corre, carpeta, "m%d" % k, mutante(lineas, s), comunes, n)
+            trabajos = [grupo.submit(corre, carpeta, "m%d" % k, mutante(textos, s), comunes, n)
                         for k, s in enumerate(lista)]
             resultados = [t.result() for t in trabajos]
     fallados = 0
     for sitio, r in zip(lista, resultados):
-        i, _, nombre = sitio
+        archivo, i, _, nombre = sitio
         difieren = {k: v for k, v in r.items() if v["distintos"] > 0}
         if not difieren:
             veredicto = "no input of the sets differs"
@@ -149,7 +173,8 @@ def main():
         detalle = ", ".join("%s %d differ, check %s" % (k, v["distintos"],
                                                          "passes" if v["pasa"] else "fails")
                             for k, v in r.items() if v["distintos"] > 0 or not v["pasa"])
-        print("line %d %s: %s%s" % (i + 1, nombre, veredicto, ": " + detalle if detalle else ""))
+        print("%s:%d %s: %s%s" % (archivo, i + 1, nombre, veredicto,
+                                   ": " + detalle if detalle else ""))
         if muestras and veredicto == "MISSED":
             for k, v in difieren.items():
                 print("  %s: %s" % (k, " ".join(v["muestras"])))
