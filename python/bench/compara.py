@@ -9,10 +9,11 @@ quad(f, a, b) and quad(lambda x: f(x), a, b). Builds take turns within
 every round; each figure is the median over the rounds of the best of a
 few runs. Prints Markdown tables.
 
-    /usr/bin/python3 python/bench/compara.py BEFORE_DIR AFTER_DIR [rounds]
+    /usr/bin/python3 python/bench/compara.py BEFORE_DIR AFTER_DIR [rounds] [arrays]
 
 Each DIR holds the package folder funcion/ (a build's python/ folder, or
-a copy of it).
+a copy of it). With "arrays" only the scalar call and the arrays are
+measured: a build from before f.lowlevelcallable has no quad to compare.
 """
 import os
 import platform
@@ -48,6 +49,7 @@ def carga(carpeta, nombre):
 
 def main():
     rondas = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    con_quad = sys.argv[4:5] != ["arrays"]
     # The after first: an extension finds funcion._errores by that name.
     despues = carga(sys.argv[2], "funcion")
     paquetes = {"before": carga(sys.argv[1], "funcion_antes"), "after": despues}
@@ -69,7 +71,7 @@ def main():
                 vueltas = 20000
                 t = min(timeit.repeat(lambda: f(1.2345), number=vueltas, repeat=3)) / vueltas
                 muestras.setdefault((ident, cual, "scalar"), []).append(t * 1e9)
-            for cual, paquete in orden:
+            for cual, paquete in orden if con_quad else ():
                 f = paquete.compile(texto)
                 vias = (("callable", lambda f=f: f.lowlevelcallable), ("f", lambda f=f: f),
                         ("lambda", lambda f=f: lambda x: f(x)))
@@ -104,7 +106,7 @@ def main():
           f"{geomedia(razones['out']):.3f} | | | {geomedia(razones['new']):.3f} |")
     print(f"\nWorst array row, after/before: {max(razones['out'] + razones['new']):.3f}\n")
 
-    for pedido, opciones in QUAD.items():
+    for pedido, opciones in QUAD.items() if con_quad else ():
         print(f"\nscipy.integrate.quad over [-0.9, 3] ({opciones or 'its defaults'}), "
               "µs a call; the speed-ups are the after build's callable against quad(f) and "
               "against quad(lambda x: f(x)):\n")
