@@ -6,6 +6,7 @@
 // walk's own arithmetic.
 #include <math.h>
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -272,8 +273,19 @@ arbol *deriva(Derivacion &d, const arbol *nodo) {
             break;
     }
     if (!tiene_x(v)) {
-        // c * u^(c-1) * u', c - 1 by the walk's own subtraction
         const double c = arbol_calcula(v, 0.0);
+        if (std::isfinite(c) && std::fabs(c) >= 0x1p53) {
+            // c - 1 rounds back to c from 2^53 up: an even exponent for an
+            // odd one, and the wrong sign below 0. c * u^c / u * u' instead
+            // (undefined at u = 0, where it is 0: a loss of the derivative's
+            // value at one point, never of its sign).
+            return binario(
+                d, PRODUCTO,
+                binario(d, PRODUCTO, numero(d, c),
+                        binario(d, COCIENTE, copia(d, nodo, nullptr), copia(d, u, nullptr))),
+                deriva(d, u));
+        }
+        // c * u^(c-1) * u', c - 1 by the walk's own subtraction
         return binario(
             d, PRODUCTO,
             binario(d, PRODUCTO, numero(d, c),

@@ -406,6 +406,10 @@ TEST(Derivada, KnownDerivatives) {
         {"sin(x)^2+cos(x)^2", "2*sin(x)*cos(x)+2*cos(x)*(-sin(x))", 0.7,
          2 * std::sin(0.7) * std::cos(0.7) + 2 * std::cos(0.7) * -std::sin(0.7)},
         {"abs(x)", "x/abs(x)", -3, -1},
+        // From 2^53 up c - 1 rounds to c, an even exponent for an odd one:
+        // the derivative would be positive below 0.
+        {"x^1152921504606846976", "1152921504606846976*(x^1152921504606846976/x)", -1,
+         -1152921504606846976.0},
     };
     for (const CasoDerivada &c : casos) {
         SCOPED_TRACE(c.texto);
@@ -676,6 +680,9 @@ TEST(Raices, Table) {
         // Found by the long fuzz search: a piece ending at 0 was split
         // outside itself, through the bits of -0. x^3 rounds to 0 near 0.
         {"x^3", -inf, 9.346086988814476e-307, {0}, 0, 1},
+        // And a zero just below -1 that Newton threw away, as the
+        // derivative's exponent c - 1 had rounded to the even c.
+        {"x-11+x^3231111111111111111111", -1.25, 0, {-1}, 0, 1},
         {"sin(1/x)",
          0.05,
          1,
