@@ -82,6 +82,8 @@ double medio_doubles(double lo, double hi) {
 struct Buscador {
     const arbol *f;
     const arbol *derivada;  // null: no Newton, nothing proven unique
+    double lo;              // the interval searched, which every root stays in
+    double hi;
 };
 
 // `f`: the enclosure of f over the piece, which the caller has.
@@ -191,10 +193,12 @@ bool monotona(const Buscador &b, double lo, double hi) {
 // enclosures round too coarsely for N(X) to fall inside X (a zero among the
 // smallest doubles, or on the point where a piece was split), the zero is
 // still proven when f is continuous and monotone over the piece widened to
-// kPasosUnica doubles and has opposite signs at its ends.
+// kPasosUnica doubles (within the interval searched) and has opposite
+// signs at its ends.
 void anota_estrecha(const Buscador &b, Hallazgos &h, Pieza p) {
     const auto lado = static_cast<int>((kPasosUnica - pasos_entre(p.lo, p.hi)) / 2);
-    const Pieza ancha{cotas::baja(p.lo, lado), cotas::sube(p.hi, lado)};
+    const Pieza ancha{std::max(cotas::baja(p.lo, lado), b.lo),
+                      std::min(cotas::sube(p.hi, lado), b.hi)};
     if (std::isfinite(ancha.lo) && std::isfinite(ancha.hi) && monotona(b, ancha.lo, ancha.hi)) {
         const Intervalo f_lo = arbol_intervalo(b.f, intervalo_x(ancha.lo, ancha.lo));
         const Intervalo f_hi = arbol_intervalo(b.f, intervalo_x(ancha.hi, ancha.hi));
@@ -355,7 +359,7 @@ extern "C" int function_roots(double lo, double hi, const arbol *handle, funcion
         }
         n = 1;
     } else {
-        const Buscador b{handle, derivada};
+        const Buscador b{handle, derivada, lo, hi};
         Hallazgos h{raices, 0, pendientes, 0};
         busca(b, h, lo, hi);
         n = ordena(b, raices, h.cuantas);

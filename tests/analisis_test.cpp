@@ -674,6 +674,9 @@ TEST(Raices, Table) {
         // among the smallest doubles, where N(X) rounds wider than X.
         {"x^3-2*x", -10, 10, {-std::sqrt(2.0), 0, std::sqrt(2.0)}, 3, 3},
         {"x^3-2*x+1e-320", -5, 5, {-std::sqrt(2.0), 5e-321, std::sqrt(2.0)}, 3, 3},
+        // The same zero a double from the end of the interval: what proves
+        // it stays inside.
+        {"x^3-2*x+1e-320", -1, 5.003e-321, {5e-321}, 0, 1},
         // Scales far apart: split by the doubles between them, not halved.
         {"tanh(1e300*x)", -10, 10, {0}, 1, 1},
         {"x+1", -inf, 0, {-1}, 1, 1},
@@ -702,7 +705,9 @@ TEST(Raices, Table) {
         }
         size_t unicas = 0;
         for (size_t i = 0; i < n; ++i) {
+            EXPECT_LE(c.lo, raices[i].lo);
             EXPECT_LE(raices[i].lo, raices[i].hi);
+            EXPECT_LE(raices[i].hi, c.hi);
             if (i > 0) {
                 EXPECT_LT(raices[i - 1].hi, raices[i].lo);
             }
