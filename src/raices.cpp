@@ -121,7 +121,10 @@ Newton newton(const Buscador &b, Pieza &p, Intervalo f) {
         }
         const double m = p.lo == p.hi ? p.lo : medio(p.lo, p.hi);
         const Intervalo fm = arbol_intervalo(b.f, intervalo_x(m, m));
-        if (fm.decoracion == FUNCION_EMPTY || std::isnan(fm.lo)) {
+        // A value that overflows is no real number for the mean value
+        // theorem to step from: 16*x's -inf at -1e308 would throw the
+        // zero at 0 away.
+        if (fm.decoracion == FUNCION_EMPTY || !std::isfinite(fm.lo) || !std::isfinite(fm.hi)) {
             return SIN_DECIDIR;
         }
         const Intervalo n = resta(intervalo_x(m, m), cociente(fm, d));

@@ -683,6 +683,9 @@ TEST(Raices, Table) {
         // Found by the long fuzz search: a piece ending at 0 was split
         // outside itself, through the bits of -0. x^3 rounds to 0 near 0.
         {"x^3", -inf, 9.346086988814476e-307, {0}, 0, 1},
+        // A zero that Newton threw away, stepping from f's value where it
+        // overflows to -inf.
+        {"x*4*4", -1.518221785775123e+308, 2.99676617536635e-310, {0}, 1, 1},
         // And a zero just below -1 that Newton threw away, as the
         // derivative's exponent c - 1 had rounded to the even c.
         {"x-11+x^3231111111111111111111", -1.25, 0, {-1}, 0, 1},
