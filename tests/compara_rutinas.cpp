@@ -18,29 +18,11 @@
 #include <vector>
 
 #include "rutinas_vector.h"
+#include "valores.h"
 
 namespace {
 
 using funcion_interno::RutinaBloque;
-
-double de_bits(uint64_t bits) {
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-uint64_t bits_de(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-bool mismos_bits(double a, double b) {
-    if (std::isnan(a) || std::isnan(b)) {
-        return std::isnan(a) && std::isnan(b);
-    }
-    return bits_de(a) == bits_de(b);
-}
 
 // Feeds inputs to the form and to the C library in batches, and counts.
 class Comparacion {
@@ -66,7 +48,7 @@ class Comparacion {
         double (*volatile rutina)(double) = rutina_;
         for (std::size_t i = 0; i < xs_.size(); ++i) {
             const double esperado = rutina(xs_[i]);
-            if (!mismos_bits(ys_[i], esperado)) {
+            if (!igual(ys_[i], esperado)) {
                 if (++distintos_ <= 5) {
                     std::printf("  x = %a: the C library %a, the vector form %a\n", xs_[i],
                                 esperado, ys_[i]);
@@ -209,7 +191,7 @@ class ComparacionPotencia {
         double (*volatile rutina)(double, double) = &::pow;
         for (std::size_t i = 0; i < xs_.size(); ++i) {
             const double esperado = rutina(xs_[i], ys_[i]);
-            if (!mismos_bits(zs_[i], esperado) && ++distintos_ <= 5) {
+            if (!igual(zs_[i], esperado) && ++distintos_ <= 5) {
                 std::printf("  pow(%a, %a): the C library %a, the vector form %a\n", xs_[i], ys_[i],
                             esperado, zs_[i]);
             }

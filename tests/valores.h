@@ -4,6 +4,7 @@
 #define FUNCION_TESTS_VALORES_H
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -17,6 +18,19 @@ inline bool igual(double a, double b) {
         return std::isnan(a) && std::isnan(b);
     }
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A double from its bits, and its bits.
+inline double de_bits(uint64_t bits) {
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+inline uint64_t bits_de(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
 
 // Zeros, infinities, NaN, subnormals, extremes, and ordinary values around

@@ -17,6 +17,7 @@
 
 #include "funcion.h"
 #include "rutinas_vector.h"
+#include "valores.h"
 
 #if defined(__x86_64__)
 #include <xmmintrin.h>
@@ -25,18 +26,6 @@
 namespace {
 
 using namespace funcion_interno;
-
-double de_bits(uint64_t bits) {
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-uint64_t bits_de(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
 
 // The C library's routine through a pointer the compiler cannot fold.
 double llama(double (*rutina)(double), double x) {
