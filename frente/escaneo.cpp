@@ -37,19 +37,11 @@ bool es_sano(const std::string &texto, const funcion_nombres *nombres) {
 
 bool es_digito(char c) { return c >= '0' && c <= '9'; }
 bool es_letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool es_de_nombre(char c) { return es_letra(c) || es_digito(c) || c == '_'; }
 
-// No name is longer than this: the language's longest has five
-// characters, a host's at most 31. Only that much of a run is offered to
-// the module, so that a long run of letters costs a few short reads at
-// each of its places, not a read of every prefix of the rest of the run.
-
-// The length of the function name that the module reads at `i`, or 0: the
-// longest run of letters and digits there that reads as one routine alone.
-// Asking the module keeps the language's names in its table only.
 std::size_t nombre_en(const std::string &texto, std::size_t i, const funcion_nombres *nombres) {
     std::size_t fin = i;
-    while (fin < texto.size() && fin - i < kMaxNombre &&
-           (es_letra(texto[fin]) || es_digito(texto[fin]))) {
+    while (fin < texto.size() && fin - i < FUNCION_MAX_NOMBRE && es_de_nombre(texto[fin])) {
         ++fin;
     }
     for (std::size_t largo = fin - i; largo > 0; --largo) {

@@ -11,12 +11,6 @@
 
 namespace escaneo {
 
-// No name is longer than this: the language's longest has five
-// characters, a host's at most 31. Only that much of a run is offered to
-// the module, so that a long run of letters costs a few short reads at
-// each of its places, not a read of every prefix of the rest of the run.
-constexpr std::size_t kMaxNombre = 31;
-
 // The number of faults of `texto` read with `nombres`; -1 when the module
 // does not read it.
 int faltas_de(const std::string &texto, const funcion_nombres *nombres);
@@ -24,13 +18,18 @@ int faltas_de(const std::string &texto, const funcion_nombres *nombres);
 // Whether the module reads `texto` with `nombres` and finds no fault.
 bool es_sano(const std::string &texto, const funcion_nombres *nombres);
 
-// A decimal digit; an ASCII letter.
+// A decimal digit; an ASCII letter; what a name is made of (a letter, a
+// digit or '_').
 bool es_digito(char c);
 bool es_letra(char c);
+bool es_de_nombre(char c);
 
 // The length of the function name that the module reads at `i`, or 0: the
-// longest run of letters and digits there that reads as one routine alone.
-// Asking the module keeps the language's names in its table only.
+// longest run of a name's characters there that reads as one routine
+// alone. Asking the module keeps the language's names in its table only.
+// No name is longer than FUNCION_MAX_NOMBRE: only that much of a run is
+// offered to the module, so that a long run of letters costs a few short
+// reads at each of its places, not a read of every prefix of the rest.
 std::size_t nombre_en(const std::string &texto, std::size_t i, const funcion_nombres *nombres);
 
 // The operators of the language; the hints' test holds this to the

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "escaneo.h"
 #include "funcion.h"
 
 namespace {
 
+using escaneo::es_de_nombre;
 using escaneo::es_digito;
 using escaneo::es_letra;
 using escaneo::es_operador;
@@ -21,7 +23,6 @@ using escaneo::faltas_de;
 using escaneo::fin_grupo;
 using escaneo::fin_numero;
 using escaneo::fin_operando;
-using escaneo::kMaxNombre;
 using escaneo::nombre_en;
 
 // ------------------------------------------------------------ the repairs
@@ -100,7 +101,8 @@ constexpr Ajeno kAjenos[] = {
 
 // Each run of letters that is one of the names of `ajeno` replaced by what
 // it stands for, after a "*" where an operand comes before it. An e just
-// after a number is left alone: it may be meant as an exponent.
+// after a number is left alone: it may be meant as an exponent. A '_' joins
+// the run, as it joins a host's name (pi_2 is no pi).
 std::string sin_ajeno(const std::string &texto, const Ajeno &ajeno,
                       const funcion_nombres *nombres) {
     std::string salida;
@@ -111,7 +113,7 @@ std::string sin_ajeno(const std::string &texto, const Ajeno &ajeno,
             continue;
         }
         std::size_t fin = i;
-        while (fin < texto.size() && es_letra(texto[fin])) {
+        while (fin < texto.size() && (es_letra(texto[fin]) || texto[fin] == '_')) {
             ++fin;
         }
         const std::string_view corrida(texto.data() + i, fin - i);
@@ -170,9 +172,9 @@ bool definido(const Ajeno &ajeno, const funcion_nombres *nombres) {
     return es;
 }
 
-// The runs of letters and digits in `texto` that name one of the module's
+// The runs of a name's characters in `texto` that name one of the module's
 // extra names (function_names_math) which `nombres` lacks, each once, in
-// the order met: grafica's --math and the page's switch provide them.
+// the order met.
 std::vector<std::string> extras_ausentes(const std::string &texto, const funcion_nombres *nombres) {
     std::vector<std::string> salida;
     funcion_nombres *extras = function_names_create();
@@ -187,7 +189,7 @@ std::vector<std::string> extras_ausentes(const std::string &texto, const funcion
             continue;
         }
         std::size_t fin = i;
-        while (fin < texto.size() && (es_letra(texto[fin]) || es_digito(texto[fin]))) {
+        while (fin < texto.size() && es_de_nombre(texto[fin])) {
             ++fin;
         }
         const std::string corrida = texto.substr(i, fin - i);
@@ -197,7 +199,7 @@ std::vector<std::string> extras_ausentes(const std::string &texto, const funcion
         for (const std::string &visto : salida) {
             nuevo = nuevo && visto != corrida;
         }
-        if (nuevo && fin - i <= kMaxNombre && lee_nombre(corrida, extras) &&
+        if (nuevo && fin - i <= FUNCION_MAX_NOMBRE && lee_nombre(corrida, extras) &&
             !lee_nombre(corrida, nombres)) {
             salida.push_back(corrida);
         }
@@ -424,45 +426,42 @@ std::string con_potencias(const std::string &texto) {
     return salida;
 }
 
-}  // namespace
+// ------------------------------------------------------------ the hints
 
-std::vector<std::string> pistas(const char *texto, std::size_t largo,
-                                const funcion_nombres *nombres) {
-    std::vector<std::string> salida;
-    const std::string original = texto != nullptr ? std::string(texto, largo) : std::string();
-    const int faltas = faltas_de(original, nombres);
-    if (faltas < 0) {
-        return salida;
-    }
-    const bool sano = faltas == 0;
+// One repair: what it explains, and the text it makes.
+struct Reparacion {
+    std::string explicacion;
+    std::string reparado;
+};
 
-    // The repairs in the order in which they apply together.
-    struct Reparacion {
-        std::string explicacion;
-        std::string reparado;
-    };
-    std::vector<Reparacion> reparaciones;
-    std::string todo = original;
+// The repairs in the order in which they apply together, and in `todo`
+// the text with all of them applied. A sound text gets only the
+// parentheses' repair.
+std::vector<Reparacion> reparaciones(const std::string &original, bool sano,
+                                     const funcion_nombres *nombres, const char *mas_nombres,
+                                     std::string &todo) {
+    std::vector<Reparacion> lista;
+    todo = original;
     if (!sano) {
         for (const Cambio &cambio : kCambios) {
-            reparaciones.push_back({cambio.explicacion, con_cambio(original, cambio)});
+            lista.push_back({cambio.explicacion, con_cambio(original, cambio)});
             todo = con_cambio(todo, cambio);
         }
-        reparaciones.push_back({lee_nombre("pi", nombres)
-                                    ? "\xCF\x80 is written pi"
-                                    : "\xCF\x80 is written 3.141592653589793 (or pi, with "
-                                      "grafica --math and the page's \"more routines\" "
-                                      "switch)",
-                                sin_letra_pi(original, nombres)});
-        reparaciones.push_back({"the variable is a lower-case x", con_x_minuscula(original)});
-        reparaciones.push_back({"the decimal point is a point", con_punto_decimal(original)});
-        reparaciones.push_back({"|...| is written abs(...)", sin_barras(original)});
-        reparaciones.push_back({"blanks are not part of the language", sin_blancos(original)});
+        std::string pi = "\xCF\x80 is written pi";
+        if (!lee_nombre("pi", nombres)) {
+            pi = "\xCF\x80 is written 3.141592653589793";
+            pi += mas_nombres != nullptr ? std::string(" (or pi, with ") + mas_nombres + ")" : "";
+        }
+        lista.push_back({pi, sin_letra_pi(original, nombres)});
+        lista.push_back({"the variable is a lower-case x", con_x_minuscula(original)});
+        lista.push_back({"the decimal point is a point", con_punto_decimal(original)});
+        lista.push_back({"|...| is written abs(...)", sin_barras(original)});
+        lista.push_back({"blanks are not part of the language", sin_blancos(original)});
         todo = sin_blancos(
             sin_barras(con_punto_decimal(con_x_minuscula(sin_letra_pi(todo, nombres)))));
         for (const Ajeno &ajeno : kAjenos) {
             if (!definido(ajeno, nombres)) {
-                reparaciones.push_back({ajeno.explicacion, sin_ajeno(original, ajeno, nombres)});
+                lista.push_back({ajeno.explicacion, sin_ajeno(original, ajeno, nombres)});
                 todo = sin_ajeno(todo, ajeno, nombres);
             }
         }
@@ -470,44 +469,66 @@ std::vector<std::string> pistas(const char *texto, std::size_t largo,
         // were the only thing to repair.
         const std::string juntos = sin_blancos(original);
         const std::string llamadas = con_argumentos(juntos, nombres);
-        reparaciones.push_back({"a routine takes its argument in parentheses",
-                                llamadas != juntos ? llamadas : original});
-        reparaciones.push_back({"a power is written ^", con_potencias(original)});
-        reparaciones.push_back(
+        lista.push_back({"a routine takes its argument in parentheses",
+                         llamadas != juntos ? llamadas : original});
+        lista.push_back({"a power is written ^", con_potencias(original)});
+        lista.push_back(
             {"a sign right after an operator needs parentheses", con_signos(original, nombres)});
-        reparaciones.push_back({"a product needs its *", con_productos(original, nombres)});
+        lista.push_back({"a product needs its *", con_productos(original, nombres)});
         todo = con_productos(con_signos(con_potencias(con_argumentos(todo, nombres)), nombres),
                              nombres);
     }
-    reparaciones.push_back({cuenta_parentesis(original), balanceado(original)});
+    lista.push_back({cuenta_parentesis(original), balanceado(original)});
     todo = balanceado(todo);
-    const bool todo_sano = todo != original && es_sano(todo, nombres);
+    return lista;
+}
 
-    for (std::size_t i = 0; i < reparaciones.size(); ++i) {
+// The hint of one repair, with the text to write where the module finds
+// one sound (all the repairs together first, else the repair's own); empty
+// when the repair changes nothing or its hint was given.
+std::string pista_de(const Reparacion &r, const std::string &original, const std::string &todo,
+                     bool todo_sano, const std::vector<std::string> &dichas,
+                     const funcion_nombres *nombres) {
+    const std::string dicha = "hint: " + r.explicacion;
+    const bool ya_dicha = std::any_of(dichas.begin(), dichas.end(), [&](const std::string &p) {
+        return p.compare(0, dicha.size(), dicha) == 0;
+    });
+    if (r.reparado == original || ya_dicha) {
+        return "";
+    }
+    if (todo_sano) {
+        return dicha + "; write " + todo;
+    }
+    return es_sano(r.reparado, nombres) ? dicha + "; write " + r.reparado : dicha;
+}
+
+}  // namespace
+
+std::vector<std::string> pistas(const char *texto, std::size_t largo,
+                                const funcion_nombres *nombres, const char *mas_nombres) {
+    std::vector<std::string> salida;
+    const std::string original = texto != nullptr ? std::string(texto, largo) : std::string();
+    const int faltas = faltas_de(original, nombres);
+    if (faltas < 0) {
+        return salida;
+    }
+    const bool sano = faltas == 0;
+    std::string todo;
+    const std::vector<Reparacion> lista = reparaciones(original, sano, nombres, mas_nombres, todo);
+    const bool todo_sano = todo != original && es_sano(todo, nombres);
+    for (std::size_t i = 0; i < lista.size(); ++i) {
         // The extra names the text uses come before the last hint, that of
-        // the parentheses: next to the hints about names.
-        if (i + 1 == reparaciones.size() && !sano) {
+        // the parentheses: next to the hints about names. A door that
+        // offers no extra names gives no such hint.
+        if (i + 1 == lista.size() && !sano && mas_nombres != nullptr) {
             for (const std::string &nombre : extras_ausentes(original, nombres)) {
-                salida.push_back(
-                    "hint: grafica --math and the page's \"more routines\" switch provide " +
-                    nombre);
+                salida.push_back(std::string("hint: ") + mas_nombres + " provides " + nombre);
             }
         }
-        const Reparacion &r = reparaciones[i];
-        const std::string dicha = "hint: " + r.explicacion;
-        const bool ya_dicha = std::any_of(salida.begin(), salida.end(), [&](const std::string &p) {
-            return p.compare(0, dicha.size(), dicha) == 0;
-        });
-        if (r.reparado == original || ya_dicha) {
-            continue;
+        std::string pista = pista_de(lista[i], original, todo, todo_sano, salida, nombres);
+        if (!pista.empty()) {
+            salida.push_back(std::move(pista));
         }
-        std::string pista = dicha;
-        if (todo_sano) {
-            pista += "; write " + todo;
-        } else if (es_sano(r.reparado, nombres)) {
-            pista += "; write " + r.reparado;
-        }
-        salida.push_back(pista);
     }
     return salida;
 }

@@ -20,9 +20,12 @@
 // its parentheses do not balance. No hint for a text the module does not
 // read (longer than FUNCION_MAX_TEXTO, or holding a NUL byte). The text is
 // read with the host's names `nombres` (none when null), as the program
-// reads it; a name of the module's extra names (function_names_math) that
-// the text uses and `nombres` lacks draws a hint that tells where to find it.
+// reads it. `mas_nombres` is how the caller's door offers the module's extra
+// names (function_names_math), in its user's words ("grafica --math",
+// "math=True"): a name of them that the text uses and `nombres` lacks
+// draws a hint that says so. Null for a door that offers none.
 std::vector<std::string> pistas(const char *texto, std::size_t largo,
-                                const funcion_nombres *nombres = nullptr);
+                                const funcion_nombres *nombres = nullptr,
+                                const char *mas_nombres = nullptr);
 
 #endif

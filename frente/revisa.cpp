@@ -56,8 +56,8 @@ void anota(void *contexto, const char *mensaje, int posicion) {
 
 }  // namespace
 
-Revision revisa(const char *texto, std::size_t largo, Pistas pistas,
-                const funcion_nombres *nombres) {
+Revision revisa(const char *texto, std::size_t largo, Pistas pistas, const funcion_nombres *nombres,
+                const char *mas_nombres) {
     Revision revision;
     int error = FUNCION_OK;
     funcion_arbol *leido = function_parse_with(texto, largo, nombres, &error);
@@ -84,7 +84,7 @@ Revision revisa(const char *texto, std::size_t largo, Pistas pistas,
         escribe_informe(revision.informe, falta.mensaje, echo, falta.posicion);
     }
     if (pistas == Pistas::con) {
-        revision.pistas = ::pistas(texto, largo, nombres);
+        revision.pistas = ::pistas(texto, largo, nombres, mas_nombres);
     }
     if (revision.faltas.empty()) {
         revision.sano = leido;

@@ -226,6 +226,18 @@ FUNCION_API void function_syntax_check_with(const funcion_arbol *handle,
  */
 typedef struct funcion_nombres funcion_nombres;
 
+/* The longest name a host may add to a table, in bytes. */
+#define FUNCION_MAX_NOMBRE 31
+
+/*
+ * Whether a table of names takes `name` (a terminated string; null is not
+ * a name): 1 for an ASCII letter followed by ASCII letters, digits or '_',
+ * at most FUNCION_MAX_NOMBRE bytes, that is neither "x" nor one of the
+ * language's own names in any of its forms (sin, Sin, SEN, senh, log10...);
+ * 0 otherwise. A table that already holds the name still refuses it.
+ */
+FUNCION_API int function_valid_name(const char *name);
+
 /*
  * A new, empty table of names; the caller owns it and releases it with
  * function_names_destroy. Null when memory runs out.
@@ -236,11 +248,9 @@ FUNCION_API funcion_nombres *function_names_create(void);
  * Adds the constant `name` with `value` (any double) to the table, or the
  * routine `name` that calls `routine`. `name` is a terminated string,
  * copied (null reads as the empty one). Returns FUNCION_OK when added;
- * FUNCION_BAD_NAME, adding nothing, for a name that is empty or longer
- * than 31 bytes, that is not an ASCII letter followed by ASCII letters,
- * digits or '_', that is "x" or one of the language's own names in any of
- * its forms (sin, Sin, SEN, senh, log10...), or that the table already
- * holds (constants and routines share one set of names); FUNCION_FAULTY
+ * FUNCION_BAD_NAME, adding nothing, for a name that function_valid_name
+ * refuses or that the table already holds (constants and routines share
+ * one set of names); FUNCION_FAULTY
  * for a null table or routine; FUNCION_NO_MEMORY when memory runs out
  * (the table is unchanged).
  * A routine is taken to depend on its argument alone, as the language's

@@ -38,7 +38,7 @@ bool Texto::lee(PyObject *objeto) {
 bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas,
                      const funcion_nombres *nombres) {
     try {
-        revision = revisa(texto.datos, texto.largo, pistas, nombres);
+        revision = revisa(texto.datos, texto.largo, pistas, nombres, "math=True");
     } catch (const std::bad_alloc &) {
         PyErr_NoMemory();
         return false;

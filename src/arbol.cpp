@@ -128,8 +128,8 @@ arbol *arbol_construye(const char *texto, std::size_t largo,
     if (raiz == nullptr) {
         return nullptr;
     }
-    for (const funcion_interno::Token *token = &funcion_interno::parsea(lector);
-         token->tipo != VACIO; token = &funcion_interno::parsea(lector)) {
+    for (const funcion_interno::Token *token = &funcion_interno::siguiente_token(lector);
+         token->tipo != VACIO; token = &funcion_interno::siguiente_token(lector)) {
         if (token->tipo == OPERADOR && token->operador == '(') {
             prioridad_global -= 10;
         } else if (token->tipo == OPERADOR && token->operador == ')') {

@@ -7,6 +7,7 @@
 
 #include <math.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -20,71 +21,30 @@
 
 #include "nombres.h"
 #include "reglas.h"
+#include "rutinas.h"
 
 namespace funcion_interno {
-
-// Computed inline by the compiler: a call of either costs one instruction.
-double raiz_cuadrada(double v) { return std::sqrt(v); }
-double absoluto(double v) { return std::fabs(v); }
 
 namespace {
 
 // ---------------------------------------------------------------- tables
 
-// The routines of the name table are the C library's double functions,
-// taken by their C names (a function of <math.h>, not an overload set of
-// <cmath>). Square root and absolute value are the module's own: there the
-// compiler emits the instruction, which saves a call at each evaluation.
-constexpr funcion_rutina logaritmo10 = &::log10;
-constexpr funcion_rutina logaritmo = &::log;
-constexpr funcion_rutina exponencial = &::exp;
-constexpr funcion_rutina seno_hiperbolico = &::sinh;
-constexpr funcion_rutina coseno_hiperbolico = &::cosh;
-constexpr funcion_rutina tangente_hiperbolica = &::tanh;
-constexpr funcion_rutina seno = &::sin;
-constexpr funcion_rutina coseno = &::cos;
-constexpr funcion_rutina tangente = &::tan;
-
-// One row per routine with every form of its name; unused slots are empty.
-struct Fila {
-    std::string_view nombres[6];
-    funcion_rutina rutina;
-};
-
-// Tried row by row, name by name, and the first prefix match wins; so a row
-// whose names are prefixes of another row's comes after it: log10 before
-// log, sinh/senh before sin/sen, cosh before cos, tanh before tan.
-constexpr Fila tabla_nombres[] = {
-    // clang-format off
-    {{"sqrt", "Sqrt", "SQRT"}, funcion_interno::raiz_cuadrada},
-    {{"abs", "Abs", "ABS"}, funcion_interno::absoluto},
-    {{"log10", "Log10", "LOG10"}, logaritmo10},
-    {{"log", "Log", "LOG"}, logaritmo},
-    {{"exp", "Exp", "EXP"}, exponencial},
-    {{"sinh", "SinH", "SINH", "senh", "SenH", "SENH"}, seno_hiperbolico},
-    {{"cosh", "CosH", "COSH"}, coseno_hiperbolico},
-    {{"tanh", "TanH", "TANH"}, tangente_hiperbolica},
-    {{"sin", "Sin", "SIN", "sen", "Sen", "SEN"}, seno},
-    {{"cos", "Cos", "COS"}, coseno},
-    {{"tan", "Tan", "TAN"}, tangente},
-    // clang-format on
-};
-
-// The names of the table grouped by their first character, each group in
-// table order: the search looks only at the names that can match, and the
-// first match is still the table's. Made on first use (once, whatever the
-// number of threads: a function-local static), so that a build from
-// another unit's static initialisation finds it ready.
+// The names of the language's rows of the routine table, grouped by their
+// first character, each group longest first: the search looks only at the
+// names that can match, and the first match is the longest (log10 before
+// log, sinh before sin). Made on first use (once, whatever the number of
+// threads: a function-local static), so that a build from another unit's
+// static initialisation finds it ready.
 struct Candidato {
     std::string_view nombre;
     funcion_rutina rutina;
 };
 
 struct IndiceNombres {
-    Candidato candidatos[std::size(tabla_nombres) * std::size(tabla_nombres[0].nombres)];
+    Candidato candidatos[kMaxFilasRutinas * kMaxFormas];
     // The candidates for first character c are candidatos[desde[c]] up to
     // candidatos[desde[c + 1]].
-    uint8_t desde[257];
+    uint16_t desde[257];
 };
 
 const IndiceNombres &indice_nombres() {
@@ -92,16 +52,22 @@ const IndiceNombres &indice_nombres() {
         IndiceNombres resultado{};
         std::size_t cuenta = 0;
         for (int c = 0; c < 256; ++c) {
-            resultado.desde[c] = static_cast<uint8_t>(cuenta);
-            for (const Fila &fila : tabla_nombres) {
+            resultado.desde[c] = static_cast<uint16_t>(cuenta);
+            for (const FilaRutina &fila : filas_rutinas()) {
                 for (const std::string_view nombre : fila.nombres) {
-                    if (!nombre.empty() && static_cast<unsigned char>(nombre[0]) == c) {
+                    if (fila.oferta == LENGUAJE && !nombre.empty() &&
+                        static_cast<unsigned char>(nombre[0]) == c) {
                         resultado.candidatos[cuenta++] = {nombre, fila.rutina};
                     }
                 }
             }
+            std::stable_sort(resultado.candidatos + resultado.desde[c],
+                             resultado.candidatos + cuenta,
+                             [](const Candidato &a, const Candidato &b) {
+                                 return a.nombre.size() > b.nombre.size();
+                             });
         }
-        resultado.desde[256] = static_cast<uint8_t>(cuenta);
+        resultado.desde[256] = static_cast<uint16_t>(cuenta);
         return resultado;
     }();
     return indice;
@@ -112,14 +78,14 @@ const IndiceNombres &indice_nombres() {
 bool es_digito(char c) { return c >= '0' && c <= '9'; }
 
 // The name test: true when the text at the cursor begins with `nombre`;
-// then inc is its length. The cursor does not move.
+// then largo_nombre is its length. The cursor does not move.
 bool empieza_por(Lector &lector, std::string_view nombre) {
     const char *texto = lector.copia + lector.cursor;
     // The first character rules out most names without a call.
     const bool coincide = !nombre.empty() && texto[0] == nombre[0] &&
                           std::strncmp(texto, nombre.data(), nombre.size()) == 0;
     if (coincide) {
-        lector.inc = static_cast<int>(nombre.size());
+        lector.largo_nombre = static_cast<int>(nombre.size());
     }
     return coincide;
 }
@@ -265,26 +231,13 @@ std::size_t escanea_numero(const char *p, double &valor) {
 
 }  // namespace
 
-const char *nombre_de_rutina(funcion_rutina rutina) {
-    for (const Fila &fila : tabla_nombres) {
-        if (fila.rutina == rutina) {
-            return fila.nombres[0].data();
-        }
-    }
-    return nombre_extra(rutina);
-}
-
-funcion_rutina rutina_de_fila(std::size_t fila) {
-    return fila < std::size(tabla_nombres) ? tabla_nombres[fila].rutina : nullptr;
-}
-
 void lector_inicia(Lector &lector, const char *texto, std::size_t largo) {
     if (largo > 0) {
         std::memcpy(lector.copia, texto, largo);
     }
     lector.copia[largo] = '\0';
     lector.cursor = 0;
-    lector.inc = 0;
+    lector.largo_nombre = 0;
     lector.token = Token{};
     lector.nombres = nullptr;
 }
@@ -302,7 +255,7 @@ constexpr std::array<bool, 256> es_operador = [] {
     return marcas;
 }();
 
-const Token &parsea(Lector &lector) {
+const Token &siguiente_token(Lector &lector) {
     Token &token = lector.token;
     token = Token{};
     token.posicion = lector.cursor;
@@ -335,32 +288,18 @@ const Token &parsea(Lector &lector) {
     for (int i = indice.desde[inicial]; i < indice.desde[inicial + 1]; ++i) {
         if (empieza_por(lector, indice.candidatos[i].nombre)) {
             token.rutina = indice.candidatos[i].rutina;
-            lector.cursor += lector.inc;
+            lector.cursor += lector.largo_nombre;
             return token;
         }
     }
     if (empieza_por(lector, "x")) {
         token.tipo = VARIABLE;
         token.variable = 'x';
-        lector.cursor += lector.inc;
+        lector.cursor += lector.largo_nombre;
         return token;
     }
     ++lector.cursor;
     return token;
-}
-
-bool es_nombre_propio(std::string_view nombre) {
-    if (nombre == "x") {
-        return true;
-    }
-    for (const Fila &fila : tabla_nombres) {
-        for (const std::string_view forma : fila.nombres) {
-            if (!forma.empty() && forma == nombre) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 }  // namespace funcion_interno

@@ -34,17 +34,13 @@ struct Lector {
     // the length of the text (the build keeps it as an empty tree's position).
     int cursor;
     // Length of the name that the name test last matched.
-    int inc;
-    // The token that parsea last read.
+    int largo_nombre;
+    // The token that siguiente_token last read.
     Token token;
     // The host's names read beside the reader's own, or null for none:
     // lector_inicia leaves none, and a build with a table sets it after.
     const funcion_nombres *nombres;
 };
-
-// Whether `nombre` is the variable or one of the forms in the reader's name
-// table (sin, Sin, SEN...): a host may not add such a name.
-bool es_nombre_propio(std::string_view nombre);
 
 // Starts reading the `largo` bytes at `texto`: at most FUNCION_MAX_TEXTO,
 // none of them NUL (the caller has seen to both).
@@ -52,15 +48,7 @@ void lector_inicia(Lector &lector, const char *texto, std::size_t largo);
 
 // Reads the next token into lector.token and returns it. After the end of
 // the text, every call answers the end token again.
-const Token &parsea(Lector &lector);
-
-// The name that the text of a tree writes for a routine: the first of its
-// row of the name table, or its name among the module's extra routines;
-// null for a host's routine.
-const char *nombre_de_rutina(funcion_rutina rutina);
-
-// The routine of the name table's row `fila`, or null past its last row.
-funcion_rutina rutina_de_fila(std::size_t fila);
+const Token &siguiente_token(Lector &lector);
 
 }  // namespace funcion_interno
 

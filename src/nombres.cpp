@@ -1,6 +1,7 @@
 // The host's table of names: adding a constant or a routine after checking
-// its name, the module's extra names, and the search that the reader makes
-// at each name of a text. The reader only reads a table, so builds on any
+// its name, the module's extra names (the extra rows of the routine table
+// and two constants), and the search that the reader makes at each name of
+// a text. The reader only reads a table, so builds on any
 // number of threads may share one; adding to it is the host's own step.
 #include "nombres.h"
 
@@ -14,72 +15,15 @@
 #include <utility>
 #include <vector>
 
-#include "lector.h"
+#include "rutinas.h"
 
 namespace funcion_interno {
-
-// ------------------------------------------------------ the extra routines
-
-// Each the C library's function of its C name (of <math.h>, not an
-// overload set of <cmath>), behind an address of the module's own.
-double arcoseno(double v) { return ::asin(v); }
-double arcocoseno(double v) { return ::acos(v); }
-double arcotangente(double v) { return ::atan(v); }
-double arcoseno_hiperbolico(double v) { return ::asinh(v); }
-double arcocoseno_hiperbolico(double v) { return ::acosh(v); }
-double arcotangente_hiperbolica(double v) { return ::atanh(v); }
-double raiz_cubica(double v) { return ::cbrt(v); }
-double suelo(double v) { return ::floor(v); }
-double techo(double v) { return ::ceil(v); }
-double redondeo(double v) { return ::round(v); }
-double truncado(double v) { return ::trunc(v); }
-double error_gauss(double v) { return ::erf(v); }
-double error_gauss_complementario(double v) { return ::erfc(v); }
-double logaritmo2(double v) { return ::log2(v); }
-double exponencial2(double v) { return ::exp2(v); }
-double exponencial_menos_uno(double v) { return ::expm1(v); }
-double logaritmo_uno_mas(double v) { return ::log1p(v); }
 
 namespace {
 
 // ------------------------------------------------------------- tables
 
-// What function_names_math adds: a routine, or a constant where `rutina` is
-// null.
-struct Extra {
-    std::string_view nombre;
-    funcion_rutina rutina;
-    double valor;
-};
-
-constexpr Extra tabla_extras[] = {
-    // clang-format off
-    {"asin", arcoseno, 0},
-    {"acos", arcocoseno, 0},
-    {"atan", arcotangente, 0},
-    {"asinh", arcoseno_hiperbolico, 0},
-    {"acosh", arcocoseno_hiperbolico, 0},
-    {"atanh", arcotangente_hiperbolica, 0},
-    {"cbrt", raiz_cubica, 0},
-    {"floor", suelo, 0},
-    {"ceil", techo, 0},
-    {"round", redondeo, 0},
-    {"trunc", truncado, 0},
-    {"erf", error_gauss, 0},
-    {"erfc", error_gauss_complementario, 0},
-    {"log2", logaritmo2, 0},
-    {"exp2", exponencial2, 0},
-    {"expm1", exponencial_menos_uno, 0},
-    {"log1p", logaritmo_uno_mas, 0},
-    {"pi", nullptr, 3.14159265358979323846},
-    {"e", nullptr, 2.71828182845904523536},
-    // clang-format on
-};
-
 // ------------------------------------------------------------- adding
-
-bool es_letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool es_digito(char c) { return c >= '0' && c <= '9'; }
 
 // Whether the table holds `nombre` already.
 bool contiene(const funcion_nombres &nombres, std::string_view nombre) {
@@ -91,19 +35,10 @@ bool contiene(const funcion_nombres &nombres, std::string_view nombre) {
     return false;
 }
 
-// Whether a host may add `nombre` to `nombres`: a letter, then letters,
-// digits or '_', at most kMaxNombre bytes, neither the reader's own nor in
-// the table yet.
+// Whether a host may add `nombre` to `nombres`: a valid name, not in the
+// table yet.
 bool nombre_admitido(const funcion_nombres &nombres, std::string_view nombre) {
-    if (nombre.empty() || nombre.size() > kMaxNombre || !es_letra(nombre[0])) {
-        return false;
-    }
-    for (const char c : nombre) {
-        if (!es_letra(c) && !es_digito(c) && c != '_') {
-            return false;
-        }
-    }
-    return !es_nombre_propio(nombre) && !contiene(nombres, nombre);
+    return nombre_valido(nombre) && !contiene(nombres, nombre);
 }
 
 // The group boundaries of the table's entries, kept sorted by first byte
@@ -170,30 +105,24 @@ int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutin
 
 }  // namespace
 
-std::string_view nombre_extra_de_fila(std::size_t fila) {
-    return fila < std::size(tabla_extras) ? tabla_extras[fila].nombre : std::string_view();
+bool es_de_nombre(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool nombre_valido(std::string_view nombre) {
+    if (nombre.empty() || nombre.size() > FUNCION_MAX_NOMBRE || !es_de_nombre(nombre[0]) ||
+        nombre[0] == '_' || (nombre[0] >= '0' && nombre[0] <= '9')) {
+        return false;
+    }
+    for (const char c : nombre) {
+        if (!es_de_nombre(c)) {
+            return false;
+        }
+    }
+    return !es_nombre_propio(nombre);
 }
 
 // ------------------------------------------------------------- reading
-
-const char *nombre_extra(funcion_rutina rutina) {
-    for (const Extra &extra : tabla_extras) {
-        if (rutina != nullptr && extra.rutina == rutina) {
-            return extra.nombre.data();
-        }
-    }
-    return nullptr;
-}
-
-funcion_rutina rutina_extra(std::size_t fila) {
-    std::size_t rutinas = 0;
-    for (const Extra &extra : tabla_extras) {
-        if (extra.rutina != nullptr && rutinas++ == fila) {
-            return extra.rutina;
-        }
-    }
-    return nullptr;
-}
 
 const Entrada *busca_nombre(const funcion_nombres &nombres, const char *texto) {
     const auto inicial = static_cast<unsigned char>(texto[0]);
@@ -231,22 +160,38 @@ int function_names_routine(funcion_nombres *names, const char *name, double (*ro
 }
 
 int function_names_math(funcion_nombres *names) {
-    using funcion_interno::tabla_extras;
+    using namespace funcion_interno;
     if (names == nullptr) {
         return FUNCION_FAULTY;
     }
-    for (const funcion_interno::Extra &extra : tabla_extras) {
-        if (funcion_interno::contiene(*names, extra.nombre)) {
+    std::size_t cuantas = std::size(constantes_extra);
+    for (const FilaRutina &fila : filas_rutinas()) {
+        cuantas += fila.oferta == EXTRA ? 1 : 0;
+        if (fila.oferta == EXTRA && contiene(*names, fila.nombres[0])) {
             return FUNCION_BAD_NAME;
         }
     }
-    if (!funcion_interno::reserva(*names, std::size(tabla_extras))) {
+    for (const ConstanteExtra &constante : constantes_extra) {
+        if (contiene(*names, constante.nombre)) {
+            return FUNCION_BAD_NAME;
+        }
+    }
+    if (!reserva(*names, cuantas)) {
         return FUNCION_NO_MEMORY;
     }
-    for (const funcion_interno::Extra &extra : tabla_extras) {
-        funcion_interno::anade(*names, extra.nombre, extra.rutina, extra.valor);
+    for (const FilaRutina &fila : filas_rutinas()) {
+        if (fila.oferta == EXTRA) {
+            anade(*names, fila.nombres[0], fila.rutina, 0.0);
+        }
+    }
+    for (const ConstanteExtra &constante : constantes_extra) {
+        anade(*names, constante.nombre, nullptr, constante.valor);
     }
     return FUNCION_OK;
+}
+
+int function_valid_name(const char *name) {
+    return name != nullptr && funcion_interno::nombre_valido(name) ? 1 : 0;
 }
 
 void function_names_destroy(funcion_nombres *names) { delete names; }

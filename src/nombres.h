@@ -1,6 +1,6 @@
 // The names a host adds to the language: its constants and its routines,
-// kept in a funcion_nombres table that the reader consults beside its own
-// name table; and the module's extra routines, which function_names_math
+// kept in a funcion_nombres table that the reader consults beside the
+// language's names; and the module's extra names, which function_names_math
 // adds. Only the module's files and the tests of its internal parts
 // include this header. A table is only read while texts are parsed with
 // it, so any number of builds may share one.
@@ -16,53 +16,36 @@
 
 namespace funcion_interno {
 
-// The longest name a host may add, in bytes.
-constexpr std::size_t kMaxNombre = 31;
-
 // One name of a table: a constant (rutina null) or a routine.
 struct Entrada {
-    char nombre[kMaxNombre + 1];  // terminated
-    uint8_t largo;                // bytes of the name
-    funcion_rutina rutina;        // the host's routine; null for a constant
-    double valor;                 // a constant's value
+    char nombre[FUNCION_MAX_NOMBRE + 1];  // terminated
+    uint8_t largo;                        // bytes of the name
+    funcion_rutina rutina;                // the host's routine; null for a constant
+    double valor;                         // a constant's value
 };
 
 // The longest name of `nombres` with which the terminated text at `texto`
 // begins, or null when none does.
 const Entrada *busca_nombre(const funcion_nombres &nombres, const char *texto);
 
-// The name of row `fila` of what function_names_math adds, in its table's
-// order, empty past the last: the helps and documents that list them are
-// held to these by a test. (No container crosses here: a shared library
-// would export the standard library's code for it.)
-std::string_view nombre_extra_de_fila(std::size_t fila);
+// The constants that function_names_math adds beside the routine table's
+// extra rows.
+struct ConstanteExtra {
+    std::string_view nombre;
+    double valor;
+};
+inline constexpr ConstanteExtra constantes_extra[] = {
+    {"pi", 3.14159265358979323846},
+    {"e", 2.71828182845904523536},
+};
 
-// The name of one of the module's extra routines, or null for any other
-// routine; and the extra routine of row `fila` of function_names_math's
-// table, null past its last routine.
-const char *nombre_extra(funcion_rutina rutina);
-funcion_rutina rutina_extra(std::size_t fila);
+// A letter, a digit or '_': what a host's name is made of.
+bool es_de_nombre(char c);
 
-// The module's extra routines, each the C library's function of the same
-// name (given after each). They are the module's own, with addresses of
-// their own, so that the module's tables of routines can tell them apart.
-double arcoseno(double v);                    // asin
-double arcocoseno(double v);                  // acos
-double arcotangente(double v);                // atan
-double arcoseno_hiperbolico(double v);        // asinh
-double arcocoseno_hiperbolico(double v);      // acosh
-double arcotangente_hiperbolica(double v);    // atanh
-double raiz_cubica(double v);                 // cbrt
-double suelo(double v);                       // floor
-double techo(double v);                       // ceil
-double redondeo(double v);                    // round
-double truncado(double v);                    // trunc
-double error_gauss(double v);                 // erf
-double error_gauss_complementario(double v);  // erfc
-double logaritmo2(double v);                  // log2
-double exponencial2(double v);                // exp2
-double exponencial_menos_uno(double v);       // expm1
-double logaritmo_uno_mas(double v);           // log1p
+// Whether a host may name a constant or a routine `nombre`: an ASCII
+// letter, then letters, digits or '_', at most FUNCION_MAX_NOMBRE bytes,
+// and neither x nor one of the language's own names.
+bool nombre_valido(std::string_view nombre);
 
 }  // namespace funcion_interno
 

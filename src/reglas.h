@@ -1,9 +1,8 @@
 // The rules of evaluation, each written once: the one way out on an
 // internal fault, the operator table, what each operation computes, which
-// shapes of node evaluate, the one-point walk and the module's own
-// routines. The walk, the check, the translation into programs and the
-// programs' runners all follow them. Only the module's files and the tests
-// of its internal parts include this header.
+// shapes of node evaluate and the one-point walk. The walk, the check, the translation into
+// programs and the programs' runners all follow them. Only the module's files and the tests of its
+// internal parts include this header.
 //
 // No state is shared between threads: an evaluation keeps x in a variable
 // of its thread, and a check passes its reporter down the walk.
@@ -159,13 +158,6 @@ inline bool es_hoja(const arbol *nodo) { return nodo->tipo == NUMERO || nodo->ti
 // not evaluate ends the process through termina(). The thread's previous x
 // comes back afterwards, so a routine may evaluate a tree too.
 double arbol_calcula(const arbol *nodo, double x);
-
-// The module's own square root and absolute value routines (the name table
-// holds these two; the other nine are the C library's). The many-point
-// evaluation recognises them by address and computes them in vector form,
-// which gives the same bits.
-double raiz_cuadrada(double v);
-double absoluto(double v);
 
 }  // namespace funcion_interno
 

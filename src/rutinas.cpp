@@ -1,19 +1,45 @@
-// The table of what each of the module's routines does per kind of number,
-// and the image of an interval by a routine's pieces. A routine added to the
-// reader's name table or to the extra names gets one row here, with its
-// domain, pieces, range, error bound and derivative; a test names any that
-// has none.
+// The one table of the module's routines, and the image of an interval by a
+// routine's pieces. A routine is one row here: its names, the routine, who
+// offers it, its domain, pieces, range, error bound and derivative; the
+// reader, function_names_math, the intervals, the derivative and the text
+// of a tree take it from that row.
 #include "rutinas.h"
 
 #include <math.h>
 
+#include <cmath>
+#include <iterator>
 #include <limits>
 
-#include "nombres.h"
 #include "redondeo.h"
-#include "reglas.h"
 
 namespace funcion_interno {
+
+// ------------------------------------------------------------ the routines
+
+// Computed inline by the compiler: a call of either costs one instruction.
+double raiz_cuadrada(double v) { return std::sqrt(v); }
+double absoluto(double v) { return std::fabs(v); }
+
+// Each the C library's function of its C name (of <math.h>, not an
+// overload set of <cmath>), behind an address of the module's own.
+double arcoseno(double v) { return ::asin(v); }
+double arcocoseno(double v) { return ::acos(v); }
+double arcotangente(double v) { return ::atan(v); }
+double arcoseno_hiperbolico(double v) { return ::asinh(v); }
+double arcocoseno_hiperbolico(double v) { return ::acosh(v); }
+double arcotangente_hiperbolica(double v) { return ::atanh(v); }
+double raiz_cubica(double v) { return ::cbrt(v); }
+double suelo(double v) { return ::floor(v); }
+double techo(double v) { return ::ceil(v); }
+double redondeo(double v) { return ::round(v); }
+double truncado(double v) { return ::trunc(v); }
+double error_gauss(double v) { return ::erf(v); }
+double error_gauss_complementario(double v) { return ::erfc(v); }
+double logaritmo2(double v) { return ::log2(v); }
+double exponencial2(double v) { return ::exp2(v); }
+double exponencial_menos_uno(double v) { return ::expm1(v); }
+double logaritmo_uno_mas(double v) { return ::log1p(v); }
 
 namespace {
 
@@ -30,52 +56,57 @@ constexpr Dominio desde_menos_uno = {-1.0, inf, true, false};
 constexpr double kMedioPiArriba = 1.5707963267948968;
 constexpr double kPiArriba = 3.1415926535897936;
 
+// The language's routines are the C library's double functions, taken by
+// their C names (a function of <math.h>, not an overload set of <cmath>),
+// but square root and absolute value, the module's own. The reader tries
+// the longest of the names that match, so no order is needed between sin
+// and sinh.
+//
 // The error bounds are glibc's published maxima for x86-64 (libm-test-ulps:
 // 1 ulp for sin, cos, tan, exp, log; 2 for log10, sinh, cosh, tanh), which
 // round up errors measured near half an ulp for the first five; the square
 // root is rounded correctly, the absolute value exact. Over a range the
-// walk widens by twice the bound and one step more. Searched from the top:
-// the routines met most often come first.
+// walk widens by twice the bound and one step more.
+//
+// The extra routines' ranges are the real ones widened to the doubles
+// beyond, where the C library's rounding may put a value (asin(1) is pi/2
+// rounded up); their bounds are glibc's published ones with a margin, and
+// a step function is exact. Every derivative is written in the language's
+// own names, so that it reads without a table (2^x for exp2, |x|^(2/3) for
+// cbrt(x)^2).
 constexpr FilaRutina tabla_rutinas[] = {
     // clang-format off
-    {&::sin, SENO, todos, -1.0, 1.0, 1, true, "cos(x)"},
-    {&::cos, COSENO, todos, -1.0, 1.0, 1, false, "-sin(x)"},
-    {&::exp, CRECIENTE, todos, 0.0, inf, 1, false, "exp(x)"},
-    {&::log, CRECIENTE, positivos, -inf, inf, 1, false, "1/x"},
-    {raiz_cuadrada, CRECIENTE, no_negativos, 0.0, inf, 1, true, "0.5/sqrt(x)"},
-    {absoluto, MINIMO_EN_CERO, todos, 0.0, inf, 0, true, "x/abs(x)"},
-    {&::tan, TANGENTE, todos, -inf, inf, 1, true, "1+tan(x)^2"},
-    {&::log10, CRECIENTE, positivos, -inf, inf, 2, false, "0.43429448190325182765/x"},
-    {&::sinh, CRECIENTE, todos, -inf, inf, 2, true, "cosh(x)"},
-    {&::cosh, MINIMO_EN_CERO, todos, 1.0, inf, 2, false, "sinh(x)"},
-    {&::tanh, CRECIENTE, todos, -1.0, 1.0, 2, true, "1-tanh(x)^2"},
-    // The extra routines of function_names_math. Their ranges are the real
-    // ones widened to the doubles beyond, where the C library's rounding
-    // may put a value (asin(1) is pi/2 rounded up); their bounds are
-    // glibc's published ones with a margin, and a step function is exact.
-    // Their derivatives are written in the language's own names, so that
-    // they read without a table (2^x for exp2, |x|^(2/3) for cbrt(x)^2).
-    {arcoseno, CRECIENTE, menos_uno_a_uno, -kMedioPiArriba, kMedioPiArriba, 2, true,
-     "1/sqrt(1-x*x)"},
-    {arcocoseno, DECRECIENTE, menos_uno_a_uno, 0.0, kPiArriba, 2, false, "-1/sqrt(1-x*x)"},
-    {arcotangente, CRECIENTE, todos, -kMedioPiArriba, kMedioPiArriba, 2, true, "1/(1+x*x)"},
-    {arcoseno_hiperbolico, CRECIENTE, todos, -inf, inf, 4, true, "1/sqrt(x*x+1)"},
-    {arcocoseno_hiperbolico, CRECIENTE, desde_uno, 0.0, inf, 4, false, "1/sqrt(x*x-1)"},
-    {arcotangente_hiperbolica, CRECIENTE, entre_menos_uno_y_uno, -inf, inf, 4, true, "1/(1-x*x)"},
-    {raiz_cubica, CRECIENTE, todos, -inf, inf, 4, true, "1/(3*abs(x)^(2/3))"},
-    {suelo, ESCALON, todos, -inf, inf, 0, false, "0"},
-    {techo, ESCALON, todos, -inf, inf, 0, false, "0"},
-    {redondeo, ESCALON, todos, -inf, inf, 0, false, "0"},
-    {truncado, ESCALON, todos, -inf, inf, 0, false, "0"},
-    {error_gauss, CRECIENTE, todos, -1.0, 1.0, 2, true, "1.1283791670955126*exp(-(x*x))"},
-    {error_gauss_complementario, DECRECIENTE, todos, 0.0, 2.0, 8, false,
-     "-1.1283791670955126*exp(-(x*x))"},
-    {logaritmo2, CRECIENTE, positivos, -inf, inf, 2, false, "1.4426950408889634/x"},
-    {exponencial2, CRECIENTE, todos, 0.0, inf, 2, false, "0.6931471805599453*2^x"},
-    {exponencial_menos_uno, CRECIENTE, todos, -1.0, inf, 2, true, "exp(x)"},
-    {logaritmo_uno_mas, CRECIENTE, desde_menos_uno, -inf, inf, 2, true, "1/(1+x)"},
+    {{"sin", "Sin", "SIN", "sen", "Sen", "SEN"}, &::sin, LENGUAJE, SENO, todos, -1.0, 1.0, 1, true, "cos(x)"},
+    {{"cos", "Cos", "COS"}, &::cos, LENGUAJE, COSENO, todos, -1.0, 1.0, 1, false, "-sin(x)"},
+    {{"exp", "Exp", "EXP"}, &::exp, LENGUAJE, CRECIENTE, todos, 0.0, inf, 1, false, "exp(x)"},
+    {{"log", "Log", "LOG"}, &::log, LENGUAJE, CRECIENTE, positivos, -inf, inf, 1, false, "1/x"},
+    {{"sqrt", "Sqrt", "SQRT"}, raiz_cuadrada, LENGUAJE, CRECIENTE, no_negativos, 0.0, inf, 1, true, "0.5/sqrt(x)"},
+    {{"abs", "Abs", "ABS"}, absoluto, LENGUAJE, MINIMO_EN_CERO, todos, 0.0, inf, 0, true, "x/abs(x)"},
+    {{"tan", "Tan", "TAN"}, &::tan, LENGUAJE, TANGENTE, todos, -inf, inf, 1, true, "1+tan(x)^2"},
+    {{"log10", "Log10", "LOG10"}, &::log10, LENGUAJE, CRECIENTE, positivos, -inf, inf, 2, false, "0.43429448190325182765/x"},
+    {{"sinh", "SinH", "SINH", "senh", "SenH", "SENH"}, &::sinh, LENGUAJE, CRECIENTE, todos, -inf, inf, 2, true, "cosh(x)"},
+    {{"cosh", "CosH", "COSH"}, &::cosh, LENGUAJE, MINIMO_EN_CERO, todos, 1.0, inf, 2, false, "sinh(x)"},
+    {{"tanh", "TanH", "TANH"}, &::tanh, LENGUAJE, CRECIENTE, todos, -1.0, 1.0, 2, true, "1-tanh(x)^2"},
+    {{"asin"}, arcoseno, EXTRA, CRECIENTE, menos_uno_a_uno, -kMedioPiArriba, kMedioPiArriba, 2, true, "1/sqrt(1-x*x)"},
+    {{"acos"}, arcocoseno, EXTRA, DECRECIENTE, menos_uno_a_uno, 0.0, kPiArriba, 2, false, "-1/sqrt(1-x*x)"},
+    {{"atan"}, arcotangente, EXTRA, CRECIENTE, todos, -kMedioPiArriba, kMedioPiArriba, 2, true, "1/(1+x*x)"},
+    {{"asinh"}, arcoseno_hiperbolico, EXTRA, CRECIENTE, todos, -inf, inf, 4, true, "1/sqrt(x*x+1)"},
+    {{"acosh"}, arcocoseno_hiperbolico, EXTRA, CRECIENTE, desde_uno, 0.0, inf, 4, false, "1/sqrt(x*x-1)"},
+    {{"atanh"}, arcotangente_hiperbolica, EXTRA, CRECIENTE, entre_menos_uno_y_uno, -inf, inf, 4, true, "1/(1-x*x)"},
+    {{"cbrt"}, raiz_cubica, EXTRA, CRECIENTE, todos, -inf, inf, 4, true, "1/(3*abs(x)^(2/3))"},
+    {{"floor"}, suelo, EXTRA, ESCALON, todos, -inf, inf, 0, false, "0"},
+    {{"ceil"}, techo, EXTRA, ESCALON, todos, -inf, inf, 0, false, "0"},
+    {{"round"}, redondeo, EXTRA, ESCALON, todos, -inf, inf, 0, false, "0"},
+    {{"trunc"}, truncado, EXTRA, ESCALON, todos, -inf, inf, 0, false, "0"},
+    {{"erf"}, error_gauss, EXTRA, CRECIENTE, todos, -1.0, 1.0, 2, true, "1.1283791670955126*exp(-(x*x))"},
+    {{"erfc"}, error_gauss_complementario, EXTRA, DECRECIENTE, todos, 0.0, 2.0, 8, false, "-1.1283791670955126*exp(-(x*x))"},
+    {{"log2"}, logaritmo2, EXTRA, CRECIENTE, positivos, -inf, inf, 2, false, "1.4426950408889634/x"},
+    {{"exp2"}, exponencial2, EXTRA, CRECIENTE, todos, 0.0, inf, 2, false, "0.6931471805599453*2^x"},
+    {{"expm1"}, exponencial_menos_uno, EXTRA, CRECIENTE, todos, -1.0, inf, 2, true, "exp(x)"},
+    {{"log1p"}, logaritmo_uno_mas, EXTRA, CRECIENTE, desde_menos_uno, -inf, inf, 2, true, "1/(1+x)"},
     // clang-format on
 };
+static_assert(std::size(tabla_rutinas) <= kMaxFilasRutinas, "the reader's index needs room");
 
 // --------------------------------------------- the routines' pieces
 
@@ -97,13 +128,34 @@ bool puede_contener(double a, double b, double desfase, double periodo) {
 
 }  // namespace
 
+Filas filas_rutinas() { return {std::begin(tabla_rutinas), std::end(tabla_rutinas)}; }
+
 const FilaRutina *fila_rutina(funcion_rutina rutina) {
     for (const FilaRutina &fila : tabla_rutinas) {
-        if (fila.rutina == rutina) {
+        if (rutina != nullptr && fila.rutina == rutina) {
             return &fila;
         }
     }
     return nullptr;
+}
+
+const char *nombre_de_rutina(funcion_rutina rutina) {
+    const FilaRutina *fila = fila_rutina(rutina);
+    return fila != nullptr ? fila->nombres[0].data() : nullptr;
+}
+
+bool es_nombre_propio(std::string_view nombre) {
+    if (nombre == "x") {
+        return true;
+    }
+    for (const FilaRutina &fila : tabla_rutinas) {
+        for (const std::string_view forma : fila.nombres) {
+            if (fila.oferta == LENGUAJE && !forma.empty() && forma == nombre) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {

@@ -1,16 +1,31 @@
-// What each routine of the module is, per kind of number: one row per
-// routine, keyed by its routine pointer, with its domain, its monotone
-// pieces, its range, its error bound and its derivative. The interval walk,
-// the derivative and the text of a tree read it; a routine with no row is a
-// host's own, of which nothing is known.
+// The one table of the module's routines: one row per routine with all
+// that is known of it, its name forms, the routine itself, whether the
+// language reads it or function_names_math adds it, its domain, monotone
+// pieces and range, its error bound and its derivative. The reader, the
+// extra names, the interval walk, the derivative and the text of a tree all
+// read the same row; a routine with no row is a host's own, of which
+// nothing is known.
 #ifndef FUNCION_RUTINAS_H
 #define FUNCION_RUTINAS_H
 
+#include <cstddef>
 #include <limits>
+#include <string_view>
 
 #include "funcion.h"
 
 namespace funcion_interno {
+
+// A routine of two or three arguments, as function_names_math may offer.
+using funcion_rutina2 = double (*)(double, double);
+using funcion_rutina3 = double (*)(double, double, double);
+
+// Who offers a routine: the language itself, to every text, or
+// function_names_math, to a text read with a table that holds it.
+enum Oferta : unsigned char {
+    LENGUAJE,
+    EXTRA,
+};
 
 // The monotone pieces of a routine.
 enum Piezas : unsigned char {
@@ -33,8 +48,17 @@ struct Dominio {
     bool hi_abierto;
 };
 
+// The most name forms a routine has (sin, Sin, SIN, sen, Sen, SEN), and
+// the most rows the table may grow to (the reader's index has that room).
+constexpr std::size_t kMaxFormas = 6;
+constexpr std::size_t kMaxFilasRutinas = 64;
+
 struct FilaRutina {
-    funcion_rutina rutina;
+    // Its names; the first is the one the text of a tree writes, and unused
+    // slots are empty.
+    std::string_view nombres[kMaxFormas];
+    funcion_rutina rutina;  // the routine, of one argument
+    Oferta oferta;
     Piezas piezas;
     Dominio dominio;
     double rango_lo;  // the least value, of the real function and of the C library's
@@ -44,10 +68,64 @@ struct FilaRutina {
     // The derivative in the language, as a function of x: the derivative
     // of f(u) is this with u for x, times u'.
     const char *derivada;
+    // A routine of two or three arguments takes one of these instead of
+    // `rutina`, which is then null.
+    funcion_rutina2 rutina2 = nullptr;
+    funcion_rutina3 rutina3 = nullptr;
+
+    // The number of arguments it takes.
+    int aridad() const { return rutina != nullptr ? 1 : rutina2 != nullptr ? 2 : 3; }
 };
+
+// Every row of the table, for a range-for; searched from the top, so the
+// routines met most often come first.
+struct Filas {
+    const FilaRutina *inicio;
+    const FilaRutina *fin;
+    const FilaRutina *begin() const { return inicio; }
+    const FilaRutina *end() const { return fin; }
+    std::size_t size() const { return static_cast<std::size_t>(fin - inicio); }
+};
+Filas filas_rutinas();
 
 // The row of a routine; null for a host's own.
 const FilaRutina *fila_rutina(funcion_rutina rutina);
+
+// The name that the text of a tree writes for a routine: the first of its
+// row's names; null for a host's routine.
+const char *nombre_de_rutina(funcion_rutina rutina);
+
+// Whether `nombre` is the variable or one of the forms of a routine that
+// the language reads (sin, Sin, SEN...): a host may not add such a name.
+bool es_nombre_propio(std::string_view nombre);
+
+// The module's own square root and absolute value (the language's other
+// nine routines are the C library's): computed inline by the compiler, and
+// recognised by address by the translation into programs, which emits the
+// instruction for them.
+double raiz_cuadrada(double v);
+double absoluto(double v);
+
+// The extra routines of function_names_math, each the C library's function
+// of the same name (given after each), behind an address of the module's
+// own so that the table tells them apart from a host's.
+double arcoseno(double v);                    // asin
+double arcocoseno(double v);                  // acos
+double arcotangente(double v);                // atan
+double arcoseno_hiperbolico(double v);        // asinh
+double arcocoseno_hiperbolico(double v);      // acosh
+double arcotangente_hiperbolica(double v);    // atanh
+double raiz_cubica(double v);                 // cbrt
+double suelo(double v);                       // floor
+double techo(double v);                       // ceil
+double redondeo(double v);                    // round
+double truncado(double v);                    // trunc
+double error_gauss(double v);                 // erf
+double error_gauss_complementario(double v);  // erfc
+double logaritmo2(double v);                  // log2
+double exponencial2(double v);                // exp2
+double exponencial_menos_uno(double v);       // expm1
+double logaritmo_uno_mas(double v);           // log1p
 
 // The routine's values at the ends of [a, b] and its pieces' extrema, before
 // the error bound widens them.

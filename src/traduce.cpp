@@ -9,6 +9,7 @@
 #include <new>
 
 #include "programa.h"
+#include "rutinas.h"
 
 namespace funcion_interno {
 

@@ -838,7 +838,7 @@ TEST(Grafica, MathAndDefineAddNames) {
     const Salida sin_math = corre("GRAFICA --data --define g=1 'asin(x)*pi*g'");
     EXPECT_EQ(sin_math.estado, 255);
     EXPECT_EQ(sin_math.out, "");
-    const std::string mas = "hint: grafica --math and the page's \"more routines\" switch provide ";
+    const std::string mas = "hint: grafica --math provides ";
     EXPECT_NE(sin_math.err.find(mas + "asin\n" + mas + "pi\n"), std::string::npos) << sin_math.err;
     // A bad name says why, on one line.
     EXPECT_EQ(corre("GRAFICA --math --define pi=3 x").err,

@@ -15,7 +15,7 @@
 namespace {
 
 using funcion_interno::Lector;
-using funcion_interno::parsea;
+using funcion_interno::siguiente_token;
 
 // The reader of the tests below; `tokens` leaves it after the end token.
 Lector lector;
@@ -27,7 +27,7 @@ std::string tokens(const char *texto) {
     funcion_interno::lector_inicia(lector, texto, std::strlen(texto));
     std::string salida;
     for (;;) {
-        const funcion_interno::Token &t = parsea(lector);
+        const funcion_interno::Token &t = siguiente_token(lector);
         std::string token;
         switch (t.tipo) {
             case VACIO:
@@ -157,7 +157,7 @@ TEST(Lector, EveryNameFormReadsItsRoutine) {
 TEST(Lector, CursorEndsAtTheLengthAndEndRepeats) {
     EXPECT_EQ(tokens(" 7"), "7@0");
     EXPECT_EQ(lector.cursor, 2);
-    const funcion_interno::Token &fin = parsea(lector);
+    const funcion_interno::Token &fin = siguiente_token(lector);
     EXPECT_EQ(fin.tipo, VACIO);
     EXPECT_EQ(fin.posicion, 2);
     EXPECT_EQ(lector.cursor, 2);
@@ -179,7 +179,7 @@ TEST(Lector, ATokenCarriesOnlyTheFieldOfItsKind) {
         {NUMERO, 7, 0, 0, false}, {FUNCION, 0, 0, 0, false},    {VACIO, 0, 0, 0, false},
     };
     for (const Esperado &e : esperados) {
-        const funcion_interno::Token &t = parsea(lector);
+        const funcion_interno::Token &t = siguiente_token(lector);
         SCOPED_TRACE(t.posicion);
         EXPECT_EQ(t.tipo, e.tipo);
         EXPECT_EQ(t.valor, e.valor);
@@ -194,7 +194,7 @@ TEST(Lector, ATokenCarriesOnlyTheFieldOfItsKind) {
 TEST(Lector, NumbersIgnoreTheProcessLocale) {
     FUNCION_LOCALE_CON_COMA(guardado);
     funcion_interno::lector_inicia(lector, " 2.25e1", 7);
-    const funcion_interno::Token t = parsea(lector);
+    const funcion_interno::Token t = siguiente_token(lector);
     std::setlocale(LC_ALL, guardado.c_str());
     EXPECT_EQ(t.tipo, NUMERO);
     EXPECT_EQ(t.valor, 22.5);

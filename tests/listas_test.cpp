@@ -1,8 +1,9 @@
 // Every place outside the module that lists the language's routines or
-// operators names each one of the reader's tables: the helps of consola and
+// operators names each one of the module's tables: the helps of consola and
 // grafica, the Python docstring, the page's language line, the page's
-// exactness measure and the fuzz dictionary. A routine added to the table
-// and missed in one of them fails here, naming the place.
+// exactness measure, the header's comment and the fuzz dictionary. A
+// routine added to the routine table and missed in one of them fails here,
+// naming the place.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "lector.h"
+#include "escaneo.h"
 #include "nombres.h"
 #include "reglas.h"
+#include "rutinas.h"
 
 namespace {
 
@@ -77,12 +79,20 @@ std::vector<Lugar> lugares() {
     return lista;
 }
 
-TEST(Listas, EveryPlaceNamesEveryRoutineOfTheReadersTable) {
-    std::vector<std::string_view> rutinas;
-    for (std::size_t i = 0; funcion_interno::rutina_de_fila(i) != nullptr; ++i) {
-        rutinas.emplace_back(funcion_interno::nombre_de_rutina(funcion_interno::rutina_de_fila(i)));
+// The first name of each row of the routine table that `oferta` offers.
+std::vector<std::string_view> nombres_de(funcion_interno::Oferta oferta) {
+    std::vector<std::string_view> nombres;
+    for (const funcion_interno::FilaRutina &fila : funcion_interno::filas_rutinas()) {
+        if (fila.oferta == oferta) {
+            nombres.push_back(fila.nombres[0]);
+        }
     }
-    ASSERT_EQ(rutinas.size(), 11U);
+    return nombres;
+}
+
+TEST(Listas, EveryPlaceNamesEveryRoutineOfTheLanguage) {
+    const std::vector<std::string_view> rutinas = nombres_de(funcion_interno::LENGUAJE);
+    ASSERT_FALSE(rutinas.empty());
     for (const Lugar &lugar : lugares()) {
         SCOPED_TRACE(lugar.nombre);
         ASSERT_FALSE(lugar.texto.empty());
@@ -92,18 +102,33 @@ TEST(Listas, EveryPlaceNamesEveryRoutineOfTheReadersTable) {
     }
 }
 
+// The Python tests' random texts use every form of every name.
+TEST(Listas, ThePythonTestsTextsUseEveryFormOfTheLanguagesNames) {
+    const std::string conftest =
+        lee_fichero(std::string(FUNCION_FUENTES) + "/python/tests/conftest.py");
+    ASSERT_FALSE(conftest.empty());
+    for (const funcion_interno::FilaRutina &fila : funcion_interno::filas_rutinas()) {
+        for (const std::string_view forma : fila.nombres) {
+            if (fila.oferta == funcion_interno::LENGUAJE && !forma.empty()) {
+                EXPECT_TRUE(nombra(conftest, "\"" + std::string(forma) + "\"")) << forma;
+            }
+        }
+    }
+}
+
 // The extra names of function_names_math, wherever they are listed.
 TEST(Listas, EveryPlaceNamesEveryExtraName) {
-    std::vector<std::string_view> extras;
-    for (std::size_t i = 0; !funcion_interno::nombre_extra_de_fila(i).empty(); ++i) {
-        extras.push_back(funcion_interno::nombre_extra_de_fila(i));
+    std::vector<std::string_view> extras = nombres_de(funcion_interno::EXTRA);
+    ASSERT_FALSE(extras.empty());
+    for (const funcion_interno::ConstanteExtra &constante : funcion_interno::constantes_extra) {
+        extras.push_back(constante.nombre);
     }
-    ASSERT_EQ(extras.size(), 19U);
+    const std::string raiz = FUNCION_FUENTES;
     std::vector<Lugar> lista = {
-        {"docs/names.md", lee_fichero(std::string(FUNCION_FUENTES) + "/docs/names.md")},
-        {"web/index.html", lee_fichero(std::string(FUNCION_FUENTES) + "/web/index.html")},
-        {"python/funcion/__init__.py",
-         lee_fichero(std::string(FUNCION_FUENTES) + "/python/funcion/__init__.py")},
+        {"docs/names.md", lee_fichero(raiz + "/docs/names.md")},
+        {"web/index.html", lee_fichero(raiz + "/web/index.html")},
+        {"python/funcion/__init__.py", lee_fichero(raiz + "/python/funcion/__init__.py")},
+        {"include/funcion.h", lee_fichero(raiz + "/include/funcion.h")},
     };
 #ifdef GRAFICA
     lista.push_back({"grafica --help", salida_de(std::string(GRAFICA) + " --help")});
@@ -117,14 +142,20 @@ TEST(Listas, EveryPlaceNamesEveryExtraName) {
     }
 }
 
+// The hints' scanner asks escaneo::es_operador; it must agree with the
+// module's operator table on every byte.
 TEST(Listas, TheHintsAndTheDictionaryKnowEveryOperatorOfTheTable) {
-    const std::string pistas = lee_fichero(std::string(FUNCION_FUENTES) + "/frente/escaneo.cpp");
+    for (int c = 0; c < 256; ++c) {
+        const char caracter = static_cast<char>(c);
+        EXPECT_EQ(escaneo::es_operador(caracter),
+                  funcion_interno::fila_operador(caracter) != nullptr)
+            << c;
+    }
     const std::string diccionario =
         lee_fichero(std::string(FUNCION_FUENTES) + "/fuzz/funcion.dict");
     for (const funcion_interno::FilaOperador &fila : funcion_interno::tabla_operadores) {
         const char operador = static_cast<char>(fila.operacion);
         SCOPED_TRACE(operador);
-        EXPECT_NE(pistas.find(std::string("c == '") + operador + "'"), std::string::npos);
         EXPECT_NE(diccionario.find(std::string("\"") + operador + "\""), std::string::npos);
     }
 }

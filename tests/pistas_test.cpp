@@ -44,9 +44,10 @@ const std::string kE =
 const std::string kArgumento = "hint: a routine takes its argument in parentheses";
 const std::string kPotencia = "hint: a power is written ^";
 const std::string kLn = "hint: there is no ln in the language: log is the natural logarithm";
+// How grafica offers the extra names, which its hints name.
+constexpr const char *kGrafica = "grafica --math";
 std::string mas(const char *nombre) {
-    return std::string("hint: grafica --math and the page's \"more routines\" switch provide ") +
-           nombre;
+    return std::string("hint: grafica --math provides ") + nombre;
 }
 
 TEST(Pistas, OnePerMistakeWithTheRepairedText) {
@@ -114,8 +115,8 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         {"2x2", {kProducto}},
         // Characters from outside the language, as typed or pasted.
         {"\xCF\x80*x",
-         {"hint: \xCF\x80 is written 3.141592653589793 (or pi, with grafica --math and the "
-          "page's \"more routines\" switch); write 3.141592653589793*x"}},
+         {"hint: \xCF\x80 is written 3.141592653589793 (or pi, with grafica --math); write "
+          "3.141592653589793*x"}},
         {"x\xC2\xB2+x\xC2\xB3", {kPotencia + "; write x^2+x^3"}},
         {"2\xC3\x97x-x\xC2\xB7x", {"hint: a product is written *; write 2*x-x*x"}},
         {"\xE2\x88\x92x", {"hint: the minus sign is written -; write -x"}},
@@ -137,7 +138,7 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
-        EXPECT_EQ(pistas(c.texto, std::strlen(c.texto)), c.pistas);
+        EXPECT_EQ(pistas(c.texto, std::strlen(c.texto), nullptr, kGrafica), c.pistas);
     }
 }
 
@@ -161,13 +162,39 @@ TEST(Pistas, ATableOfNamesIsReadAsTheProgramReadsIt) {
         {"g*asin(x)", g, {mas("asin")}},
         {"g + x", g, {kBlancos + "; write g+x"}},
         {"pi*g", g, {kPi + "; write 3.141592653589793*g", mas("pi")}},
+        {"\xCF\x80*g",
+         g,
+         {"hint: \xCF\x80 is written 3.141592653589793 (or pi, with grafica --math); write "
+          "3.141592653589793*g"}},
     };
     for (const ConTabla &c : casos) {
         SCOPED_TRACE(c.texto);
-        EXPECT_EQ(pistas(c.texto, std::strlen(c.texto), c.nombres), c.pistas);
+        EXPECT_EQ(pistas(c.texto, std::strlen(c.texto), c.nombres, kGrafica), c.pistas);
     }
     function_names_destroy(g);
     function_names_destroy(math);
+}
+
+// Each door names its own way to the extra names; one that has none (consola)
+// names none.
+TEST(Pistas, TheDoorSaysHowToGetTheExtraNames) {
+    const char *texto = "asin(x)*pi";
+    EXPECT_EQ(pistas(texto, std::strlen(texto), nullptr, "math=True"),
+              (std::vector<std::string>{kPi, "hint: math=True provides asin",
+                                        "hint: math=True provides pi"}));
+    EXPECT_EQ(pistas(texto, std::strlen(texto)), std::vector<std::string>{kPi});
+}
+
+// A host's name may hold '_' and digits: the hints read it whole, as the
+// module does, and a product before it gets its *.
+TEST(Pistas, AHostsNameWithAnUnderscoreIsReadWhole) {
+    funcion_nombres *nombres = function_names_create();
+    ASSERT_EQ(function_names_routine(nombres, "f_2", [](double v) { return v; }), FUNCION_OK);
+    ASSERT_EQ(function_names_constant(nombres, "pi_2", 1.57), FUNCION_OK);
+    const char *texto = "2f_2(x)*pi_2";
+    EXPECT_EQ(pistas(texto, std::strlen(texto), nombres, kGrafica),
+              std::vector<std::string>{kProducto + "; write 2*f_2(x)*pi_2"});
+    function_names_destroy(nombres);
 }
 
 // The longest text of letters, which a pasted word makes: each place of it

@@ -1,49 +1,84 @@
-// The routine table against the reader's name table and the module's extra
-// routines: every routine that a name reads has its row (domain, pieces, range, error bound,
-// derivative), and each row's derivative is a sound text of the language.
+// The routine table against what reads it: every name form of a row reads
+// as that row's routine (the language's without a table, the extras with
+// function_names_math), the text of a tree writes the row's first name, and
+// each row's derivative is a sound text of the language.
 #include "rutinas.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "funcion.h"
-#include "lector.h"
 #include "nombres.h"
 
 namespace {
 
-// The reader's routines, then the module's extra routines.
-funcion_rutina rutina_numero(std::size_t i) {
-    const funcion_rutina propia = funcion_interno::rutina_de_fila(i);
-    std::size_t propias = 0;
-    while (funcion_interno::rutina_de_fila(propias) != nullptr) {
-        ++propias;
-    }
-    return propia != nullptr ? propia : funcion_interno::rutina_extra(i - propias);
+using Arbol = std::unique_ptr<funcion_arbol, decltype(&function_destroy)>;
+using Nombres = std::unique_ptr<funcion_nombres, decltype(&function_names_destroy)>;
+
+Arbol lee(std::string_view texto, const funcion_nombres *nombres) {
+    return Arbol(function_parse_with(texto.data(), texto.size(), nombres, nullptr),
+                 function_destroy);
 }
 
-TEST(Rutinas, EveryNamedRoutineHasItsRow) {
-    std::size_t filas = 0;
-    for (std::size_t i = 0; rutina_numero(i) != nullptr; ++i) {
-        const funcion_rutina rutina = rutina_numero(i);
-        const char *nombre = funcion_interno::nombre_de_rutina(rutina);
-        ASSERT_NE(nombre, nullptr);
-        const funcion_interno::FilaRutina *fila = funcion_interno::fila_rutina(rutina);
-        ASSERT_NE(fila, nullptr) << nombre << " has no row in the routine table";
-        int error = -1;
-        arbol *derivada = function_parse(fila->derivada, std::strlen(fila->derivada), &error);
+int faltas(const funcion_arbol *arbol) {
+    int cuenta = 0;
+    function_syntax_check_with(
+        arbol, [](void *c, const char *, int) { ++*static_cast<int *>(c); }, &cuenta);
+    return cuenta;
+}
+
+TEST(Rutinas, EveryNameFormReadsAsItsRowsRoutine) {
+    Nombres matematicas(function_names_create(), function_names_destroy);
+    ASSERT_EQ(function_names_math(matematicas.get()), FUNCION_OK);
+    for (const funcion_interno::FilaRutina &fila : funcion_interno::filas_rutinas()) {
+        ASSERT_FALSE(fila.nombres[0].empty());
+        SCOPED_TRACE(std::string(fila.nombres[0]));
+        EXPECT_EQ(fila.aridad(), 1);
+        EXPECT_EQ(funcion_interno::fila_rutina(fila.rutina), &fila) << "a routine in two rows";
+        for (const std::string_view forma : fila.nombres) {
+            if (forma.empty()) {
+                continue;
+            }
+            const std::string llamada = std::string(forma) + "(x)";
+            const Arbol sin_tabla = lee(llamada, nullptr);
+            const Arbol con_tabla = lee(llamada, matematicas.get());
+            const bool propia = fila.oferta == funcion_interno::LENGUAJE;
+            EXPECT_EQ(funcion_interno::es_nombre_propio(forma), propia) << forma;
+            EXPECT_EQ(faltas(sin_tabla.get()) == 0, propia) << forma;
+            ASSERT_EQ(faltas(con_tabla.get()), 0) << forma;
+            EXPECT_EQ(con_tabla->rutina, fila.rutina) << forma;
+        }
+        const Arbol derivada = lee(fila.derivada, nullptr);
         ASSERT_NE(derivada, nullptr);
-        int faltas = 0;
-        function_syntax_check_with(
-            derivada, [](void *c, const char *, int) { ++*static_cast<int *>(c); }, &faltas);
-        EXPECT_EQ(faltas, 0) << nombre << ": " << fila->derivada;
-        EXPECT_LE(fila->rango_lo, fila->rango_hi);
-        EXPECT_GE(fila->ulps, 0);
-        function_destroy(derivada);
-        ++filas;
+        EXPECT_EQ(faltas(derivada.get()), 0) << fila.derivada;
+        EXPECT_LE(fila.rango_lo, fila.rango_hi);
+        EXPECT_GE(fila.ulps, 0);
+        EXPECT_STREQ(funcion_interno::nombre_de_rutina(fila.rutina), fila.nombres[0].data());
     }
-    EXPECT_EQ(filas, 11u + 17u);
+}
+
+// What function_names_math adds is the table's extra rows and its
+// constants, no more: a table holding them all refuses each of them again.
+TEST(Rutinas, TheExtraNamesAreTheTablesExtraRowsAndConstants) {
+    Nombres matematicas(function_names_create(), function_names_destroy);
+    ASSERT_EQ(function_names_math(matematicas.get()), FUNCION_OK);
+    std::size_t extras = 0;
+    for (const funcion_interno::FilaRutina &fila : funcion_interno::filas_rutinas()) {
+        if (fila.oferta == funcion_interno::EXTRA) {
+            ++extras;
+            EXPECT_EQ(function_names_constant(matematicas.get(), fila.nombres[0].data(), 0),
+                      FUNCION_BAD_NAME);
+        }
+    }
+    for (const funcion_interno::ConstanteExtra &constante : funcion_interno::constantes_extra) {
+        const Arbol leida = lee(constante.nombre, matematicas.get());
+        ASSERT_EQ(leida->tipo, FUNCION_NODO_NUMERO);
+        EXPECT_EQ(leida->valor, constante.valor);
+    }
+    EXPECT_EQ(matematicas->entradas.size(), extras + std::size(funcion_interno::constantes_extra));
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int ex
         return json.c_str();
     }
     Revision revision =
-        revisa(leido.data(), leido.size(), Pistas::con, extra != 0 ? nombres_extra() : nullptr);
+        revisa(leido.data(), leido.size(), Pistas::con, extra != 0 ? nombres_extra() : nullptr,
+               "the \"more routines\" switch");
     if (revision.lectura != Lectura::leida) {
         json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
         json_texto(json, "out of memory");

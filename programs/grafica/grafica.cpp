@@ -26,7 +26,7 @@ namespace {
 // for common mistakes follow the reports (and a sound text whose
 // parentheses do not balance gets its warning).
 arbol *arbol_sano(const char *texto, const funcion_nombres *nombres) {
-    Revision revision = revisa(texto, std::strlen(texto), Pistas::con, nombres);
+    Revision revision = revisa(texto, std::strlen(texto), Pistas::con, nombres, "grafica --math");
     if (revision.lectura != Lectura::leida) {
         // The options refuse a longer text; memory ran out: the run ends
         // as the module ends it.

@@ -116,27 +116,25 @@ void define(const std::string &texto, std::vector<std::pair<std::string, double>
     constantes.emplace_back(nombre, v);
 }
 
-// Whether a table with the names of --math alone, or with none, takes the
-// name `nombre`.
-bool admitido(const std::string &nombre, bool matematicas) {
+// Whether the names of --math hold `nombre`.
+bool de_matematicas(const std::string &nombre) {
     funcion_nombres *prueba = function_names_create();
-    const bool admite = prueba != nullptr &&
-                        (!matematicas || function_names_math(prueba) == FUNCION_OK) &&
-                        function_names_constant(prueba, nombre.c_str(), 0) == FUNCION_OK;
+    const bool tiene = prueba != nullptr && function_names_math(prueba) == FUNCION_OK &&
+                       function_names_constant(prueba, nombre.c_str(), 0) == FUNCION_BAD_NAME;
     function_names_destroy(prueba);
-    return admite;
+    return tiene;
 }
 
 // Why the table refuses a constant of --define that the module refused.
 std::string rechazo(const std::string &nombre, bool matematicas) {
-    if (!admitido(nombre, false)) {
-        return "--define takes a NAME of a letter, then letters, digits or _ (31 at most), "
-               "neither x nor a name of the language, not '" +
-               nombre + "'";
+    if (function_valid_name(nombre.c_str()) == 0) {
+        return "--define takes a NAME of a letter, then letters, digits or _ (" +
+               std::to_string(FUNCION_MAX_NOMBRE) +
+               " at most), neither x nor a name of the language, not '" + nombre + "'";
     }
-    return admitido(nombre, matematicas)
-               ? "--define gives '" + nombre + "' twice"
-               : "--define cannot give '" + nombre + "', a name of --math";
+    return matematicas && de_matematicas(nombre)
+               ? "--define cannot give '" + nombre + "', a name of --math"
+               : "--define gives '" + nombre + "' twice";
 }
 
 // The table of --math and --define, or null without either; a name that

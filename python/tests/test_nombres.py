@@ -37,7 +37,7 @@ def test_pi_and_e_and_their_absence_without_math():
     assert funcion.compile("pi+e", math=True)(0.0) == math.pi + math.e
     with pytest.raises(funcion.FaultError) as fallo:
         funcion.compile("pi*x")
-    assert any("pi" in pista for pista in fallo.value.hints)
+    assert "hint: math=True provides pi" in fallo.value.hints
     assert funcion.check("asin(x)") != [] and funcion.check("asin(x)", math=True) == []
 
 

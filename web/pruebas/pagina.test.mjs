@@ -304,7 +304,7 @@ describe('the plot', () => {
     const pagina = await abre(`#f=${encodeURIComponent(texto)}&from=-1&to=1`);
     // Off, as consola reads it: the same report, and a hint that names the switch.
     assert.equal(await pagina.textContent('#report'), salidaConsola(`${texto}\n`));
-    assert.match(await pagina.textContent('#hints'), /"more routines" switch provide/);
+    assert.match(await pagina.textContent('#hints'), /"more routines" switch provides/);
     await pagina.check('#extra');
     assert.match(await pagina.evaluate(() => location.hash), /&math=1$/);
     const informe = await pagina.textContent('#report');
