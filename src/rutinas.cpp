@@ -158,88 +158,101 @@ bool es_nombre_propio(std::string_view nombre) {
     return false;
 }
 
-Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
-    const funcion_rutina f = fila.rutina;
+namespace {
+
+// The image of [a, b] by a monotone routine (by steps too: continuous only
+// where f(a) == f(b)).
+Imagen imagen_monotona(funcion_rutina f, Piezas piezas, double a, double b) {
     Imagen r{0, 0, false, false, FUNCION_DAC, false, nan, nan, nan, nan};
-    switch (fila.piezas) {
-        case CRECIENTE:
-        case ESCALON:
-            r.lo = f(a);
-            r.hi = f(b);
-            r.arg_lo = a;
-            r.arg_hi = b;
-            if (fila.piezas == ESCALON && r.lo != r.hi) {
-                r.decoracion = FUNCION_DEF;
-            }
-            break;
-        case DECRECIENTE:
-            r.lo = f(b);
-            r.hi = f(a);
-            r.arg_lo = b;
-            r.arg_hi = a;
-            break;
-        case MINIMO_EN_CERO:
-            if (a >= 0 || b <= 0) {
-                FilaRutina pieza = fila;
-                pieza.piezas = a >= 0 ? CRECIENTE : DECRECIENTE;
-                r = imagen_rutina(pieza, a, b);
-            } else {
-                const double fa = f(a);
-                const double fb = f(b);
-                r.lo = f(0.0);
-                r.lo_exacto = true;
-                r.hi = fa > fb ? fa : fb;
-                r.arg_hi = fa > fb ? a : b;
-            }
-            break;
-        case SENO:
-        case COSENO: {
-            const double fa = f(a);
-            const double fb = f(b);
-            r.lo = fa < fb ? fa : fb;
-            r.hi = fa > fb ? fa : fb;
-            if (std::isinf(a) || std::isinf(b)) {
-                r = {-1.0, 1.0, true, true, FUNCION_DAC, true, nan, nan, nan, nan};
-                break;
-            }
-            if (a == b) {
-                break;
-            }
-            const double maximo = fila.piezas == SENO ? kMedioPi : 0.0;
-            const double minimo = fila.piezas == SENO ? -kMedioPi : kPi;
-            if (b - a >= 2 * kPi || puede_contener(a, b, maximo, 2 * kPi)) {
-                r.hi = 1.0;
-                r.hi_exacto = true;
-            }
-            if (b - a >= 2 * kPi || puede_contener(a, b, minimo, 2 * kPi)) {
-                r.lo = -1.0;
-                r.lo_exacto = true;
-            }
-            break;
-        }
-        case TANGENTE: {
-            if (std::isinf(a) || std::isinf(b)) {
-                r = {-inf, inf, true, true, FUNCION_TRV, true, nan, nan, nan, nan};
-                break;
-            }
-            const double fa = f(a);
-            const double fb = f(b);
-            if (a != b && (b - a >= kPi || puede_contener(a, b, kMedioPi, kPi))) {
-                // A pole may lie inside: every value, but those between
-                // tan(b) and tan(a) when the pole parts them.
-                r = {-inf, inf, true, true, FUNCION_TRV, false, nan, nan, nan, nan};
-                if (b - a < kPi && fb < fa) {
-                    r.hueco_lo = sube(fb, pasos_rango(fila.ulps));
-                    r.hueco_hi = baja(fa, pasos_rango(fila.ulps));
-                }
-                break;
-            }
-            r.lo = fa;
-            r.hi = fb;
-            break;
-        }
+    const bool creciente = piezas != DECRECIENTE;
+    r.arg_lo = creciente ? a : b;
+    r.arg_hi = creciente ? b : a;
+    r.lo = f(r.arg_lo);
+    r.hi = f(r.arg_hi);
+    if (piezas == ESCALON && r.lo != r.hi) {
+        r.decoracion = FUNCION_DEF;
     }
     return r;
+}
+
+// abs and cosh: decreasing up to 0, increasing after; f(0) exact.
+Imagen imagen_minimo_en_cero(funcion_rutina f, double a, double b) {
+    if (a >= 0 || b <= 0) {
+        return imagen_monotona(f, a >= 0 ? CRECIENTE : DECRECIENTE, a, b);
+    }
+    Imagen r{0, 0, false, false, FUNCION_DAC, false, nan, nan, nan, nan};
+    const double fa = f(a);
+    const double fb = f(b);
+    r.lo = f(0.0);
+    r.lo_exacto = true;
+    r.hi = fa > fb ? fa : fb;
+    r.arg_hi = fa > fb ? a : b;
+    return r;
+}
+
+// sin and cos: the values at the ends, and 1 or -1 where a maximum or a
+// minimum may lie inside.
+Imagen imagen_periodica(funcion_rutina f, Piezas piezas, double a, double b) {
+    if (std::isinf(a) || std::isinf(b)) {
+        return {-1.0, 1.0, true, true, FUNCION_DAC, true, nan, nan, nan, nan};
+    }
+    Imagen r{0, 0, false, false, FUNCION_DAC, false, nan, nan, nan, nan};
+    const double fa = f(a);
+    const double fb = f(b);
+    r.lo = fa < fb ? fa : fb;
+    r.hi = fa > fb ? fa : fb;
+    if (a == b) {
+        return r;
+    }
+    const double maximo = piezas == SENO ? kMedioPi : 0.0;
+    const double minimo = piezas == SENO ? -kMedioPi : kPi;
+    if (b - a >= 2 * kPi || puede_contener(a, b, maximo, 2 * kPi)) {
+        r.hi = 1.0;
+        r.hi_exacto = true;
+    }
+    if (b - a >= 2 * kPi || puede_contener(a, b, minimo, 2 * kPi)) {
+        r.lo = -1.0;
+        r.lo_exacto = true;
+    }
+    return r;
+}
+
+// tan: increasing between its poles; across one, every value but those
+// between tan(b) and tan(a).
+Imagen imagen_tangente(const FilaRutina &fila, double a, double b) {
+    if (std::isinf(a) || std::isinf(b)) {
+        return {-inf, inf, true, true, FUNCION_TRV, true, nan, nan, nan, nan};
+    }
+    const double fa = fila.rutina(a);
+    const double fb = fila.rutina(b);
+    if (a != b && (b - a >= kPi || puede_contener(a, b, kMedioPi, kPi))) {
+        Imagen r{-inf, inf, true, true, FUNCION_TRV, false, nan, nan, nan, nan};
+        if (b - a < kPi && fb < fa) {
+            r.hueco_lo = sube(fb, pasos_rango(fila.ulps));
+            r.hueco_hi = baja(fa, pasos_rango(fila.ulps));
+        }
+        return r;
+    }
+    return {fa, fb, false, false, FUNCION_DAC, false, nan, nan, nan, nan};
+}
+
+}  // namespace
+
+Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
+    switch (fila.piezas) {
+        case CRECIENTE:
+        case DECRECIENTE:
+        case ESCALON:
+            return imagen_monotona(fila.rutina, fila.piezas, a, b);
+        case MINIMO_EN_CERO:
+            return imagen_minimo_en_cero(fila.rutina, a, b);
+        case SENO:
+        case COSENO:
+            return imagen_periodica(fila.rutina, fila.piezas, a, b);
+        case TANGENTE:
+            return imagen_tangente(fila, a, b);
+    }
+    return {-inf, inf, true, true, FUNCION_TRV, true, nan, nan, nan, nan};
 }
 
 }  // namespace funcion_interno
