@@ -40,7 +40,7 @@ extern "C" {
 enum {
     FUNCION_NODO_VACIO = 0,    /* root of a tree into which nothing was inserted */
     FUNCION_NODO_NUMERO = 1,   /* numeric constant in `valor` */
-    FUNCION_NODO_VARIABLE = 2, /* the variable x */
+    FUNCION_NODO_VARIABLE = 2, /* x, or a host's variable (see function_names_variable) */
     FUNCION_NODO_OPERADOR = 3, /* "+", "-", "*", "/" or "^" in `operador` */
     FUNCION_NODO_FUNCION = 4   /* call of `rutina`; null `rutina` is an unrecognised character */
 };
@@ -107,12 +107,12 @@ typedef enum funcion_error {
  * type is `funcion_arbol` always, and `arbol` too unless that is defined.
  */
 typedef struct FUNCION_ETIQUETA_ARBOL {
-    int32_t tipo;                             /* FUNCION_NODO_VACIO .. FUNCION_NODO_FUNCION */
-    char operador;                            /* OPERADOR: '+', '-', '*', '/' or '^' */
-    int32_t prioridad;                        /* binding level; lower binds tighter */
-    double valor;                             /* NUMERO: the constant */
-    char variable;                            /* VARIABLE: 'x' */
-    funcion_rutina rutina;                    /* FUNCION: the routine, or null */
+    int32_t tipo;          /* FUNCION_NODO_VACIO .. FUNCION_NODO_FUNCION */
+    char operador;         /* OPERADOR: '+', '-', '*', '/' or '^' */
+    int32_t prioridad;     /* binding level; lower binds tighter */
+    double valor;          /* NUMERO: the constant; a host variable: its number */
+    char variable;         /* VARIABLE: 'x', or 'v' for a host's variable */
+    funcion_rutina rutina; /* FUNCION: the routine, or null */
     struct FUNCION_ETIQUETA_ARBOL *izquierdo; /* left child (left operand), or null */
     struct FUNCION_ETIQUETA_ARBOL *derecho;   /* right child (right operand, argument), or null */
     int32_t posicion;                         /* offset of the token that made the node */
@@ -350,6 +350,102 @@ FUNCION_API void function_run_many(const double *xs, double *ys, size_t n,
 
 /* Releases the program; `program` is invalid afterwards. Null is ignored. */
 FUNCION_API void function_release(funcion_programa *program);
+
+/*
+ * Variables: names whose values a host gives at each evaluation, f(x; a, b)
+ * with a and b changing at every step, without reading the text again.
+ * A table declares them; a tree read with the table remembers their names
+ * (not the table, which may be destroyed), in the order declared, and its
+ * nodes refer to them by number: a VARIABLE node whose `variable` is 'v'
+ * is the host's variable number `valor` (0, 1, ...), one whose `variable`
+ * is 'x' is x. Every evaluation takes the values as an array, values[i]
+ * for variable i, with each call: nothing is read behind the caller's back,
+ * so any number of threads may evaluate one tree or one program with
+ * values of their own.
+ */
+
+/*
+ * Declares the variable `name` in the table: the i-th variable declared is
+ * values[i] for every tree read with the table. Returns FUNCION_OK, or as
+ * function_names_constant does (FUNCION_BAD_NAME adding nothing, for a name
+ * that function_valid_name refuses or that the table holds already;
+ * FUNCION_FAULTY for a null table; FUNCION_NO_MEMORY).
+ */
+FUNCION_API int function_names_variable(funcion_nombres *names, const char *name);
+
+/*
+ * The number of variables of a tree: those of the table it was read with
+ * (used in its text or not), so one `values` array serves every text read
+ * with one table. It is the length of `values` that each evaluation reads.
+ * 0 for a null handle, a tree read without variables, and a caller's own
+ * tree. x is never one of them.
+ */
+FUNCION_API size_t function_variables(const funcion_arbol *handle);
+
+/*
+ * The name of the tree's variable `i`, a terminated string that lives as
+ * long as the tree; null for a null handle or `i` past the last variable.
+ */
+FUNCION_API const char *function_variable_name(const funcion_arbol *handle, size_t i);
+
+/*
+ * The value of the tree at `x` with its variables at `values`
+ * (function_variables(handle) of them): bit for bit what function_calculate
+ * gives of the same text with the values written as numbers. A tree without
+ * variables ignores `values`, which may then be null. Where no values are
+ * given, a variable reads as NaN: function_calculate and function_run give
+ * that for a text that uses one, and so does a null `values` here. Faults
+ * as for function_calculate.
+ */
+FUNCION_API double function_calculate_with(double x, const double *values,
+                                           const funcion_arbol *handle);
+
+/*
+ * The program's value at `x` with the variables of the tree it was compiled
+ * from at `values`: bit for bit what function_calculate_with gives. The
+ * program reads the values through the pointer at each run; none is folded
+ * in when it is compiled. A null `values` reads every variable as NaN.
+ */
+FUNCION_API double function_run_with(double x, const double *values,
+                                     const funcion_programa *program);
+
+/*
+ * The values of the tree at n points, into `ys`: column 0 holds x and
+ * column 1 + i variable i. strides[k] is the step, in elements, between
+ * the values of column k for consecutive points, and 0 gives one value to
+ * every point (a scalar, broadcast); a null `strides` is 1 for every
+ * column. ys[j] is, bit for bit, function_calculate_with at x =
+ * columns[0][j * strides[0]] with value i at columns[1 + i][j * strides[1 +
+ * i]]. `ys` does not overlap a column unless it is that column with stride
+ * 1 (evaluation in place). With n = 0 nothing is read or written. Without
+ * variables this is function_calculate_many with a stride for x. Faults and
+ * the vector forms as for function_calculate_many; it allocates a fixed
+ * amount of memory per call, whatever n.
+ */
+FUNCION_API void function_calculate_columns(const double *const *columns, const size_t *strides,
+                                            double *ys, size_t n, const funcion_arbol *handle);
+
+/*
+ * A new tree in which each variable is the number values[i]: the ordinary
+ * tree of the same text with the values written as numbers, for every call
+ * that takes x alone (intervals, roots, the derivative, programs). It has
+ * no variables. The caller releases it with function_destroy. Returns null
+ * with the reason in `*error` (`error` may be null): a null handle, null
+ * `values` where the tree has variables, or a faulty tree (FUNCION_FAULTY),
+ * a tree too deep (FUNCION_TOO_DEEP), no memory (FUNCION_NO_MEMORY).
+ */
+FUNCION_API funcion_arbol *function_bind(const funcion_arbol *handle, const double *values,
+                                         int *error);
+
+/*
+ * The derivative of the tree with respect to the variable `name`, or to x
+ * for "x", as function_derivative builds it (which is this with "x"); the
+ * result keeps the tree's variables. Returns null with the reason in
+ * `*error`: FUNCION_BAD_NAME for a name that is neither x nor one of the
+ * tree's variables, and the reasons of function_derivative.
+ */
+FUNCION_API funcion_arbol *function_derivative_by(const funcion_arbol *handle, const char *name,
+                                                  int *error);
 
 /*
  * What lies between the points: an enclosure of every value over an

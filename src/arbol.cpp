@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "lector.h"
+#include "nombres.h"
 #include "reglas.h"
+#include "variables.h"
 
 namespace funcion_interno {
 
@@ -47,6 +50,7 @@ arbol *nodo_de(const funcion_interno::Token &token, int32_t prioridad_global) {
             break;
         case VARIABLE:
             nodo->variable = token.variable;
+            nodo->valor = token.valor;  // a host's variable: its number
             break;
         case OPERADOR:
             nodo->operador = token.operador;
@@ -169,6 +173,17 @@ arbol *lee_con_motivo(const char *text, std::size_t length, const funcion_nombre
         raiz = arbol_construye(texto, largo, nombres);
         motivo = raiz != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
     }
+    // A tree read with variables keeps their names beside it.
+    if (raiz != nullptr && nombres != nullptr && nombres->variables > 0) {
+        bool sin_memoria = false;
+        funcion_interno::Variables variables =
+            funcion_interno::variables_de_tabla(nombres, sin_memoria);
+        if (sin_memoria || !funcion_interno::registra_variables(raiz, std::move(variables))) {
+            arbol_destruye(raiz);
+            raiz = nullptr;
+            motivo = FUNCION_NO_MEMORY;
+        }
+    }
     if (error != nullptr) {
         *error = motivo;
     }
@@ -204,6 +219,10 @@ arbol *function_parse_with(const char *text, size_t length, const funcion_nombre
     return lee_con_motivo(text, length, names, error);
 }
 
-void function_destroy(arbol *handle) { arbol_destruye(handle); }
+void function_destroy(arbol *handle) {
+    // Forgotten first: once released, the address may be another tree's.
+    funcion_interno::olvida_variables(handle);
+    arbol_destruye(handle);
+}
 
 }  // extern "C"

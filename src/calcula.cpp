@@ -1,6 +1,9 @@
 // Evaluation at one point: a recursive walk of the public tree. It only
 // reads the tree, and x is each thread's own, so any number of threads may
 // evaluate one tree, or several, at once.
+#include <cmath>
+#include <cstddef>
+
 #include "reglas.h"
 
 namespace funcion_interno {
@@ -17,10 +20,28 @@ thread_local double x_del_hilo __attribute__((tls_model("initial-exec"))) = 0.0;
 #else
 thread_local double x_del_hilo = 0.0;
 #endif
+// The host's variables of the same evaluation, or null: then each reads as
+// NaN. Each thread's own, as x is.
+#if defined(__GNUC__)
+thread_local const double *valores_del_hilo __attribute__((tls_model("initial-exec"))) = nullptr;
+#else
+thread_local const double *valores_del_hilo = nullptr;
+#endif
 
 double calcula_nodo(const arbol *nodo);
 
-inline double hoja(const arbol *nodo) { return nodo->tipo == NUMERO ? nodo->valor : x_del_hilo; }
+// A variable's value: x, or the host's variable of its number.
+inline double variable(const arbol *nodo) {
+    if (nodo->variable != kVariableAnfitrion) {
+        return x_del_hilo;
+    }
+    const std::size_t i = numero_de_variable(nodo);
+    return valores_del_hilo != nullptr && i != kSinVariable ? valores_del_hilo[i] : NAN;
+}
+
+inline double hoja(const arbol *nodo) {
+    return nodo->tipo == NUMERO ? nodo->valor : variable(nodo);
+}
 
 // The operation of an operator character applied to its operands' values.
 inline double aplica(char operador, double l, double r) {
@@ -44,7 +65,7 @@ double calcula_nodo(const arbol *nodo) {
         case FORMA_NUMERO:
             return nodo->valor;
         case FORMA_VARIABLE:
-            return x_del_hilo;
+            return variable(nodo);
         case FORMA_UNARIA: {
             const bool menos = nodo->operador == '-';
             const double v = operando(nodo->derecho);
@@ -64,18 +85,29 @@ double calcula_nodo(const arbol *nodo) {
 
 }  // namespace
 
-double arbol_calcula(const arbol *nodo, double x) {
+double arbol_calcula(const arbol *nodo, double x, const double *valores) {
     // A routine of the caller's may itself evaluate a tree on this thread:
-    // the x of the evaluation that called it comes back afterwards.
+    // the x and values of the evaluation that called it come back afterwards.
     const double previo = x_del_hilo;
+    const double *previos = valores_del_hilo;
     x_del_hilo = x;
+    valores_del_hilo = valores;
     const double valor = calcula_nodo(nodo);
     x_del_hilo = previo;
+    valores_del_hilo = previos;
     return valor;
 }
 
 }  // namespace funcion_interno
 
-extern "C" double function_calculate(double x, const arbol *handle) {
+extern "C" {
+
+double function_calculate(double x, const arbol *handle) {
     return funcion_interno::arbol_calcula(handle, x);
 }
+
+double function_calculate_with(double x, const double *values, const arbol *handle) {
+    return funcion_interno::arbol_calcula(handle, x, values);
+}
+
+}  // extern "C"

@@ -6,13 +6,16 @@
 // tree is paid once per block instead of once per point. Every point goes
 // through the same IEEE operations as in the one-point walk, so the
 // results are the same bits. Nothing outlives the call.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "programa.h"
 #include "rutinas_vector.h"
+#include "variables.h"
 
 namespace funcion_interno {
 
@@ -64,12 +67,23 @@ FUNCION_SIEMPRE_EN_LINEA void unaria(Op op, const double *pb, double *d, int m) 
     }
 }
 
-// Runs the program over one block of m points: x from `xs`, the last
-// operation's result to `ys`, which may be the same memory.
-FUNCION_SIEMPRE_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques, const double *xs,
-                                      double *ys, int m) {
+// Runs the program over one block of m points: x from entradas[0] and
+// variable i from entradas[1 + i], the last operation's result to `ys`,
+// which may be the memory of x.
+FUNCION_SIEMPRE_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques,
+                                      const double *const *entradas, double *ys, int m) {
     auto bloque = [&](const Operando &o) -> const double * {
-        return o.origen == DE_X ? xs : o.origen == DE_RANURA ? bloques[o.ranura].v : nullptr;
+        switch (o.origen) {
+            case DE_X:
+                return entradas[0];
+            case DE_RANURA:
+                return bloques[o.ranura].v;
+            case DE_VARIABLE:
+                return entradas[1 + o.variable];
+            case CONSTANTE:
+                break;
+        }
+        return nullptr;
     };
     const int ultima = programa.cuantas - 1;
     for (int k = 0; k <= ultima; ++k) {
@@ -122,20 +136,23 @@ FUNCION_SIEMPRE_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques,
 // same IEEE operations, so the choice changes the speed only. (A choice
 // made here rather than by the loader's indirect functions works in static
 // programs and under the sanitizers too.)
-using Ejecutor = void (*)(const Programa &, Bloque *, const double *, double *, int);
+using Ejecutor = void (*)(const Programa &, Bloque *, const double *const *, double *, int);
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target("avx512f"))) void ejecuta_avx512(const Programa &programa, Bloque *bloques,
-                                                       const double *xs, double *ys, int m) {
-    ejecuta(programa, bloques, xs, ys, m);
+                                                       const double *const *entradas, double *ys,
+                                                       int m) {
+    ejecuta(programa, bloques, entradas, ys, m);
 }
 __attribute__((target("avx2"))) void ejecuta_avx2(const Programa &programa, Bloque *bloques,
-                                                  const double *xs, double *ys, int m) {
-    ejecuta(programa, bloques, xs, ys, m);
+                                                  const double *const *entradas, double *ys,
+                                                  int m) {
+    ejecuta(programa, bloques, entradas, ys, m);
 }
 #endif
-void ejecuta_base(const Programa &programa, Bloque *bloques, const double *xs, double *ys, int m) {
-    ejecuta(programa, bloques, xs, ys, m);
+void ejecuta_base(const Programa &programa, Bloque *bloques, const double *const *entradas,
+                  double *ys, int m) {
+    ejecuta(programa, bloques, entradas, ys, m);
 }
 
 Ejecutor elige_ejecutor() {
@@ -159,54 +176,162 @@ void punto_a_punto(const double *xs, double *ys, std::size_t n, const arbol *han
 
 }  // namespace
 
-bool programa_ejecuta_bloques(const Programa &programa, const double *xs, double *ys,
-                              std::size_t n) {
-    Bloque *bloques = nullptr;
-    if (programa.ranuras > 0) {
-        bloques = new (std::nothrow) Bloque[static_cast<std::size_t>(programa.ranuras)];
-        if (bloques == nullptr) {
-            return false;
+// Which columns a program reads at each point: x when it reads x, and each
+// variable that an operand names.
+void columnas_leidas(const Programa &programa, bool *lee, std::size_t columnas) {
+    const auto marca = [&](const Operando &o) {
+        if (o.origen == DE_X) {
+            lee[0] = true;
+        } else if (o.origen == DE_VARIABLE && 1 + static_cast<std::size_t>(o.variable) < columnas) {
+            lee[1 + o.variable] = true;
+        }
+    };
+    for (int k = 0; k < programa.cuantas; ++k) {
+        marca(programa.instrucciones[k].a);
+        marca(programa.instrucciones[k].b);
+    }
+    marca(programa.resultado);
+}
+
+bool programa_ejecuta_bloques(const Programa &programa, const double *const *columnas,
+                              const std::size_t *pasos, double *ys, std::size_t n) {
+    // The columns a program reads: x and the variables it names, one past
+    // the greatest of them.
+    std::size_t cuantas = 1;
+    for (int k = 0; k < programa.cuantas; ++k) {
+        for (const Operando *o : {&programa.instrucciones[k].a, &programa.instrucciones[k].b}) {
+            if (o->origen == DE_VARIABLE && 2 + static_cast<std::size_t>(o->variable) > cuantas) {
+                cuantas = 2 + static_cast<std::size_t>(o->variable);
+            }
         }
     }
+    if (programa.resultado.origen == DE_VARIABLE) {
+        cuantas = std::max<std::size_t>(cuantas, 2 + programa.resultado.variable);
+    }
+    // Scratch blocks: the slots, then one per column read with a step other
+    // than 1, gathered block by block; the blocks' addresses per column.
+    const auto ranuras = static_cast<std::size_t>(programa.ranuras);
+    Bloque *bloques = new (std::nothrow) Bloque[ranuras + cuantas];
+    auto *entradas = new (std::nothrow) const double *[cuantas];
+    auto *lee = new (std::nothrow) bool[cuantas]();
+    if (bloques == nullptr || entradas == nullptr || lee == nullptr) {
+        delete[] bloques;
+        delete[] entradas;
+        delete[] lee;
+        return false;
+    }
+    columnas_leidas(programa, lee, cuantas);
     const Operando resultado = programa.resultado;
     const Ejecutor ejecutor = programa.cuantas > 0 ? elige_ejecutor() : nullptr;
     for (std::size_t hecho = 0; hecho < n; hecho += kBloque) {
         const int m = n - hecho < kBloque ? static_cast<int>(n - hecho) : kBloque;
-        if (resultado.origen == DE_X) {
-            if (ys != xs) {
-                std::memmove(ys + hecho, xs + hecho, static_cast<std::size_t>(m) * sizeof(double));
+        for (std::size_t c = 0; c < cuantas; ++c) {
+            const std::size_t paso = pasos != nullptr ? pasos[c] : 1;
+            if (!lee[c]) {
+                entradas[c] = nullptr;
+            } else if (paso == 1) {
+                entradas[c] = columnas[c] + hecho;
+            } else {
+                double *reunidos = bloques[ranuras + c].v;
+                for (int i = 0; i < m; ++i) {
+                    reunidos[i] = columnas[c][(hecho + static_cast<std::size_t>(i)) * paso];
+                }
+                entradas[c] = reunidos;
+            }
+        }
+        double *salida = ys + hecho;
+        if (resultado.origen == DE_X || resultado.origen == DE_VARIABLE) {
+            const double *origen = entradas[resultado.origen == DE_X ? 0 : 1 + resultado.variable];
+            if (salida != origen) {
+                std::memmove(salida, origen, static_cast<std::size_t>(m) * sizeof(double));
             }
         } else if (resultado.origen == CONSTANTE) {
             for (int i = 0; i < m; ++i) {
-                ys[hecho + static_cast<std::size_t>(i)] = resultado.constante;
+                salida[i] = resultado.constante;
             }
         } else {
-            ejecutor(programa, bloques, xs + hecho, ys + hecho, m);
+            ejecutor(programa, bloques, entradas, salida, m);
         }
     }
     delete[] bloques;
+    delete[] entradas;
+    delete[] lee;
     return true;
 }
 
 }  // namespace funcion_interno
 
-extern "C" void function_calculate_many(const double *xs, double *ys, size_t n,
-                                        const arbol *handle) {
+extern "C" {
+
+void function_calculate_many(const double *xs, double *ys, size_t n, const arbol *handle) {
     using namespace funcion_interno;
     if (n < kMinPuntos) {
         punto_a_punto(xs, ys, n, handle);
         return;
     }
     // A shape that does not evaluate, or a tree too large, goes point by
-    // point: the walk ends the process where the shape is faulty.
+    // point: the walk ends the process where the shape is faulty. No values
+    // are given: each variable reads as NaN, folded in as a constant.
     Programa programa;
     if (traduce_arbol(handle, false, kMaxNodos, programa) != TRADUCIDO) {
         punto_a_punto(xs, ys, n, handle);
         return;
     }
     // Without memory for the blocks: one point at a time.
-    if (!programa_ejecuta_bloques(programa, xs, ys, n)) {
+    if (!programa_ejecuta_bloques(programa, &xs, nullptr, ys, n)) {
         punto_a_punto(xs, ys, n, handle);
     }
     programa_libera(programa);
 }
+
+void function_calculate_columns(const double *const *columns, const size_t *strides, double *ys,
+                                size_t n, const arbol *handle) {
+    using namespace funcion_interno;
+    if (n == 0) {
+        return;
+    }
+    const Variables variables = variables_de(handle);
+    const std::size_t cuantas = variables != nullptr ? variables->nombres.size() : 0;
+    // A column of step 0 is one value for every point: a constant of the
+    // translation, folded in with the constants.
+    Entradas entradas;
+    entradas.variables = cuantas;
+    std::unique_ptr<bool[]> varia(new (std::nothrow) bool[cuantas + 1]);
+    std::unique_ptr<double[]> valores(new (std::nothrow) double[cuantas + 1]);
+    Programa programa;
+    bool hecho = false;
+    if (varia != nullptr && valores != nullptr) {
+        for (std::size_t i = 0; i < cuantas; ++i) {
+            const std::size_t paso = strides != nullptr ? strides[1 + i] : 1;
+            varia[i] = paso != 0;
+            valores[i] = columns[1 + i][0];
+        }
+        entradas.varia = varia.get();
+        entradas.valores = valores.get();
+        hecho = n >= kMinPuntos &&
+                traduce_arbol(handle, false, kMaxNodos, programa, entradas) == TRADUCIDO &&
+                programa_ejecuta_bloques(programa, columns, strides, ys, n);
+        programa_libera(programa);
+    }
+    if (hecho) {
+        return;
+    }
+    // Few points, a tree the translation does not take, or no memory: the
+    // walk at each point, with the values gathered in a small array.
+    double propios[16];
+    std::unique_ptr<double[]> muchos(cuantas > 16 ? new (std::nothrow) double[cuantas] : nullptr);
+    double *punto = cuantas > 16 ? muchos.get() : propios;
+    if (punto == nullptr) {
+        termina();  // no memory: the way out of every internal fault
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t i = 0; i < cuantas; ++i) {
+            const std::size_t paso = strides != nullptr ? strides[1 + i] : 1;
+            punto[i] = columns[1 + i][j * paso];
+        }
+        const std::size_t paso_x = strides != nullptr ? strides[0] : 1;
+        ys[j] = arbol_calcula(handle, columns[0][j * paso_x], punto);
+    }
+}
+
+}  // extern "C"

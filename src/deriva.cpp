@@ -9,18 +9,24 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <utility>
 
 #include "intervalo.h"
 #include "reglas.h"
 #include "rutinas.h"
+#include "variables.h"
 
 namespace funcion_interno {
 
 namespace {
 
-// What a derivation carries: the first failure met.
+// What a derivation carries: the variable it derives by, and the first
+// failure met.
 struct Derivacion {
-    int error;  // FUNCION_OK, FUNCION_NO_MEMORY or FUNCION_NO_DERIVATIVE
+    int error;   // FUNCION_OK, FUNCION_NO_MEMORY or FUNCION_NO_DERIVATIVE
+    bool por_x;  // by x, or else by the host's variable `objetivo`
+    std::size_t objetivo;
 };
 
 arbol *nodo_nuevo(Derivacion &d) {
@@ -159,24 +165,33 @@ arbol *llamada(Derivacion &d, funcion_rutina rutina, arbol *argumento) {
     return une(d, FUNCION, 0, rutina, nullptr, argumento);
 }
 
-bool tiene_x(const arbol *nodo) {
+// Whether a variable node is the one derived by.
+bool es_objetivo(const Derivacion &d, const arbol *nodo) {
+    return es_del_anfitrion(nodo) ? !d.por_x && numero_de_variable(nodo) == d.objetivo : d.por_x;
+}
+
+// Whether the subtree holds a variable that `d` derives by (with d null:
+// any variable, x or a host's), so that it is not a constant.
+bool depende(const Derivacion *d, const arbol *nodo) {
     switch (forma_de(nodo)) {
         case FORMA_VARIABLE:
-            return true;
+            return d == nullptr || es_objetivo(*d, nodo);
         case FORMA_BINARIA:
-            return tiene_x(nodo->izquierdo) || tiene_x(nodo->derecho);
+            return depende(d, nodo->izquierdo) || depende(d, nodo->derecho);
         case FORMA_UNARIA:
         case FORMA_LLAMADA:
-            return tiene_x(nodo->derecho);
+            return depende(d, nodo->derecho);
         default:
             return false;
     }
 }
+bool depende(const Derivacion &d, const arbol *nodo) { return depende(&d, nodo); }
+bool constante(const arbol *nodo) { return !depende(nullptr, nodo); }
 
 // A copy of the subtree in which each x is a copy of `u` (null: x stays),
 // built by the simplifying builders; without x, its value.
 arbol *copia(Derivacion &d, const arbol *nodo, const arbol *u) {
-    if (u == nullptr && !tiene_x(nodo)) {
+    if (u == nullptr && constante(nodo)) {
         return numero(d, arbol_calcula(nodo, 0.0));
     }
     switch (forma_de(nodo)) {
@@ -186,10 +201,12 @@ arbol *copia(Derivacion &d, const arbol *nodo, const arbol *u) {
             if (u != nullptr) {
                 return copia(d, u, nullptr);
             } else {
+                // x, or a host's variable with its number.
                 arbol *x = nodo_nuevo(d);
                 if (x != nullptr) {
                     x->tipo = VARIABLE;
-                    x->variable = 'x';
+                    x->variable = es_del_anfitrion(nodo) ? kVariableAnfitrion : 'x';
+                    x->valor = es_del_anfitrion(nodo) ? nodo->valor : 0.0;
                 }
                 return x;
             }
@@ -233,7 +250,7 @@ arbol *deriva_llamada(Derivacion &d, const arbol *nodo) {
 }
 
 arbol *deriva(Derivacion &d, const arbol *nodo) {
-    if (!tiene_x(nodo)) {
+    if (!depende(d, nodo)) {
         return numero(d, 0.0);
     }
     switch (forma_de(nodo)) {
@@ -260,7 +277,7 @@ arbol *deriva(Derivacion &d, const arbol *nodo) {
             return binario(d, SUMA, binario(d, PRODUCTO, deriva(d, u), copia(d, v, nullptr)),
                            binario(d, PRODUCTO, copia(d, u, nullptr), deriva(d, v)));
         case COCIENTE:
-            if (!tiene_x(v)) {
+            if (!depende(d, v)) {
                 return binario(d, COCIENTE, deriva(d, u), copia(d, v, nullptr));
             }
             // (u'v - uv') / v^2
@@ -272,7 +289,15 @@ arbol *deriva(Derivacion &d, const arbol *nodo) {
         default:  // POTENCIA
             break;
     }
-    if (!tiene_x(v)) {
+    if (!depende(d, v) && !constante(v)) {
+        // v * u^(v-1) * u', v holding what is not derived by
+        return binario(d, PRODUCTO,
+                       binario(d, PRODUCTO, copia(d, v, nullptr),
+                               binario(d, POTENCIA, copia(d, u, nullptr),
+                                       binario(d, RESTA, copia(d, v, nullptr), numero(d, 1.0)))),
+                       deriva(d, u));
+    }
+    if (!depende(d, v)) {
         const double c = arbol_calcula(v, 0.0);
         if (std::isfinite(c) && std::fabs(c) >= 0x1p53) {
             // c - 1 rounds back to c from 2^53 up: an even exponent for an
@@ -294,7 +319,7 @@ arbol *deriva(Derivacion &d, const arbol *nodo) {
     }
     // The natural logarithm, the routine that the reader's "log" names.
     const funcion_rutina logaritmo = &::log;
-    if (!tiene_x(u)) {
+    if (!depende(d, u)) {
         // u^v * log(u) * v'
         return binario(d, PRODUCTO,
                        binario(d, PRODUCTO, copia(d, nodo, nullptr),
@@ -314,21 +339,68 @@ arbol *deriva(Derivacion &d, const arbol *nodo) {
 
 }  // namespace funcion_interno
 
-extern "C" arbol *function_derivative(const arbol *handle, int *error) {
-    int motivo = funcion_interno::arbol_estado(handle);
-    arbol *raiz = nullptr;
-    if (motivo == FUNCION_OK) {
-        funcion_interno::Derivacion d{FUNCION_OK};
-        raiz = funcion_interno::deriva(d, handle);
-        if (raiz == nullptr || d.error != FUNCION_OK) {
+namespace funcion_interno {
+
+namespace {
+
+// The derivative of the tree by x or by the host's variable number
+// `objetivo`, registered with the tree's variables; null with the reason.
+arbol *derivada_por(const arbol *handle, bool por_x, std::size_t objetivo, int &motivo) {
+    motivo = arbol_estado(handle);
+    if (motivo != FUNCION_OK) {
+        return nullptr;
+    }
+    Derivacion d{FUNCION_OK, por_x, objetivo};
+    arbol *raiz = deriva(d, handle);
+    if (raiz == nullptr || d.error != FUNCION_OK) {
+        function_destroy(raiz);
+        motivo = d.error != FUNCION_OK ? d.error : FUNCION_NO_MEMORY;
+        return nullptr;
+    }
+    if (Variables variables = variables_de(handle)) {
+        if (!registra_variables(raiz, std::move(variables))) {
             function_destroy(raiz);
-            raiz = nullptr;
+            motivo = FUNCION_NO_MEMORY;
+            return nullptr;
         }
-        motivo =
-            raiz != nullptr ? FUNCION_OK : (d.error != FUNCION_OK ? d.error : FUNCION_NO_MEMORY);
+    }
+    return raiz;
+}
+
+}  // namespace
+
+}  // namespace funcion_interno
+
+extern "C" {
+
+arbol *function_derivative(const arbol *handle, int *error) {
+    int motivo = FUNCION_OK;
+    arbol *raiz = funcion_interno::derivada_por(handle, true, 0, motivo);
+    if (error != nullptr) {
+        *error = motivo;
+    }
+    return raiz;
+}
+
+arbol *function_derivative_by(const arbol *handle, const char *name, int *error) {
+    using namespace funcion_interno;
+    int motivo = handle != nullptr ? FUNCION_BAD_NAME : FUNCION_FAULTY;
+    arbol *raiz = nullptr;
+    const std::string_view nombre = name != nullptr ? name : "";
+    if (handle != nullptr && nombre == "x") {
+        raiz = derivada_por(handle, true, 0, motivo);
+    } else if (const Variables variables = variables_de(handle)) {
+        for (std::size_t i = 0; i < variables->nombres.size(); ++i) {
+            if (variables->nombres[i] == nombre) {
+                raiz = derivada_por(handle, false, i, motivo);
+                break;
+            }
+        }
     }
     if (error != nullptr) {
         *error = motivo;
     }
     return raiz;
 }
+
+}  // extern "C"

@@ -4,8 +4,10 @@
 // s lives in register xmm s and, when a routine is called while it holds
 // a value still to be used, in the frame too (every xmm register is the
 // callee's to clobber); x lives in xmm15 until the first call, and in the
-// frame throughout. Operands that are x, a constant or a slot in the frame
-// are read from memory by the instruction itself. The code and its
+// frame throughout. The host's variables are read through the values'
+// pointer, which comes in rdi and is kept in the frame across calls. Operands
+// that are x, a variable, a constant or a slot in the frame are read from
+// memory by the instruction itself. The code and its
 // constants are written to pages of their own (paginas.h) that are then
 // made executable and no longer writable. Elsewhere, with the generator
 // off, or where the system refuses executable memory, there is no machine
@@ -34,8 +36,9 @@ constexpr int kRegistrosRanura = 14;
 constexpr int kTemporal = 14;
 constexpr int kRegistroX = 15;
 // Bytes of the longest operation: a store for every slot kept across a
-// call, the operands moved, the call and the result moved.
-constexpr std::size_t kMaxBytesInstruccion = kRegistrosRanura * 10 + 64;
+// call, the operands moved (a reload of the values' pointer among them),
+// the call and the result moved.
+constexpr std::size_t kMaxBytesInstruccion = kRegistrosRanura * 10 + 80;
 
 // The constants after the code: the sign mask for unary minus and the mask
 // of everything else for the absolute value (16 bytes each, as the packed
@@ -46,8 +49,9 @@ constexpr uint32_t kPozoConstantes = 32;
 
 // Where an operand is: a register, a frame offset, or a place in the pool.
 struct Lugar {
-    enum Tipo : uint8_t { REGISTRO, PILA, POZO } tipo;
-    uint32_t sitio;  // the register, or the offset from the frame or from the pool
+    enum Tipo : uint8_t { REGISTRO, PILA, POZO, VALORES } tipo;
+    // The register, or the offset from the frame, the pool or the values.
+    uint32_t sitio;
 };
 
 // Opcode bytes after 0x0F of the instructions used, with their prefix.
@@ -117,6 +121,10 @@ struct Emisor {
                 destinos[cuantos_arreglos++] = lugar.sitio;
                 entero32(0);
                 break;
+            case Lugar::VALORES:  // [rdi + offset]
+                byte(0x87 | reg);
+                entero32(lugar.sitio);
+                break;
         }
     }
 
@@ -134,6 +142,23 @@ struct Emisor {
         } else {
             sse(DOBLE, kCarga, registro, lugar);
         }
+    }
+
+    // mov [rsp + sitio], rdi and mov rdi, [rsp + sitio]: the values'
+    // pointer into the frame and back.
+    void guarda_valores(uint32_t sitio) {
+        byte(0x48);
+        byte(0x89);
+        byte(0xBC);
+        byte(0x24);
+        entero32(sitio);
+    }
+    void recupera_valores(uint32_t sitio) {
+        byte(0x48);
+        byte(0x8B);
+        byte(0xBC);
+        byte(0x24);
+        entero32(sitio);
     }
 
     // mov rax, rutina; call rax
@@ -158,14 +183,22 @@ struct Ranuras {
     bool en_registro[kRegistrosRanura];  // ... in its register
     bool en_memoria[kRegistrosRanura];   // ... in its frame slot
     bool x_en_registro;
+    bool valores_en_rdi;     // the values' pointer is in rdi (not since a call)
+    uint32_t sitio_valores;  // its place in the frame
 };
 
-Lugar lugar_de(const Operando &o, Emisor &emisor, const Ranuras &estado) {
+Lugar lugar_de(const Operando &o, Emisor &emisor, Ranuras &estado) {
     switch (o.origen) {
         case DE_X:
             return estado.x_en_registro ? registro(kRegistroX) : Lugar{Lugar::PILA, 0};
         case DE_RANURA:
             return estado.en_registro[o.ranura] ? registro(o.ranura) : en_pila(o.ranura);
+        case DE_VARIABLE:
+            if (!estado.valores_en_rdi) {
+                emisor.recupera_valores(estado.sitio_valores);
+                estado.valores_en_rdi = true;
+            }
+            return {Lugar::VALORES, 8 * o.variable};
         case CONSTANTE:
             break;
     }
@@ -188,6 +221,7 @@ void tras_llamada(Ranuras &estado) {
         r = false;
     }
     estado.x_en_registro = false;
+    estado.valores_en_rdi = false;
 }
 
 uint8_t opcode_de(Operacion operacion) {
@@ -278,6 +312,20 @@ void emite_instruccion(const Instruccion &in, Emisor &emisor, Ranuras &estado) {
     estado.en_memoria[d] = false;
 }
 
+// Whether every variable the program reads lies within a 32-bit
+// displacement of the values' pointer.
+bool numeros_cortos(const Programa &programa) {
+    const auto corto = [](const Operando &o) {
+        return o.origen != DE_VARIABLE || o.variable < (UINT32_C(1) << 28);
+    };
+    for (int k = 0; k < programa.cuantas; ++k) {
+        if (!corto(programa.instrucciones[k].a) || !corto(programa.instrucciones[k].b)) {
+            return false;
+        }
+    }
+    return corto(programa.resultado);
+}
+
 bool llama_rutinas(const Programa &programa) {
     for (int k = 0; k < programa.cuantas; ++k) {
         const Instruccion &in = programa.instrucciones[k];
@@ -292,7 +340,8 @@ bool llama_rutinas(const Programa &programa) {
 
 CodigoMaquina genera_codigo(const Programa &programa) {
     const CodigoMaquina ninguno{nullptr, nullptr, 0};
-    if (programa.ranuras > kRegistrosRanura || programa.cuantas == 0) {
+    // A variable's offset from rdi is a 32-bit displacement.
+    if (programa.ranuras > kRegistrosRanura || programa.cuantas == 0 || !numeros_cortos(programa)) {
         return ninguno;
     }
     const auto cuantas = static_cast<std::size_t>(programa.cuantas);
@@ -303,10 +352,12 @@ CodigoMaquina genera_codigo(const Programa &programa) {
     Emisor emisor{codigo, 0, arreglos, arreglos + 2 * cuantas + 2, 0, constantes, 0};
     CodigoMaquina hecho = ninguno;
     if (codigo != nullptr && arreglos != nullptr && constantes != nullptr) {
-        // The frame: x, then one double per slot; rsp stays a multiple of
-        // 16 at each call.
+        // The frame: x, then one double per slot, then the values' pointer;
+        // rsp stays a multiple of 16 at each call.
         const bool marco = llama_rutinas(programa);
-        uint32_t tamano_marco = static_cast<uint32_t>(8 + 8 * programa.ranuras);
+        Ranuras estado{};
+        estado.sitio_valores = static_cast<uint32_t>(8 + 8 * programa.ranuras);
+        uint32_t tamano_marco = estado.sitio_valores + 8;
         tamano_marco += tamano_marco % 16 == 8 ? 0 : 8;
         if (marco) {
             emisor.byte(0x48);  // sub rsp, imm32
@@ -314,10 +365,13 @@ CodigoMaquina genera_codigo(const Programa &programa) {
             emisor.byte(0xEC);
             emisor.entero32(tamano_marco);
             emisor.sse(DOBLE, kGuarda, 0, {Lugar::PILA, 0});
+            if (programa.lee_variables) {
+                emisor.guarda_valores(estado.sitio_valores);
+            }
         }
         emisor.carga(kRegistroX, registro(0));
-        Ranuras estado{};
         estado.x_en_registro = true;
+        estado.valores_en_rdi = true;
         for (std::size_t k = 0; k < cuantas; ++k) {
             emite_instruccion(programa.instrucciones[k], emisor, estado);
         }
@@ -354,7 +408,7 @@ CodigoMaquina genera_codigo(const Programa &programa) {
             // A kept page still holds an earlier program past this one.
             std::memset(destino + largo, 0xCC, paginas - largo);
             if (ejecutables(memoria, paginas)) {
-                double (*funcion)(double) = nullptr;
+                FuncionMaquina funcion = nullptr;
                 std::memcpy(&funcion, &memoria, sizeof memoria);
                 hecho = {funcion, memoria, paginas};
             } else {

@@ -124,7 +124,9 @@ bool mismo_arbol(const arbol *a, const arbol *b, int &presupuesto) {
             return bits_a == bits_b;
         }
         case FORMA_VARIABLE:
-            return true;
+            // x is x; a host's variable is itself alone.
+            return es_del_anfitrion(a) == es_del_anfitrion(b) &&
+                   (!es_del_anfitrion(a) || numero_de_variable(a) == numero_de_variable(b));
         case FORMA_UNARIA:
             return forma_de(b) == FORMA_UNARIA && a->operador == b->operador &&
                    mismo_arbol(a->derecho, b->derecho, presupuesto);
@@ -202,6 +204,11 @@ FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad
             // The check reports a leaf with children; the walk would not see them.
             if (nodo->izquierdo != nullptr || nodo->derecho != nullptr) {
                 r.sano = false;
+            }
+            // A host's variable has no value here (function_bind gives one):
+            // it may be anything, or NaN.
+            if (es_del_anfitrion(nodo)) {
+                return recta(true);
             }
             return nodo->tipo == NUMERO ? intervalo_constante(nodo->valor) : r.x;
         case FORMA_UNARIA: {

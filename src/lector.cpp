@@ -106,14 +106,19 @@ std::size_t largo_propio(Lector &lector) {
 // A host's name at the cursor, when it is longer than what the reader's
 // own table reads there (both tables together: the longest name wins, and
 // a host's name never equals one of the reader's): a constant becomes a
-// number token, a routine a function token. False, with the cursor where
+// number token, a routine a function token, a variable a variable token
+// with its number. False, with the cursor where
 // it was, when the reader's own reading stands.
 bool lee_del_anfitrion(Lector &lector, Token &token) {
     const Entrada *entrada = busca_nombre(*lector.nombres, lector.copia + lector.cursor);
     if (entrada == nullptr || entrada->largo <= largo_propio(lector)) {
         return false;
     }
-    if (entrada->rutina == nullptr) {
+    if (entrada->es_variable) {
+        token.tipo = VARIABLE;
+        token.variable = kVariableAnfitrion;
+        token.valor = entrada->indice;
+    } else if (entrada->rutina == nullptr) {
         token.tipo = NUMERO;
         token.valor = entrada->valor;
     } else {

@@ -19,8 +19,8 @@ struct Token {
     // VACIO (the end of the text), NUMERO, VARIABLE, OPERADOR (the
     // parentheses too) or FUNCION (an unrecognised character too).
     int32_t tipo;
-    double valor;           // NUMERO: its value
-    char variable;          // VARIABLE: 'x'
+    double valor;           // NUMERO: its value; VARIABLE of a host: its number
+    char variable;          // VARIABLE: 'x', or kVariableAnfitrion
     char operador;          // OPERADOR: '(', ')', '+', '-', '*', '/' or '^'
     funcion_rutina rutina;  // FUNCION: the routine; null for an unrecognised character
     int32_t posicion;       // offset of its first character in the text

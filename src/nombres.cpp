@@ -61,12 +61,15 @@ void agrupa(funcion_nombres &nombres) {
 
 // Appends a checked name; the caller has reserved room for it, so this
 // cannot fail.
-void anade(funcion_nombres &nombres, std::string_view nombre, funcion_rutina rutina, double valor) {
+void anade(funcion_nombres &nombres, std::string_view nombre, funcion_rutina rutina, double valor,
+           bool es_variable = false) {
     Entrada entrada{};
     std::memcpy(entrada.nombre, nombre.data(), nombre.size());
     entrada.largo = static_cast<uint8_t>(nombre.size());
     entrada.rutina = rutina;
-    entrada.valor = rutina == nullptr ? valor : 0.0;
+    entrada.valor = rutina == nullptr && !es_variable ? valor : 0.0;
+    entrada.es_variable = es_variable;
+    entrada.indice = es_variable ? nombres.variables++ : 0;
     nombres.entradas.push_back(entrada);
     agrupa(nombres);
 }
@@ -88,7 +91,8 @@ bool reserva(funcion_nombres &nombres, std::size_t mas) {
     return true;
 }
 
-int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutina, double valor) {
+int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutina, double valor,
+              bool es_variable = false) {
     if (nombres == nullptr) {
         return FUNCION_FAULTY;
     }
@@ -99,7 +103,7 @@ int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutin
     if (!reserva(*nombres, 1)) {
         return FUNCION_NO_MEMORY;
     }
-    anade(*nombres, texto, rutina, valor);
+    anade(*nombres, texto, rutina, valor, es_variable);
     return FUNCION_OK;
 }
 
@@ -123,6 +127,14 @@ bool nombre_valido(std::string_view nombre) {
 }
 
 // ------------------------------------------------------------- reading
+
+void nombres_de_variables(const funcion_nombres &nombres, std::string_view *salida) {
+    for (const Entrada &entrada : nombres.entradas) {
+        if (entrada.es_variable) {
+            salida[entrada.indice] = std::string_view(entrada.nombre, entrada.largo);
+        }
+    }
+}
 
 const Entrada *busca_nombre(const funcion_nombres &nombres, const char *texto) {
     const auto inicial = static_cast<unsigned char>(texto[0]);
@@ -150,6 +162,10 @@ funcion_nombres *function_names_create(void) {
 
 int function_names_constant(funcion_nombres *names, const char *name, double value) {
     return funcion_interno::anade_uno(names, name, nullptr, value);
+}
+
+int function_names_variable(funcion_nombres *names, const char *name) {
+    return funcion_interno::anade_uno(names, name, nullptr, 0.0, true);
 }
 
 int function_names_routine(funcion_nombres *names, const char *name, double (*routine)(double)) {

@@ -16,10 +16,12 @@
 
 namespace funcion_interno {
 
-// One name of a table: a constant (rutina null) or a routine.
+// One name of a table: a constant, a routine or a variable.
 struct Entrada {
     char nombre[FUNCION_MAX_NOMBRE + 1];  // terminated
     uint8_t largo;                        // bytes of the name
+    bool es_variable;                     // a variable, whose number is `indice`
+    uint32_t indice;                      // a variable's number, in the order declared
     funcion_rutina rutina;                // the host's routine; null for a constant
     double valor;                         // a constant's value
 };
@@ -57,6 +59,16 @@ struct funcion_nombres {
     // The entries that begin with byte c are entradas[desde[c]] up to
     // entradas[desde[c + 1]].
     uint32_t desde[257];
+    // The variables declared, numbered from 0 in the order declared.
+    uint32_t variables = 0;
 };
+
+namespace funcion_interno {
+
+// The names of the table's variables in their order: the caller's array of
+// `nombres.variables` views.
+void nombres_de_variables(const funcion_nombres &nombres, std::string_view *salida);
+
+}  // namespace funcion_interno
 
 #endif

@@ -15,9 +15,12 @@
 #include "programa.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include "variables.h"
 
 struct funcion_programa {
     funcion_interno::Programa programa;
@@ -29,7 +32,7 @@ struct funcion_programa {
     // by function_release, which has the program to itself.
     mutable funcion_interno::CodigoMaquina codigo{nullptr, nullptr, 0};
     // Its entry, published with release once the code is in place.
-    mutable std::atomic<double (*)(double)> maquina{nullptr};
+    mutable std::atomic<funcion_interno::FuncionMaquina> maquina{nullptr};
 };
 
 namespace funcion_interno {
@@ -72,10 +75,20 @@ bool programa_tiene_codigo(const funcion_programa *programa) {
     return programa->maquina.load(std::memory_order_acquire) != nullptr;
 }
 
-double programa_interpreta(const Programa &programa, double x) {
+double programa_interpreta(const Programa &programa, double x, const double *valores) {
     double ranuras[kMaxRanuras];
-    const auto valor = [&ranuras, x](const Operando &o) {
-        return o.origen == DE_RANURA ? ranuras[o.ranura] : o.origen == DE_X ? x : o.constante;
+    const auto valor = [&ranuras, x, valores](const Operando &o) {
+        switch (o.origen) {
+            case DE_RANURA:
+                return ranuras[o.ranura];
+            case DE_X:
+                return x;
+            case DE_VARIABLE:
+                return valores != nullptr ? valores[o.variable] : NAN;
+            case CONSTANTE:
+                break;
+        }
+        return o.constante;
     };
     for (int k = 0; k < programa.cuantas; ++k) {
         const Instruccion &in = programa.instrucciones[k];
@@ -121,7 +134,13 @@ funcion_programa *function_compile(const arbol *handle) {
     }
     // The node limit also stops the count early on a caller's tree whose
     // nodes are shared, which the walks would visit exponentially often.
-    if (traduce_arbol(handle, true, kMaxNodosPrograma, programa->programa) != TRADUCIDO) {
+    // Every variable is read at each run, from the values given with it.
+    Entradas entradas;
+    entradas.todas_varian = true;
+    if (const Variables variables = variables_de(handle)) {
+        entradas.variables = variables->nombres.size();
+    }
+    if (traduce_arbol(handle, true, kMaxNodosPrograma, programa->programa, entradas) != TRADUCIDO) {
         delete programa;
         return nullptr;
     }
@@ -131,23 +150,34 @@ funcion_programa *function_compile(const arbol *handle) {
     return programa;
 }
 
-double function_run(double x, const funcion_programa *program) {
+double function_run_with(double x, const double *values, const funcion_programa *program) {
     using namespace funcion_interno;
-    double (*const maquina)(double) = program->maquina.load(std::memory_order_acquire);
+    // Without values the variables read as NaN, which the interpreter gives;
+    // the machine code reads them through the pointer.
+    if (values == nullptr && program->programa.lee_variables) {
+        return programa_interpreta(program->programa, x, nullptr);
+    }
+    const FuncionMaquina maquina = program->maquina.load(std::memory_order_acquire);
     if (maquina != nullptr) {
-        return maquina(x);
+        return maquina(x, values);
     }
     // Past the count, a load alone: no run writes the count again.
     if (program->por_interpretar.load(std::memory_order_relaxed) > 0) {
         cuenta_ejecucion(*program);
     }
-    return programa_interpreta(program->programa, x);
+    return programa_interpreta(program->programa, x, values);
+}
+
+double function_run(double x, const funcion_programa *program) {
+    return function_run_with(x, nullptr, program);
 }
 
 void function_run_many(const double *xs, double *ys, size_t n, const funcion_programa *program) {
     using namespace funcion_interno;
-    // Few points, or no memory for the blocks: one point at a time.
-    if (n < kMinPuntos || !programa_ejecuta_bloques(program->programa, xs, ys, n)) {
+    // Few points, a program that reads variables (here each NaN), or no
+    // memory for the blocks: one point at a time.
+    if (n < kMinPuntos || program->programa.lee_variables ||
+        !programa_ejecuta_bloques(program->programa, &xs, nullptr, ys, n)) {
         for (std::size_t i = 0; i < n; ++i) {
             ys[i] = function_run(xs[i], program);
         }

@@ -21,15 +21,18 @@ namespace funcion_interno {
 // interpreter and its machine code generator all run this form.
 
 enum Origen : uint8_t {
-    DE_X,       // the variable x
-    DE_RANURA,  // a slot of intermediate values
-    CONSTANTE,  // one value for every point
+    DE_X,         // the variable x
+    DE_RANURA,    // a slot of intermediate values
+    CONSTANTE,    // one value for every point
+    DE_VARIABLE,  // a host's variable, given with each run
 };
 
+// 16 bytes: the translation's walk returns one per level of the tree.
 struct Operando {
     Origen origen;
-    uint8_t ranura;    // DE_RANURA: which slot
-    double constante;  // CONSTANTE: the value
+    uint8_t ranura;     // DE_RANURA: which slot
+    uint32_t variable;  // DE_VARIABLE: its number
+    double constante;   // CONSTANTE: the value
 };
 
 enum Codigo : uint8_t {
@@ -57,7 +60,19 @@ struct Programa {
     Instruccion *instrucciones = nullptr;  // owned; null when there are none
     int cuantas = 0;
     int ranuras = 0;     // slots used
-    Operando resultado;  // the value: a slot (the last operation's), x or a constant
+    Operando resultado;  // the value: a slot (the last operation's), x, a variable or a constant
+    bool lee_variables = false;  // whether an operand or the result is DE_VARIABLE
+};
+
+// How a translation takes the host's variables: each either varies from
+// point to point and is read at each (DE_VARIABLE), or has one value for
+// the whole translation and is folded in with the constants. A variable
+// numbered past `variables` reads as NaN, as one without a value does.
+struct Entradas {
+    std::size_t variables = 0;
+    bool todas_varian = false;        // every variable is read at each run
+    const bool *varia = nullptr;      // else which ones are; null: none
+    const double *valores = nullptr;  // the others' values; null: each NaN
 };
 
 enum Traduccion : uint8_t {
@@ -76,7 +91,10 @@ enum Traduccion : uint8_t {
 // as deep as the tree, with frames of the walk's size: a tree deeper than
 // FUNCION_MAX_PROFUNDIDAD levels is refused (PROFUNDO) before any walk
 // goes past that depth.
-Traduccion traduce_arbol(const arbol *raiz, bool estricta, int max_nodos, Programa &programa);
+// `entradas` says which of the host's variables vary (by default none, and
+// each reads as NaN).
+Traduccion traduce_arbol(const arbol *raiz, bool estricta, int max_nodos, Programa &programa,
+                         const Entradas &entradas = Entradas{});
 
 // Releases what the program holds; it is empty afterwards.
 void programa_libera(Programa &programa);
@@ -92,22 +110,27 @@ struct alignas(64) Bloque {
 // Below this many points the block loops cost more than they save.
 constexpr std::size_t kMinPuntos = 4;
 
-// The many-point block loops: the program at the n points of `xs` into
-// `ys` (the same array, or apart), with `programa.ranuras` scratch blocks
-// allocated for the call; false, with nothing written, when memory for
-// them runs out, and the caller goes one point at a time.
-bool programa_ejecuta_bloques(const Programa &programa, const double *xs, double *ys,
-                              std::size_t n);
+// The many-point block loops: the program at n points into `ys`, with x
+// from columnas[0] and variable i from columnas[1 + i], each column read
+// with its step in pasos[k] (a step of 1 in every column when `pasos` is
+// null); `ys` is apart from every column, or is column 0 with step 1. The
+// blocks are allocated for the call; false, with nothing written, when
+// memory for them runs out, and the caller goes one point at a time.
+bool programa_ejecuta_bloques(const Programa &programa, const double *const *columnas,
+                              const std::size_t *pasos, double *ys, std::size_t n);
 
-// The same program at one point, by an interpreter.
-double programa_interpreta(const Programa &programa, double x);
+// The same program at one point, by an interpreter, with the variables at
+// `valores` (null: each reads as NaN).
+double programa_interpreta(const Programa &programa, double x, const double *valores);
 
-// The machine code of a program: a function of x that returns what the
-// program computes, in pages of its own, executable and no longer writable.
+// The machine code of a program: a function of x and the variables' values
+// (never null where the program reads them) that returns what the program
+// computes, in pages of its own, executable and no longer writable.
 // Null where the processor has no generator, the build has it off, or the
 // system refuses executable memory; then the interpreter serves.
+using FuncionMaquina = double (*)(double, const double *);
 struct CodigoMaquina {
-    double (*funcion)(double);
+    FuncionMaquina funcion;
     void *paginas;
     std::size_t largo;
 };

@@ -10,6 +10,7 @@
 #define FUNCION_REGLAS_H
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -149,15 +150,34 @@ inline Forma forma_de(const arbol *nodo) {
     }
 }
 
-// A number or the variable: its value needs no walk.
+// A number or a variable: its value needs no walk.
 inline bool es_hoja(const arbol *nodo) { return nodo->tipo == NUMERO || nodo->tipo == VARIABLE; }
+
+// A VARIABLE node is x, or the host's variable number `valor` when its
+// `variable` is this mark (see function_names_variable).
+constexpr char kVariableAnfitrion = 'v';
+
+inline bool es_del_anfitrion(const arbol *nodo) {
+    return nodo->tipo == VARIABLE && nodo->variable == kVariableAnfitrion;
+}
+
+// The number of a host's variable node; past every table (kSinVariable)
+// for a caller's node whose `valor` is no such number.
+constexpr std::size_t kSinVariable = static_cast<std::size_t>(-1);
+inline std::size_t numero_de_variable(const arbol *nodo) {
+    const double v = nodo->valor;
+    return v >= 0 && v < 4294967296.0 && v == static_cast<double>(static_cast<uint32_t>(v))
+               ? static_cast<std::size_t>(v)
+               : kSinVariable;
+}
 
 // ------------------------------------------------------------ evaluation
 
-// The value of the subtree at `x` by the one-point walk. A shape that does
-// not evaluate ends the process through termina(). The thread's previous x
-// comes back afterwards, so a routine may evaluate a tree too.
-double arbol_calcula(const arbol *nodo, double x);
+// The value of the subtree at `x` by the one-point walk, with the host's
+// variables at `valores` (null: each reads as NaN). A shape that does not
+// evaluate ends the process through termina(). The thread's previous x and
+// values come back afterwards, so a routine may evaluate a tree too.
+double arbol_calcula(const arbol *nodo, double x, const double *valores = nullptr);
 
 }  // namespace funcion_interno
 

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "intervalo.h"
-#include "lector.h"
 #include "reglas.h"
+#include "variables.h"
 
 namespace funcion_interno {
 
@@ -23,6 +23,7 @@ struct Escritor {
     char *buffer;
     std::size_t tamano;
     std::size_t largo;
+    const NombresVariables *variables;  // the tree's variables' names, or null
 };
 
 void pon(Escritor &e, const char *texto, std::size_t n) {
@@ -94,7 +95,14 @@ void escribe(Escritor &e, const arbol *nodo) {
             pon_numero(e, nodo->valor);
             break;
         case FORMA_VARIABLE:
-            pon(e, "x");
+            if (!es_del_anfitrion(nodo)) {
+                pon(e, "x");
+            } else if (e.variables != nullptr &&
+                       numero_de_variable(nodo) < e.variables->nombres.size()) {
+                pon(e, e.variables->nombres[numero_de_variable(nodo)].c_str());
+            } else {
+                pon(e, "?");  // a caller's variable with no name: an unknown function
+            }
             break;
         case FORMA_UNARIA:
             // Unary plus leaves its operand's value as it is: not written.
@@ -129,7 +137,8 @@ void escribe(Escritor &e, const arbol *nodo) {
 }  // namespace funcion_interno
 
 extern "C" size_t function_text(const arbol *handle, char *buffer, size_t size) {
-    funcion_interno::Escritor e{buffer, buffer != nullptr ? size : 0, 0};
+    const funcion_interno::Variables variables = funcion_interno::variables_de(handle);
+    funcion_interno::Escritor e{buffer, buffer != nullptr ? size : 0, 0, variables.get()};
     if (funcion_interno::arbol_sano(handle)) {
         funcion_interno::escribe(e, handle);
     }

@@ -2,8 +2,9 @@
 // the one-point walk evaluates. The first counts them and tells whether
 // they all evaluate, the second measures each subtree (the slots it needs,
 // its size, whether it is free of x), the third writes the operations,
-// the operand needing more slots first. Subtrees without x become
-// constants, computed by the one-point walk itself.
+// the operand needing more slots first. Subtrees without x or a variable
+// that varies become constants, computed by the one-point walk itself.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -26,7 +27,21 @@ struct MedidaNodo {
 struct Medidas {
     MedidaNodo *nodo;
     int nodos;
+    const Entradas &entradas;
+    // Every variable's value for the subtrees computed once: the fixed
+    // ones' values, NaN for the others (which no such subtree reads).
+    const double *plenos;
 };
+
+// Whether a variable node's value changes from point to point.
+bool varia(const arbol *nodo, const Entradas &entradas) {
+    if (!es_del_anfitrion(nodo)) {
+        return true;  // x
+    }
+    const std::size_t i = numero_de_variable(nodo);
+    return i < entradas.variables &&
+           (entradas.todas_varian || (entradas.varia != nullptr && entradas.varia[i]));
+}
 
 // First walk: the nodes that evaluation visits, or -1 when one of them
 // does not evaluate (with `estricta`, also when the check would report
@@ -34,7 +49,9 @@ struct Medidas {
 // FUNCION_MAX_PROFUNDIDAD levels, found before going deeper. The depth
 // bound keeps this walk and the two after it, and the one-point walk that
 // computes the subtrees without x, within an ordinary thread's stack.
-long cuenta(const arbol *nodo, bool estricta, long limite, long hechos, int profundidad) {
+// `tope` becomes one past the greatest number of a host's variable met.
+long cuenta(const arbol *nodo, bool estricta, long limite, long hechos, int profundidad,
+            std::size_t &tope) {
     if (limite > 0 && hechos >= limite) {
         return -2;
     }
@@ -44,22 +61,29 @@ long cuenta(const arbol *nodo, bool estricta, long limite, long hechos, int prof
     switch (forma_de(nodo)) {
         case FORMA_NUMERO:
         case FORMA_VARIABLE:
+            if (es_del_anfitrion(nodo) && numero_de_variable(nodo) != kSinVariable &&
+                numero_de_variable(nodo) + 1 > tope) {
+                tope = numero_de_variable(nodo) + 1;
+            }
             // The walk ignores a leaf's children; the check reports them.
             return estricta && (nodo->izquierdo != nullptr || nodo->derecho != nullptr) ? -1 : 1;
         case FORMA_UNARIA:
         case FORMA_LLAMADA: {
-            const long d = cuenta(nodo->derecho, estricta, limite, hechos + 1, profundidad + 1);
+            const long d =
+                cuenta(nodo->derecho, estricta, limite, hechos + 1, profundidad + 1, tope);
             return d < 0 ? d : d + 1;
         }
         case FORMA_BINARIA: {
             if (fila_operador(nodo->operador) == nullptr) {
                 return -1;
             }
-            const long i = cuenta(nodo->izquierdo, estricta, limite, hechos + 1, profundidad + 1);
+            const long i =
+                cuenta(nodo->izquierdo, estricta, limite, hechos + 1, profundidad + 1, tope);
             if (i < 0) {
                 return i;
             }
-            const long d = cuenta(nodo->derecho, estricta, limite, hechos + 1 + i, profundidad + 1);
+            const long d =
+                cuenta(nodo->derecho, estricta, limite, hechos + 1 + i, profundidad + 1, tope);
             return d < 0 ? d : i + d + 1;
         }
         case FORMA_INVALIDA:
@@ -81,7 +105,7 @@ Medida mide(const arbol *nodo, Medidas &medidas) {
     uint32_t tamano = 1;
     const Forma forma = forma_de(nodo);
     if (forma == FORMA_NUMERO || forma == FORMA_VARIABLE) {
-        sin_x = forma == FORMA_NUMERO;
+        sin_x = forma == FORMA_NUMERO || !varia(nodo, medidas.entradas);
     } else if (forma == FORMA_BINARIA) {
         const Medida i = mide(nodo->izquierdo, medidas);
         const Medida d = mide(nodo->derecho, medidas);
@@ -116,8 +140,8 @@ Instruccion &emite(Programa &programa, Codigo codigo, uint8_t destino) {
     instruccion.codigo = codigo;
     instruccion.operacion = SUMA;
     instruccion.destino = destino;
-    instruccion.a = {CONSTANTE, 0, 0.0};
-    instruccion.b = {CONSTANTE, 0, 0.0};
+    instruccion.a = {CONSTANTE, 0, 0, 0.0};
+    instruccion.b = {CONSTANTE, 0, 0, 0.0};
     instruccion.rutina = nullptr;
     return instruccion;
 }
@@ -130,11 +154,15 @@ Instruccion &emite(Programa &programa, Codigo codigo, uint8_t destino) {
 Operando traduce(const arbol *nodo, int indice, int libre, const Medidas &medidas,
                  Programa &programa) {
     if (medidas.nodo[indice].sin_x) {
-        return {CONSTANTE, 0, arbol_calcula(nodo, 0.0)};
+        return {CONSTANTE, 0, 0, arbol_calcula(nodo, 0.0, medidas.plenos)};
     }
     const Forma forma = forma_de(nodo);
     if (forma == FORMA_VARIABLE) {
-        return {DE_X, 0, 0.0};
+        if (es_del_anfitrion(nodo)) {
+            programa.lee_variables = true;
+            return {DE_VARIABLE, 0, static_cast<uint32_t>(numero_de_variable(nodo)), 0.0};
+        }
+        return {DE_X, 0, 0, 0.0};
     }
     const int derecho = indice - 1;
     const auto ranura = static_cast<uint8_t>(libre);
@@ -150,7 +178,7 @@ Operando traduce(const arbol *nodo, int indice, int libre, const Medidas &medida
         Instruccion &instruccion = emite(programa, codigo, ranura);
         instruccion.b = b;
         instruccion.rutina = rutina;
-        return {DE_RANURA, ranura, 0.0};
+        return {DE_RANURA, ranura, 0, 0.0};
     }
     if (forma == FORMA_UNARIA) {
         const Operando b = traduce(nodo->derecho, derecho, libre, medidas, programa);
@@ -158,7 +186,7 @@ Operando traduce(const arbol *nodo, int indice, int libre, const Medidas &medida
             return b;  // unary plus leaves the value as it is
         }
         emite(programa, OPUESTO, ranura).b = b;
-        return {DE_RANURA, ranura, 0.0};
+        return {DE_RANURA, ranura, 0, 0.0};
     }
     // FORMA_BINARIA: the first walk let no other shape through.
     const int izquierdo = derecho - static_cast<int>(medidas.nodo[derecho].tamano);
@@ -177,13 +205,19 @@ Operando traduce(const arbol *nodo, int indice, int libre, const Medidas &medida
     instruccion.operacion = static_cast<Operacion>(nodo->operador);
     instruccion.a = a;
     instruccion.b = b;
-    return {DE_RANURA, ranura, 0.0};
+    return {DE_RANURA, ranura, 0, 0.0};
 }
 
 }  // namespace
 
-Traduccion traduce_arbol(const arbol *raiz, bool estricta, int max_nodos, Programa &programa) {
-    const long nodos = cuenta(raiz, estricta, max_nodos, 0, 0);
+// The most variables a tree may number past its table's before the
+// translation gives up on it (only a caller's own tree can).
+constexpr std::size_t kMaxVariablesAjenas = 1 << 16;
+
+Traduccion traduce_arbol(const arbol *raiz, bool estricta, int max_nodos, Programa &programa,
+                         const Entradas &entradas) {
+    std::size_t tope = 0;
+    const long nodos = cuenta(raiz, estricta, max_nodos, 0, 0, tope);
     if (nodos == -1) {
         return NO_EVALUA;
     }
@@ -195,26 +229,38 @@ Traduccion traduce_arbol(const arbol *raiz, bool estricta, int max_nodos, Progra
     if (nodos < 0 || nodos > INT32_MAX / 2) {
         return DEMASIADO;
     }
+    if (tope > entradas.variables + kMaxVariablesAjenas) {
+        return NO_EVALUA;
+    }
     const auto n = static_cast<std::size_t>(nodos);
     auto *memoria = new (std::nothrow) MedidaNodo[n];
     auto *instrucciones = new (std::nothrow) Instruccion[n];
-    if (memoria == nullptr || instrucciones == nullptr) {
+    auto *plenos = tope > 0 ? new (std::nothrow) double[tope] : nullptr;
+    if (memoria == nullptr || instrucciones == nullptr || (tope > 0 && plenos == nullptr)) {
         delete[] memoria;
         delete[] instrucciones;
+        delete[] plenos;
         return SIN_MEMORIA;
     }
-    Medidas medidas{memoria, 0};
+    for (std::size_t i = 0; i < tope; ++i) {
+        const bool dado = i < entradas.variables && entradas.valores != nullptr;
+        plenos[i] = dado ? entradas.valores[i] : NAN;
+    }
+    Medidas medidas{memoria, 0, entradas, plenos};
     const Medida medida = mide(raiz, medidas);
     if (medida.necesita > kMaxRanuras) {
         delete[] memoria;
         delete[] instrucciones;
+        delete[] plenos;
         return DEMASIADO;
     }
     programa.instrucciones = instrucciones;
     programa.cuantas = 0;
     programa.ranuras = 0;
+    programa.lee_variables = false;
     programa.resultado = traduce(raiz, medida.indice, 0, medidas, programa);
     delete[] memoria;
+    delete[] plenos;
     if (programa.cuantas == 0) {
         delete[] programa.instrucciones;
         programa.instrucciones = nullptr;

@@ -38,9 +38,9 @@ TEST(Generador, MachineCodeEqualsInterpreterAndWalk) {
         int distintos = 0;
         for (const double x : xs) {
             const double esperado = arbol_calcula(raiz, x);
-            distintos += igual(programa_interpreta(programa, x), esperado) ? 0 : 1;
+            distintos += igual(programa_interpreta(programa, x, nullptr), esperado) ? 0 : 1;
             if (codigo.funcion != nullptr) {
-                distintos += igual(codigo.funcion(x), esperado) ? 0 : 1;
+                distintos += igual(codigo.funcion(x, nullptr), esperado) ? 0 : 1;
             }
         }
         EXPECT_EQ(distintos, 0);

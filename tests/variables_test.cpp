@@ -1,0 +1,279 @@
+// Variables given at each evaluation: every form (the walk, the compiled
+// program interpreted and as machine code, many points by columns with
+// steps and broadcasts) gives the walk's bits over random texts in x and up
+// to three variables; threads with values of their own share one program;
+// binding equals the text with the values written as numbers; the
+// derivative by a variable, the text of a tree and the faults.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "funcion.h"
+#include "valores.h"
+
+namespace {
+
+struct Tabla {
+    funcion_nombres *nombres = function_names_create();
+    explicit Tabla(int variables) {
+        const char *todos[] = {"a", "b_2", "cc"};
+        for (int i = 0; i < variables; ++i) {
+            EXPECT_EQ(function_names_variable(nombres, todos[i]), FUNCION_OK);
+        }
+    }
+    ~Tabla() { function_names_destroy(nombres); }
+};
+
+funcion_arbol *lee(const std::string &texto, const funcion_nombres *nombres) {
+    int error = -1;
+    funcion_arbol *arbol = function_parse_with(texto.data(), texto.size(), nombres, &error);
+    EXPECT_EQ(error, FUNCION_OK);
+    return arbol;
+}
+
+// A sound text over x and the first `variables` names of Tabla.
+std::string texto_aleatorio(std::mt19937_64 &azar, int variables, int profundidad = 0) {
+    const char *hojas[] = {"x", "a", "b_2", "cc", "2", "0.5", "3.25", "1.5"};
+    const char *rutinas[] = {"sin", "exp", "sqrt", "abs", "log", "tanh"};
+    const char *operadores = "+-*/^";
+    std::uniform_int_distribution<int> dado(0, 9);
+    const int d = profundidad > 3 ? 0 : dado(azar);
+    if (d < 3) {
+        std::uniform_int_distribution<int> hoja(0, 1 + variables);
+        const int h = hoja(azar);
+        return h <= variables ? hojas[h] : hojas[4 + dado(azar) % 4];
+    }
+    if (d < 5) {
+        return std::string(rutinas[dado(azar) % 6]) + "(" +
+               texto_aleatorio(azar, variables, profundidad + 1) + ")";
+    }
+    const char op = operadores[dado(azar) % 5];
+    return "(" + texto_aleatorio(azar, variables, profundidad + 1) + op +
+           texto_aleatorio(azar, variables, profundidad + 1) + ")";
+}
+
+TEST(Variables, EveryFormGivesTheWalksBits) {
+    std::mt19937_64 azar(20261213);
+    std::uniform_real_distribution<double> valor(-3.0, 3.0);
+    int casos = 0;
+    int distintos = 0;
+    for (int variables = 0; variables <= 3; ++variables) {
+        Tabla tabla(variables);
+        for (int k = 0; k < 150; ++k) {
+            const std::string texto = texto_aleatorio(azar, variables);
+            SCOPED_TRACE(texto);
+            funcion_arbol *arbol = lee(texto, tabla.nombres);
+            ASSERT_EQ(function_variables(arbol), static_cast<std::size_t>(variables));
+            funcion_programa *programa = function_compile(arbol);
+            ASSERT_NE(programa, nullptr);
+            // Columns: x with step 2, variable 0 broadcast, the others with
+            // steps 1 and 3.
+            const std::size_t n = 300;
+            const std::size_t pasos[] = {2, 0, 1, 3};
+            std::vector<std::vector<double>> columnas(1 + variables);
+            for (std::size_t c = 0; c < columnas.size(); ++c) {
+                columnas[c].resize(pasos[c] == 0 ? 1 : n * pasos[c]);
+                for (double &v : columnas[c]) {
+                    v = valor(azar);
+                }
+            }
+            std::vector<const double *> punteros;
+            for (const auto &columna : columnas) {
+                punteros.push_back(columna.data());
+            }
+            std::vector<double> ys(n);
+            function_calculate_columns(punteros.data(), pasos, ys.data(), n, arbol);
+            for (std::size_t j = 0; j < n; ++j) {
+                double valores[3];
+                for (int i = 0; i < variables; ++i) {
+                    valores[i] = columnas[1 + i][j * pasos[1 + i]];
+                }
+                const double x = columnas[0][j * pasos[0]];
+                const double esperado = function_calculate_with(x, valores, arbol);
+                distintos += igual(ys[j], esperado) ? 0 : 1;
+                // Enough runs for the machine code to take over.
+                distintos += igual(function_run_with(x, valores, programa), esperado) ? 0 : 1;
+            }
+            ++casos;
+            function_release(programa);
+            function_destroy(arbol);
+        }
+    }
+    EXPECT_EQ(distintos, 0) << "over " << casos << " texts";
+}
+
+TEST(Variables, ThreadsWithValuesOfTheirOwnShareOneProgram) {
+    Tabla tabla(2);
+    funcion_arbol *arbol = lee("a*sin(x)+b_2^2", tabla.nombres);
+    funcion_programa *programa = function_compile(arbol);
+    ASSERT_NE(programa, nullptr);
+    std::vector<int> distintos(4, 0);
+    std::vector<std::thread> hilos;
+    for (int h = 0; h < 4; ++h) {
+        hilos.emplace_back([&, h] {
+            const double valores[] = {static_cast<double>(h), 0.5 * h};
+            for (int i = 0; i < 5000; ++i) {
+                const double x = 0.001 * i;
+                distintos[h] += igual(function_run_with(x, valores, programa),
+                                      function_calculate_with(x, valores, arbol))
+                                    ? 0
+                                    : 1;
+            }
+        });
+    }
+    for (std::thread &hilo : hilos) {
+        hilo.join();
+    }
+    EXPECT_EQ(distintos, std::vector<int>(4, 0));
+    function_release(programa);
+    function_destroy(arbol);
+}
+
+// Without values a variable reads as NaN, and a text without variables
+// ignores them.
+TEST(Variables, WithoutValuesAVariableIsNaN) {
+    Tabla tabla(2);
+    funcion_arbol *arbol = lee("x+a", tabla.nombres);
+    funcion_programa *programa = function_compile(arbol);
+    EXPECT_TRUE(std::isnan(function_calculate(1.0, arbol)));
+    EXPECT_TRUE(std::isnan(function_calculate_with(1.0, nullptr, arbol)));
+    EXPECT_TRUE(std::isnan(function_run(1.0, programa)));
+    EXPECT_TRUE(std::isnan(function_run_with(1.0, nullptr, programa)));
+    std::vector<double> xs(20, 1.0);
+    std::vector<double> ys(20);
+    function_calculate_many(xs.data(), ys.data(), xs.size(), arbol);
+    function_run_many(xs.data(), ys.data(), xs.size(), programa);
+    EXPECT_TRUE(std::isnan(ys[7]));
+    function_release(programa);
+    function_destroy(arbol);
+
+    funcion_arbol *solo_x = lee("x*2", tabla.nombres);
+    EXPECT_EQ(function_variables(solo_x), 2u);
+    EXPECT_EQ(function_calculate_with(1.5, nullptr, solo_x), 3.0);
+    EXPECT_EQ(function_calculate(1.5, solo_x), 3.0);
+    function_destroy(solo_x);
+}
+
+TEST(Variables, NamesOutliveTheTableAndReadBack) {
+    funcion_arbol *arbol = nullptr;
+    {
+        Tabla tabla(3);
+        arbol = lee("cc*x^a-b_2/(a+1)", tabla.nombres);
+        ASSERT_EQ(function_variables(arbol), 3u);
+        char texto[64];
+        const std::size_t largo = function_text(arbol, texto, sizeof texto);
+        ASSERT_EQ(largo, std::strlen(texto));
+        EXPECT_STREQ(texto, "cc*x^a-b_2/(a+1)");
+        funcion_arbol *otra = lee(texto, tabla.nombres);
+        const double valores[] = {1.5, -2.0, 0.25};
+        EXPECT_TRUE(igual(function_calculate_with(0.7, valores, otra),
+                          function_calculate_with(0.7, valores, arbol)));
+        function_destroy(otra);
+    }
+    EXPECT_STREQ(function_variable_name(arbol, 0), "a");
+    EXPECT_STREQ(function_variable_name(arbol, 1), "b_2");
+    EXPECT_STREQ(function_variable_name(arbol, 2), "cc");
+    EXPECT_EQ(function_variable_name(arbol, 3), nullptr);
+    EXPECT_EQ(function_variable_name(nullptr, 0), nullptr);
+    EXPECT_EQ(function_variables(nullptr), 0u);
+    function_destroy(arbol);
+}
+
+// The bound tree is the text with the values written as numbers: the same
+// bits, its text, and the analysis that takes x alone.
+TEST(Variables, BindingWritesTheValuesAsNumbers) {
+    Tabla tabla(2);
+    funcion_arbol *arbol = lee("a*x^2-b_2", tabla.nombres);
+    const double valores[] = {3.0, 0.75};
+    int error = -1;
+    funcion_arbol *ligado = function_bind(arbol, valores, &error);
+    ASSERT_EQ(error, FUNCION_OK);
+    EXPECT_EQ(function_variables(ligado), 0u);
+    char texto[64];
+    function_text(ligado, texto, sizeof texto);
+    EXPECT_STREQ(texto, "3*x^2-0.75");
+    funcion_arbol *escrito = function_create("3*x^2-0.75");
+    for (const double x : {-2.0, 0.1, 0.5, 7.0}) {
+        EXPECT_TRUE(
+            igual(function_calculate(x, ligado), function_calculate_with(x, valores, arbol)));
+        EXPECT_TRUE(igual(function_calculate(x, ligado), function_calculate(x, escrito)));
+    }
+    funcion_root raices[4];
+    std::size_t cuantas = 0;
+    ASSERT_EQ(function_roots(0, 2, ligado, raices, 4, &cuantas), FUNCION_OK);
+    ASSERT_EQ(cuantas, 1u);
+    EXPECT_LE(raices[0].lo, 0.5);
+    EXPECT_GE(raices[0].hi, 0.5);
+    EXPECT_EQ(function_bind(arbol, nullptr, &error), nullptr);
+    EXPECT_EQ(error, FUNCION_FAULTY);
+    EXPECT_EQ(function_bind(nullptr, valores, &error), nullptr);
+    EXPECT_EQ(error, FUNCION_FAULTY);
+    function_destroy(escrito);
+    function_destroy(ligado);
+    function_destroy(arbol);
+}
+
+// d/da against a central difference in long double, over smooth texts.
+TEST(Variables, TheDerivativeByAVariable) {
+    Tabla tabla(2);
+    const char *textos[] = {"a*sin(a*x)+b_2", "x^a", "exp(a*b_2)/x", "sqrt(a*a+x*x)", "a^x"};
+    for (const char *texto : textos) {
+        SCOPED_TRACE(texto);
+        funcion_arbol *arbol = lee(texto, tabla.nombres);
+        int error = -1;
+        funcion_arbol *derivada = function_derivative_by(arbol, "a", &error);
+        ASSERT_EQ(error, FUNCION_OK);
+        EXPECT_EQ(function_variables(derivada), 2u);
+        for (const double a : {0.5, 1.25, 2.0}) {
+            const double x = 1.3;
+            const double valores[] = {a, 0.75};
+            const long double h = 1e-6L;
+            long double mas[] = {a + h, 0.75L};
+            long double menos[] = {a - h, 0.75L};
+            const double vm[] = {static_cast<double>(mas[0]), 0.75};
+            const double vn[] = {static_cast<double>(menos[0]), 0.75};
+            const long double referencia =
+                (static_cast<long double>(function_calculate_with(x, vm, arbol)) -
+                 function_calculate_with(x, vn, arbol)) /
+                (static_cast<long double>(vm[0]) - vn[0]);
+            const double valor = function_calculate_with(x, valores, derivada);
+            EXPECT_NEAR(valor, static_cast<double>(referencia), 1e-6 * (1 + std::fabs(valor)));
+        }
+        funcion_arbol *por_x = function_derivative_by(arbol, "x", &error);
+        funcion_arbol *derivada_x = function_derivative(arbol, &error);
+        const double valores[] = {1.5, 0.75};
+        EXPECT_TRUE(igual(function_calculate_with(0.9, valores, por_x),
+                          function_calculate_with(0.9, valores, derivada_x)));
+        EXPECT_EQ(function_derivative_by(arbol, "q", &error), nullptr);
+        EXPECT_EQ(error, FUNCION_BAD_NAME);
+        function_destroy(derivada_x);
+        function_destroy(por_x);
+        function_destroy(derivada);
+        function_destroy(arbol);
+    }
+}
+
+// A variable is declared under the rules of a name; a name the table holds
+// as a constant is refused, and the other way round.
+TEST(Variables, DeclaringFollowsTheNameRules) {
+    Tabla tabla(1);
+    EXPECT_EQ(function_names_variable(tabla.nombres, "a"), FUNCION_BAD_NAME);
+    EXPECT_EQ(function_names_constant(tabla.nombres, "a", 1.0), FUNCION_BAD_NAME);
+    EXPECT_EQ(function_names_variable(tabla.nombres, "x"), FUNCION_BAD_NAME);
+    EXPECT_EQ(function_names_variable(tabla.nombres, "sin"), FUNCION_BAD_NAME);
+    EXPECT_EQ(function_names_variable(tabla.nombres, "_a"), FUNCION_BAD_NAME);
+    EXPECT_EQ(function_names_variable(nullptr, "q"), FUNCION_FAULTY);
+    // The longest name wins, as for constants: ab is not a times b.
+    EXPECT_EQ(function_names_variable(tabla.nombres, "ab"), FUNCION_OK);
+    funcion_arbol *arbol = lee("ab+a", tabla.nombres);
+    const double valores[] = {1.0, 10.0};
+    EXPECT_EQ(function_calculate_with(0, valores, arbol), 11.0);
+    function_destroy(arbol);
+}
+
+}  // namespace
