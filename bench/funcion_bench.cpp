@@ -15,6 +15,7 @@
 
 #include "expresiones.h"
 #include "funcion.h"
+#include "variables.h"
 
 #ifdef FUNCION_BENCH_MUPARSER
 #include <muParser.h>
@@ -388,7 +389,7 @@ void mide_raices(benchmark::State &estado, const Expresion *e) {
 
 int main(int argc, char **argv) {
     if (!comprueba_motores(expresiones, kExpresiones) ||
-        !comprueba_motores(expresiones_vector, kExpresionesVector)) {
+        !comprueba_motores(expresiones_vector, kExpresionesVector) || !comprueba_variables()) {
         std::fprintf(stderr, "engines disagree with native code: no timing\n");
         return 1;
     }
@@ -462,6 +463,7 @@ int main(int argc, char **argv) {
     for (const Expresion &e : expresiones) {
         benchmark::RegisterBenchmark((std::string("roots/") + e.id).c_str(), mide_raices, &e);
     }
+    registra_variables();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

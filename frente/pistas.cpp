@@ -502,6 +502,34 @@ std::string pista_de(const Reparacion &r, const std::string &original, const std
     return es_sano(r.reparado, nombres) ? dicha + "; write " + r.reparado : dicha;
 }
 
+// The hints for calls with the wrong count of arguments: the check's
+// message "NAME takes N arguments", once each, with the call's form.
+std::vector<std::string> aridades(const std::string &texto, const funcion_nombres *nombres) {
+    std::vector<std::string> mensajes;
+    funcion_arbol *arbol_texto = function_parse_with(texto.data(), texto.size(), nombres, nullptr);
+    function_syntax_check_with(
+        arbol_texto,
+        [](void *lista, const char *mensaje, int) {
+            auto &vistos = *static_cast<std::vector<std::string> *>(lista);
+            const std::string_view m = mensaje;
+            const std::size_t toma = m.find(" takes ");
+            if (toma != std::string_view::npos && m.size() > toma + 8 &&
+                std::find(vistos.begin(), vistos.end(), mensaje) == vistos.end()) {
+                vistos.emplace_back(mensaje);
+            }
+        },
+        &mensajes);
+    function_destroy(arbol_texto);
+    std::vector<std::string> salida;
+    for (const std::string &m : mensajes) {
+        const std::string nombre = m.substr(0, m.find(" takes "));
+        const bool tres = m.find(" 3 ") != std::string::npos;
+        salida.push_back("hint: " + m + ", separated by commas: " + nombre +
+                         (tres ? "(a,b,c)" : "(a,b)"));
+    }
+    return salida;
+}
+
 }  // namespace
 
 std::vector<std::string> pistas(const char *texto, std::size_t largo,
@@ -523,6 +551,11 @@ std::vector<std::string> pistas(const char *texto, std::size_t largo,
         if (i + 1 == lista.size() && !sano && mas_nombres != nullptr) {
             for (const std::string &nombre : extras_ausentes(original, nombres)) {
                 salida.push_back(std::string("hint: ") + mas_nombres + " provides " + nombre);
+            }
+        }
+        if (i + 1 == lista.size() && !sano && nombres != nullptr) {
+            for (std::string &pista : aridades(original, nombres)) {
+                salida.push_back(std::move(pista));
             }
         }
         std::string pista = pista_de(lista[i], original, todo, todo_sano, salida, nombres);

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
                 const double esperado = function_calculate(xs[i], raiz);
                 if (!igual(function_run(xs[i], programa), esperado) ||
                     !igual(v.aparte[i], esperado) || !igual(v.en_sitio[i], esperado) ||
-                    (codigo.funcion != nullptr && !igual(codigo.funcion(xs[i]), esperado))) {
+                    (codigo.funcion != nullptr &&
+                     !igual(codigo.funcion(xs[i], nullptr), esperado))) {
                     std::abort();
                 }
             }

@@ -42,7 +42,7 @@ enum {
     FUNCION_NODO_NUMERO = 1,   /* numeric constant in `valor` */
     FUNCION_NODO_VARIABLE = 2, /* x, or a host's variable (see function_names_variable) */
     FUNCION_NODO_OPERADOR = 3, /* "+", "-", "*", "/" or "^" in `operador` */
-    FUNCION_NODO_FUNCION = 4   /* call of `rutina`; null `rutina` is an unrecognised character */
+    FUNCION_NODO_FUNCION = 4   /* call of `rutina` (see function_names_routine2); null: an unrecognised character */
 };
 
 /*
@@ -263,9 +263,33 @@ FUNCION_API int function_names_routine(funcion_nombres *names, const char *name,
                                        double (*routine)(double));
 
 /*
+ * Adds a routine of two or three arguments, as function_names_routine adds
+ * one of one: a text calls it with its arguments separated by commas,
+ * name(a,b) or name(a,b,c). A comma is read as such only there: between the
+ * arguments of a call of such a routine, at the level of its parentheses;
+ * elsewhere it is the unknown character it is without a table. A call with
+ * another number of arguments is a fault at the routine's name, with the
+ * message "NAME takes N arguments". In the tree, the call is a function
+ * node whose `variable` holds the count (2 or 3) and whose `rutina` is the
+ * routine, to be called as its own type again; its argument is a chain of
+ * ',' operator nodes, ','(a, b) or ','(','(a, b), c). The analysis knows
+ * nothing of a host's routine of several arguments: the whole line with
+ * FUNCION_TRV, and no derivative where an argument depends on x. Returns
+ * as function_names_routine does.
+ */
+FUNCION_API int function_names_routine2(funcion_nombres *names, const char *name,
+                                        double (*routine)(double, double));
+FUNCION_API int function_names_routine3(funcion_nombres *names, const char *name,
+                                        double (*routine)(double, double, double));
+
+/*
  * Adds the module's extra names: the routines asin, acos, atan, asinh,
  * acosh, atanh, cbrt, floor, ceil, round, trunc, erf, erfc, log2, exp2,
- * expm1 and log1p, each giving the C library's value, and the constants pi
+ * expm1 and log1p, each giving the C library's value; the routines of two
+ * arguments min and max (the C library's fmin and fmax: a NaN argument
+ * gives the other), atan2, hypot and fmod, and of three where(c, a, b),
+ * which is a where c > 0, b where c <= 0 and NaN where c is NaN (a NaN in
+ * the argument not taken never shows); and the constants pi
  * (the double nearest to pi) and e (the double nearest to e). Returns
  * FUNCION_OK; FUNCION_BAD_NAME, adding none of them, when the table already
  * holds one of these names; FUNCION_FAULTY for a null table;

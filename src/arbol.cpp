@@ -57,10 +57,14 @@ arbol *nodo_de(const funcion_interno::Token &token, int32_t prioridad_global) {
             break;
         default:  // FUNCION
             nodo->rutina = token.rutina;
+            nodo->variable = static_cast<char>(token.aridad);  // 2 or 3 for several arguments
             break;
     }
-    nodo->prioridad =
-        (token.tipo == OPERADOR ? prioridad_de(token.operador) : 0) + prioridad_global;
+    const bool coma = token.tipo == OPERADOR && token.operador == funcion_interno::kComa;
+    nodo->prioridad = (token.tipo != OPERADOR ? 0
+                       : coma                 ? funcion_interno::kPrioridadComa
+                                              : prioridad_de(token.operador)) +
+                      prioridad_global;
     nodo->posicion = token.posicion;
     return nodo;
 }
@@ -117,6 +121,39 @@ void arbol_destruye(arbol *nodo) {
     }
 }
 
+// The calls of several arguments open at the place read, by the offset of
+// their parentheses: a comma at the level of the innermost one separates
+// its arguments, and becomes the comma operator; anywhere else it stays an
+// unrecognised character. Only a host's table holds such routines, so a
+// text read without one never meets this.
+class Llamadas {
+  public:
+    // Takes the token (before the build does), turning a separating comma
+    // into its operator.
+    void sigue(funcion_interno::Token &token, const char *texto, int32_t prioridad_global) {
+        const bool abre = token.tipo == OPERADOR && token.operador == '(';
+        if (abre && tras_varias_ && cuantas_ < kMax) {
+            niveles_[cuantas_++] = prioridad_global - 10;
+        } else if (token.tipo == OPERADOR && token.operador == ')' && cuantas_ > 0 &&
+                   niveles_[cuantas_ - 1] == prioridad_global) {
+            --cuantas_;
+        } else if (token.tipo == FUNCION && token.rutina == nullptr && cuantas_ > 0 &&
+                   texto[token.posicion] == funcion_interno::kComa &&
+                   niveles_[cuantas_ - 1] == prioridad_global) {
+            token.tipo = OPERADOR;
+            token.operador = funcion_interno::kComa;
+        }
+        tras_varias_ = token.tipo == FUNCION && token.aridad > 1;
+    }
+
+  private:
+    // A text holds at most this many parentheses.
+    static constexpr int kMax = FUNCION_MAX_TEXTO;
+    int32_t niveles_[kMax] = {};
+    int cuantas_ = 0;
+    bool tras_varias_ = false;  // the token before was a routine of several arguments
+};
+
 // The tree of the `largo` bytes at `texto` (at most FUNCION_MAX_TEXTO, no
 // NUL among them), read with the host's names `nombres` (or none, when
 // null); null, with nothing left allocated, when memory runs out. The tree
@@ -128,12 +165,14 @@ arbol *arbol_construye(const char *texto, std::size_t largo,
     lector.nombres = nombres;
     // Parenthesis offset of this build: -10 per "(", +10 per ")".
     int32_t prioridad_global = 0;
+    Llamadas llamadas;
     arbol *raiz = arbol_crea();
     if (raiz == nullptr) {
         return nullptr;
     }
-    for (const funcion_interno::Token *token = &funcion_interno::siguiente_token(lector);
+    for (funcion_interno::Token *token = &funcion_interno::siguiente_token(lector);
          token->tipo != VACIO; token = &funcion_interno::siguiente_token(lector)) {
+        llamadas.sigue(*token, lector.copia, prioridad_global);
         if (token->tipo == OPERADOR && token->operador == '(') {
             prioridad_global -= 10;
         } else if (token->tipo == OPERADOR && token->operador == ')') {
@@ -173,12 +212,12 @@ arbol *lee_con_motivo(const char *text, std::size_t length, const funcion_nombre
         raiz = arbol_construye(texto, largo, nombres);
         motivo = raiz != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
     }
-    // A tree read with variables keeps their names beside it.
-    if (raiz != nullptr && nombres != nullptr && nombres->variables > 0) {
+    // A tree read with variables, or with a host's routines of several
+    // arguments, keeps their names and messages beside it.
+    if (raiz != nullptr && nombres != nullptr && (nombres->variables > 0 || nombres->ajenas > 0)) {
         bool sin_memoria = false;
-        funcion_interno::Variables variables =
-            funcion_interno::variables_de_tabla(nombres, sin_memoria);
-        if (sin_memoria || !funcion_interno::registra_variables(raiz, std::move(variables))) {
+        funcion_interno::PtrAnexo variables = funcion_interno::anexo_de_tabla(nombres, sin_memoria);
+        if (sin_memoria || !funcion_interno::registra_anexo(raiz, std::move(variables))) {
             arbol_destruye(raiz);
             raiz = nullptr;
             motivo = FUNCION_NO_MEMORY;
@@ -221,7 +260,7 @@ arbol *function_parse_with(const char *text, size_t length, const funcion_nombre
 
 void function_destroy(arbol *handle) {
     // Forgotten first: once released, the address may be another tree's.
-    funcion_interno::olvida_variables(handle);
+    funcion_interno::olvida_anexo(handle);
     arbol_destruye(handle);
 }
 

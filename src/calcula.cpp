@@ -60,6 +60,18 @@ inline double operando(const arbol *nodo) {
     return calcula_nodo(nodo);
 }
 
+// A call of several arguments, apart so that the walk's frame, one per
+// level of the tree, stays small.
+__attribute__((noinline)) double llamada_varias(const arbol *nodo) {
+    const arbol *args[3];
+    const int k = argumentos(nodo, args);
+    double v[3];
+    for (int i = 0; i < k; ++i) {
+        v[i] = operando(args[i]);
+    }
+    return llama(nodo->rutina, k, v);
+}
+
 double calcula_nodo(const arbol *nodo) {
     switch (forma_de(nodo)) {
         case FORMA_NUMERO:
@@ -76,7 +88,10 @@ double calcula_nodo(const arbol *nodo) {
             return aplica(nodo->operador, l, operando(nodo->derecho));
         }
         case FORMA_LLAMADA:
-            return nodo->rutina(operando(nodo->derecho));
+            if (aridad_de(nodo) == 1) {
+                return nodo->rutina(operando(nodo->derecho));
+            }
+            return llamada_varias(nodo);
         case FORMA_INVALIDA:
             break;
     }

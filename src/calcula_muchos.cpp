@@ -116,6 +116,17 @@ FUNCION_SIEMPRE_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques,
             case ABSOLUTO:
                 unaria([](double v) { return __builtin_fabs(v); }, pb, d, m);
                 break;
+            case VARIAS: {
+                // One call a point; a constant argument has no block.
+                const double *pc = bloque(in.c);
+                for (int i = 0; i < m; ++i) {
+                    const double args[3] = {pa != nullptr ? pa[i] : in.a.constante,
+                                            pb != nullptr ? pb[i] : in.b.constante,
+                                            pc != nullptr ? pc[i] : in.c.constante};
+                    d[i] = llama(in.rutina, in.aridad, args);
+                }
+                break;
+            }
             case RUTINA: {
                 const funcion_rutina rutina = in.rutina;
                 if (const RutinaBloque en_bloque = rutina_en_bloque(rutina)) {
@@ -189,6 +200,7 @@ void columnas_leidas(const Programa &programa, bool *lee, std::size_t columnas) 
     for (int k = 0; k < programa.cuantas; ++k) {
         marca(programa.instrucciones[k].a);
         marca(programa.instrucciones[k].b);
+        marca(programa.instrucciones[k].c);
     }
     marca(programa.resultado);
 }
@@ -199,7 +211,8 @@ bool programa_ejecuta_bloques(const Programa &programa, const double *const *col
     // the greatest of them.
     std::size_t cuantas = 1;
     for (int k = 0; k < programa.cuantas; ++k) {
-        for (const Operando *o : {&programa.instrucciones[k].a, &programa.instrucciones[k].b}) {
+        const Instruccion &in = programa.instrucciones[k];
+        for (const Operando *o : {&in.a, &in.b, &in.c}) {
             if (o->origen == DE_VARIABLE && 2 + static_cast<std::size_t>(o->variable) > cuantas) {
                 cuantas = 2 + static_cast<std::size_t>(o->variable);
             }
@@ -290,7 +303,7 @@ void function_calculate_columns(const double *const *columns, const size_t *stri
     if (n == 0) {
         return;
     }
-    const Variables variables = variables_de(handle);
+    const PtrAnexo variables = anexo_de(handle);
     const std::size_t cuantas = variables != nullptr ? variables->nombres.size() : 0;
     // A column of step 0 is one value for every point: a constant of the
     // translation, folded in with the constants.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "reglas.h"
+#include "variables.h"
 
 namespace {
 
@@ -70,8 +71,22 @@ class Pendientes {
     std::size_t cuantos_ = 0;
 };
 
+// The arguments of a call of several along its chain of commas, counted
+// whether or not each comma has both its operands (which the commas' own
+// steps report).
+int cuenta_argumentos(const arbol *llamada) {
+    int cuantos = 1;
+    for (const arbol *nodo = llamada->derecho; funcion_interno::es_coma(nodo);
+         nodo = nodo->izquierdo) {
+        ++cuantos;
+    }
+    return cuantos;
+}
+
 // The steps of one node, in the order in which they are taken; at most four.
-int pasos_de(const arbol *nodo, Paso (&pasos)[4]) {
+// `anexo` holds the messages of the tree's host routines of several
+// arguments.
+int pasos_de(const arbol *nodo, Paso (&pasos)[4], const funcion_interno::Anexo *anexo) {
     int n = 0;
     const auto informa = [&](const char *mensaje) {
         pasos[n++] = {nullptr, mensaje, nodo->posicion};
@@ -111,6 +126,9 @@ int pasos_de(const arbol *nodo, Paso (&pasos)[4]) {
                 // The spelling "Unknow" is part of the contract: callers and
                 // the console's users match the message as it is.
                 informa("Unknow Function");
+            } else if (funcion_interno::aridad_de(nodo) > 1 &&
+                       cuenta_argumentos(nodo) != funcion_interno::aridad_de(nodo)) {
+                informa(funcion_interno::mensaje_de_aridad(nodo->rutina, anexo));
             }
             if (nodo->izquierdo != nullptr) {
                 // The left subtree is reported as a whole, not checked inside.
@@ -133,6 +151,7 @@ int pasos_de(const arbol *nodo, Paso (&pasos)[4]) {
 // runs out, "Bad Tree" at the node reached ends the walk.
 template <typename Informa>
 void arbol_comprueba(const arbol *raiz, const Informa &f_error) {
+    const funcion_interno::PtrAnexo anexo = funcion_interno::anexo_de(raiz);
     Pendientes pendientes;
     Paso paso{raiz, nullptr, 0};
     for (;;) {
@@ -140,7 +159,7 @@ void arbol_comprueba(const arbol *raiz, const Informa &f_error) {
             f_error(paso.mensaje, paso.posicion);
         } else {
             Paso pasos[4];
-            const int n = pasos_de(paso.nodo, pasos);
+            const int n = pasos_de(paso.nodo, pasos, anexo.get());
             for (int i = n - 1; i >= 0; --i) {
                 if (!pendientes.mete(pasos[i])) {
                     f_error("Bad Tree", paso.nodo->posicion);

@@ -165,6 +165,43 @@ arbol *llamada(Derivacion &d, funcion_rutina rutina, arbol *argumento) {
     return une(d, FUNCION, 0, rutina, nullptr, argumento);
 }
 
+// A call of a routine of k arguments over them, which it takes: the chain
+// of commas, then the call; null (and every argument released) when one is
+// null or memory runs out. Never folded: the commas are no operation.
+arbol *llamada_varias(Derivacion &d, funcion_rutina rutina, int k, arbol *const (&args)[3]) {
+    // The call's node and its commas first, so that a failure leaves every
+    // piece loose and released alike.
+    arbol *nodos[3] = {};
+    bool completos = true;
+    for (int i = 0; i < k; ++i) {
+        nodos[i] = nodo_nuevo(d);
+        completos = completos && nodos[i] != nullptr && args[i] != nullptr;
+    }
+    if (!completos) {
+        for (int i = 0; i < k; ++i) {
+            libera(nodos[i]);
+            libera(args[i]);
+        }
+        return nullptr;
+    }
+    arbol *cadena = args[0];
+    for (int i = 1; i < k; ++i) {
+        arbol *coma = nodos[i];
+        coma->tipo = OPERADOR;
+        coma->operador = kComa;
+        coma->prioridad = kPrioridadComa;
+        coma->izquierdo = cadena;
+        coma->derecho = args[i];
+        cadena = coma;
+    }
+    arbol *nodo = nodos[0];
+    nodo->tipo = FUNCION;
+    nodo->rutina = rutina;
+    nodo->variable = static_cast<char>(k);
+    nodo->derecho = cadena;
+    return nodo;
+}
+
 // Whether a variable node is the one derived by.
 bool es_objetivo(const Derivacion &d, const arbol *nodo) {
     return es_del_anfitrion(nodo) ? !d.por_x && numero_de_variable(nodo) == d.objetivo : d.por_x;
@@ -178,8 +215,18 @@ bool depende(const Derivacion *d, const arbol *nodo) {
             return d == nullptr || es_objetivo(*d, nodo);
         case FORMA_BINARIA:
             return depende(d, nodo->izquierdo) || depende(d, nodo->derecho);
-        case FORMA_UNARIA:
         case FORMA_LLAMADA:
+            if (aridad_de(nodo) > 1) {
+                const arbol *args[3];
+                const int k = argumentos(nodo, args);
+                bool alguno = false;
+                for (int i = 0; i < k; ++i) {
+                    alguno = alguno || depende(d, args[i]);
+                }
+                return alguno;
+            }
+            return depende(d, nodo->derecho);
+        case FORMA_UNARIA:
             return depende(d, nodo->derecho);
         default:
             return false;
@@ -218,6 +265,15 @@ arbol *copia(Derivacion &d, const arbol *nodo, const arbol *u) {
             return binario(d, nodo->operador, copia(d, nodo->izquierdo, u),
                            copia(d, nodo->derecho, u));
         case FORMA_LLAMADA:
+            if (aridad_de(nodo) > 1) {
+                const arbol *args[3];
+                const int k = argumentos(nodo, args);
+                arbol *copias[3] = {};
+                for (int i = 0; i < k; ++i) {
+                    copias[i] = copia(d, args[i], u);
+                }
+                return llamada_varias(d, nodo->rutina, k, copias);
+            }
             return llamada(d, nodo->rutina, copia(d, nodo->derecho, u));
         case FORMA_INVALIDA:
             break;
@@ -227,10 +283,66 @@ arbol *copia(Derivacion &d, const arbol *nodo, const arbol *u) {
 
 arbol *deriva(Derivacion &d, const arbol *nodo);
 
+// The derivative of a call of several arguments, by the routine's kind:
+// min and max take the derivative of the argument they take, where(c, a,
+// b) is where(c, a', b'), and the others by their formulas.
+arbol *deriva_varias(Derivacion &d, const arbol *nodo, const FilaRutina &fila) {
+    const arbol *args[3];
+    argumentos(nodo, args);
+    const arbol *u = args[0];
+    const arbol *v = args[1];
+    const auto c = [&d](const arbol *a) { return copia(d, a, nullptr); };
+    const funcion_rutina donde_rutina = como_rutina<funcion_rutina>(&donde);
+    switch (fila.piezas) {
+        case MINIMO_DE:
+        case MAXIMO_DE: {
+            // min(u, v) is u where v - u > 0; max(u, v) where u - v > 0.
+            const bool es_minimo = fila.piezas == MINIMO_DE;
+            arbol *const partes[3] = {binario(d, RESTA, c(es_minimo ? v : u), c(es_minimo ? u : v)),
+                                      deriva(d, u), deriva(d, v)};
+            return llamada_varias(d, donde_rutina, 3, partes);
+        }
+        case DONDE: {
+            arbol *const partes[3] = {c(args[0]), deriva(d, args[1]), deriva(d, args[2])};
+            return llamada_varias(d, donde_rutina, 3, partes);
+        }
+        case HIPOTENUSA: {
+            // (u u' + v v') / hypot(u, v)
+            arbol *const partes[3] = {c(u), c(v), nullptr};
+            return binario(d, COCIENTE,
+                           binario(d, SUMA, binario(d, PRODUCTO, c(u), deriva(d, u)),
+                                   binario(d, PRODUCTO, c(v), deriva(d, v))),
+                           llamada_varias(d, nodo->rutina, 2, partes));
+        }
+        case ARCOTANGENTE2:
+            // atan2(u, v)' = (v u' - u v') / (u u + v v)
+            return binario(d, COCIENTE,
+                           binario(d, RESTA, binario(d, PRODUCTO, c(v), deriva(d, u)),
+                                   binario(d, PRODUCTO, c(u), deriva(d, v))),
+                           binario(d, SUMA, binario(d, PRODUCTO, c(u), c(u)),
+                                   binario(d, PRODUCTO, c(v), c(v))));
+        case RESTO:
+            // fmod(u, v)' = u' - trunc(u / v) v'
+            return binario(
+                d, RESTA, deriva(d, u),
+                binario(d, PRODUCTO, llamada(d, &truncado, binario(d, COCIENTE, c(u), c(v))),
+                        deriva(d, v)));
+        default:
+            break;
+    }
+    if (d.error == FUNCION_OK) {
+        d.error = FUNCION_NO_DERIVATIVE;
+    }
+    return nullptr;
+}
+
 // f(u)' = f'(u) * u', f' from the routine's row.
 arbol *deriva_llamada(Derivacion &d, const arbol *nodo) {
     const FilaRutina *fila = fila_rutina(nodo->rutina);
-    if (fila == nullptr) {
+    if (fila != nullptr && aridad_de(nodo) > 1) {
+        return deriva_varias(d, nodo, *fila);
+    }
+    if (fila == nullptr || aridad_de(nodo) > 1) {
         if (d.error == FUNCION_OK) {
             d.error = FUNCION_NO_DERIVATIVE;
         }
@@ -357,8 +469,8 @@ arbol *derivada_por(const arbol *handle, bool por_x, std::size_t objetivo, int &
         motivo = d.error != FUNCION_OK ? d.error : FUNCION_NO_MEMORY;
         return nullptr;
     }
-    if (Variables variables = variables_de(handle)) {
-        if (!registra_variables(raiz, std::move(variables))) {
+    if (PtrAnexo variables = anexo_de(handle)) {
+        if (!registra_anexo(raiz, std::move(variables))) {
             function_destroy(raiz);
             motivo = FUNCION_NO_MEMORY;
             return nullptr;
@@ -389,7 +501,7 @@ arbol *function_derivative_by(const arbol *handle, const char *name, int *error)
     const std::string_view nombre = name != nullptr ? name : "";
     if (handle != nullptr && nombre == "x") {
         raiz = derivada_por(handle, true, 0, motivo);
-    } else if (const Variables variables = variables_de(handle)) {
+    } else if (const PtrAnexo variables = anexo_de(handle)) {
         for (std::size_t i = 0; i < variables->nombres.size(); ++i) {
             if (variables->nombres[i] == nombre) {
                 raiz = derivada_por(handle, false, i, motivo);

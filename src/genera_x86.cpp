@@ -251,6 +251,8 @@ void emite_instruccion(const Instruccion &in, Emisor &emisor, Ranuras &estado) {
     }
     bool llamada = false;
     switch (in.codigo) {
+        case VARIAS:  // never here: genera_codigo leaves such programs alone
+            break;
         case OPUESTO:
             emisor.carga(d, b);
             emisor.sse(EMPAQUETADO, kOExclusivo, d, {Lugar::POZO, kPozoSigno});
@@ -326,6 +328,15 @@ bool numeros_cortos(const Programa &programa) {
     return corto(programa.resultado);
 }
 
+bool llama_varias(const Programa &programa) {
+    for (int k = 0; k < programa.cuantas; ++k) {
+        if (programa.instrucciones[k].codigo == VARIAS) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool llama_rutinas(const Programa &programa) {
     for (int k = 0; k < programa.cuantas; ++k) {
         const Instruccion &in = programa.instrucciones[k];
@@ -340,8 +351,10 @@ bool llama_rutinas(const Programa &programa) {
 
 CodigoMaquina genera_codigo(const Programa &programa) {
     const CodigoMaquina ninguno{nullptr, nullptr, 0};
-    // A variable's offset from rdi is a 32-bit displacement.
-    if (programa.ranuras > kRegistrosRanura || programa.cuantas == 0 || !numeros_cortos(programa)) {
+    // A variable's offset from rdi is a 32-bit displacement. A routine of
+    // several arguments is left to the interpreter.
+    if (programa.ranuras > kRegistrosRanura || programa.cuantas <= 0 || !numeros_cortos(programa) ||
+        llama_varias(programa)) {
         return ninguno;
     }
     const auto cuantas = static_cast<std::size_t>(programa.cuantas);

@@ -152,8 +152,20 @@ int sano(const arbol *nodo, int profundidad) {
         case FORMA_VARIABLE:
             return nodo->izquierdo == nullptr && nodo->derecho == nullptr ? FUNCION_OK
                                                                           : FUNCION_FAULTY;
-        case FORMA_UNARIA:
         case FORMA_LLAMADA:
+            if (aridad_de(nodo) > 1) {
+                const arbol *args[3];
+                const int k = argumentos(nodo, args);
+                for (int i = 0; i < k; ++i) {
+                    const int estado = sano(args[i], profundidad + 1);
+                    if (estado != FUNCION_OK) {
+                        return estado;
+                    }
+                }
+                return FUNCION_OK;
+            }
+            return sano(nodo->derecho, profundidad + 1);
+        case FORMA_UNARIA:
             return sano(nodo->derecho, profundidad + 1);
         case FORMA_BINARIA: {
             if (fila_operador(nodo->operador) == nullptr) {
@@ -192,6 +204,21 @@ struct Recorrido {
     const Intervalo &x;
     bool sano;
 };
+
+Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad);
+
+// A call of several arguments, apart so that the walk's frame, one per
+// level of the tree, stays small.
+__attribute__((noinline)) Intervalo evalua_varias(const arbol *nodo, Recorrido &r,
+                                                  int profundidad) {
+    const arbol *args[3];
+    const int k = argumentos(nodo, args);
+    Intervalo valores[3];
+    for (int i = 0; i < k; ++i) {
+        valores[i] = evalua(args[i], r, profundidad + 1);
+    }
+    return aplica_varias(fila_rutina(nodo->rutina), valores, k);
+}
 
 FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad) {
     if (profundidad > kProfundidadMaxima) {
@@ -237,8 +264,11 @@ FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad
             break;
         }
         case FORMA_LLAMADA:
-            return aplica_rutina(fila_rutina(nodo->rutina),
-                                 evalua(nodo->derecho, r, profundidad + 1));
+            if (aridad_de(nodo) == 1) {
+                return aplica_rutina(fila_rutina(nodo->rutina),
+                                     evalua(nodo->derecho, r, profundidad + 1));
+            }
+            return evalua_varias(nodo, r, profundidad);
         case FORMA_INVALIDA:
             break;
     }
@@ -581,6 +611,144 @@ Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a) {
         }
     }
     return r;
+}
+
+namespace {
+
+// min and max (fmin and fmax): monotone in both arguments; a NaN argument
+// gives the other, so one that may be NaN lets the other's values through.
+Intervalo minimo_maximo(bool es_minimo, const Intervalo &a, const Intervalo &b) {
+    if (vacio(a) || vacio(b)) {
+        return vacio(a) && vacio(b) ? vacio_nan() : recta(true);
+    }
+    const auto elige = [es_minimo](double u, double v) {
+        return es_minimo ? (u < v ? u : v) : (u > v ? u : v);
+    };
+    Intervalo r = crea(elige(a.lo, b.lo), elige(a.hi, b.hi), menor(a.decoracion, b.decoracion),
+                       a.puede_nan && b.puede_nan);
+    if (a.puede_nan || b.puede_nan) {
+        r.lo = a.lo < b.lo ? a.lo : b.lo;
+        r.hi = a.hi > b.hi ? a.hi : b.hi;
+        r.decoracion = FUNCION_TRV;
+    }
+    return r;
+}
+
+// The least and greatest magnitude of an interval.
+double magnitud_menor(const Intervalo &a) { return a.lo > 0 ? a.lo : a.hi < 0 ? -a.hi : 0.0; }
+double magnitud_mayor(const Intervalo &a) {
+    return std::fabs(a.lo) > std::fabs(a.hi) ? std::fabs(a.lo) : std::fabs(a.hi);
+}
+
+// hypot: increasing in each magnitude, within its error bound.
+Intervalo hipotenusa_de(const FilaRutina &fila, const Intervalo &a, const Intervalo &b) {
+    if (vacio(a) || vacio(b)) {
+        return recta(true);  // hypot(inf, NaN) is inf: nothing simple to say
+    }
+    const int pasos = pasos_rango(fila.ulps);
+    const double lo = ::hypot(magnitud_menor(a), magnitud_menor(b));
+    const double hi = ::hypot(magnitud_mayor(a), magnitud_mayor(b));
+    Intervalo r = crea(lo == 0 ? 0.0 : baja(lo, pasos), std::isinf(hi) ? hi : sube(hi, pasos),
+                       menor(a.decoracion, b.decoracion), a.puede_nan || b.puede_nan);
+    r.lo = r.lo < 0 ? 0.0 : r.lo;
+    if (a.puede_nan || b.puede_nan) {
+        r.hi = inf;  // hypot(inf, NaN) is inf
+    }
+    return r;
+}
+
+// atan2(y, x): over x > 0 continuous and monotone in each argument, so its
+// extremes lie at the corners; elsewhere [-pi, pi], continuous away from
+// the cut y = 0, x <= 0.
+Intervalo arcotangente2_de(const FilaRutina &fila, const Intervalo &y, const Intervalo &x) {
+    if (vacio(y) || vacio(x)) {
+        return vacio_nan();
+    }
+    const bool puede_nan = y.puede_nan || x.puede_nan;
+    const int deco = menor(y.decoracion, x.decoracion);
+    if (x.lo > 0 && std::isfinite(x.hi) && std::isfinite(y.lo) && std::isfinite(y.hi)) {
+        const double esquinas[4] = {::atan2(y.lo, x.lo), ::atan2(y.lo, x.hi), ::atan2(y.hi, x.lo),
+                                    ::atan2(y.hi, x.hi)};
+        double lo = esquinas[0];
+        double hi = esquinas[0];
+        for (const double v : esquinas) {
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        const int pasos = pasos_rango(fila.ulps);
+        return crea(baja(lo, pasos), sube(hi, pasos), deco, puede_nan);
+    }
+    const bool lejos_del_corte = y.lo > 0 || y.hi < 0;
+    return crea(fila.rango_lo, fila.rango_hi, lejos_del_corte ? deco : FUNCION_TRV, puede_nan);
+}
+
+// fmod(a, b): exact, with the sign of a and below |b| in magnitude; NaN
+// where b may be 0 or a infinite. Continuous only between the multiples
+// of b, which this does not look for.
+Intervalo resto_de(const Intervalo &a, const Intervalo &b) {
+    if (vacio(a) || vacio(b)) {
+        return vacio_nan();
+    }
+    const double m = magnitud_mayor(b);
+    const bool puede_nan =
+        a.puede_nan || b.puede_nan || contiene(b, 0) || std::isinf(a.lo) || std::isinf(a.hi);
+    const double lo = a.lo >= 0 ? 0.0 : (a.lo > -m ? a.lo : -m);
+    const double hi = a.hi <= 0 ? 0.0 : (a.hi < m ? a.hi : m);
+    const int deco =
+        contiene(b, 0) ? FUNCION_TRV : menor(FUNCION_DEF, menor(a.decoracion, b.decoracion));
+    return crea(lo, hi, deco, puede_nan);
+}
+
+// where(c, a, b): a where c > 0, b where c <= 0; across the switch, both,
+// defined at best.
+Intervalo donde_de(const Intervalo &c, const Intervalo &a, const Intervalo &b) {
+    if (vacio(c)) {
+        return vacio_nan();
+    }
+    const auto con_c = [&c](Intervalo r) {
+        r.decoracion = menor(r.decoracion, c.decoracion);
+        r.puede_nan = r.puede_nan || c.puede_nan;
+        return r;
+    };
+    if (c.lo > 0) {
+        return con_c(a);
+    }
+    if (c.hi <= 0) {
+        return con_c(b);
+    }
+    if (vacio(a) || vacio(b)) {
+        Intervalo r = con_c(vacio(a) ? b : a);
+        r.decoracion = FUNCION_TRV;
+        r.puede_nan = true;
+        return r;
+    }
+    Intervalo r =
+        crea(a.lo < b.lo ? a.lo : b.lo, a.hi > b.hi ? a.hi : b.hi,
+             menor(FUNCION_DEF, menor(a.decoracion, b.decoracion)), a.puede_nan || b.puede_nan);
+    return con_c(r);
+}
+
+}  // namespace
+
+Intervalo aplica_varias(const FilaRutina *fila, const Intervalo *args, int k) {
+    if (fila == nullptr || fila->aridad() != k) {
+        return recta(true);  // a host's routine: nothing known
+    }
+    switch (fila->piezas) {
+        case MINIMO_DE:
+        case MAXIMO_DE:
+            return minimo_maximo(fila->piezas == MINIMO_DE, args[0], args[1]);
+        case HIPOTENUSA:
+            return hipotenusa_de(*fila, args[0], args[1]);
+        case ARCOTANGENTE2:
+            return arcotangente2_de(*fila, args[0], args[1]);
+        case RESTO:
+            return resto_de(args[0], args[1]);
+        case DONDE:
+            return donde_de(args[0], args[1], args[2]);
+        default:
+            return recta(true);
+    }
 }
 
 Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano) {

@@ -63,6 +63,9 @@ Intervalo cociente(const Intervalo &a, const Intervalo &b);
 Intervalo potencia(const Intervalo &a, const Intervalo &b);
 // A routine of `fila` (null: a host's own routine) over the enclosure of its argument.
 Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a);
+// A routine of several arguments (`fila` null: a host's own) over the
+// enclosures of its k arguments.
+Intervalo aplica_varias(const FilaRutina *fila, const Intervalo *args, int k);
 
 // The enclosure of the tree over the variable's enclosure `x`; `*sano`
 // (when not null) tells whether the tree was sound (see arbol_sano), which

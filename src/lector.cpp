@@ -124,6 +124,7 @@ bool lee_del_anfitrion(Lector &lector, Token &token) {
     } else {
         token.tipo = FUNCION;
         token.rutina = entrada->rutina;
+        token.aridad = entrada->aridad > 1 ? entrada->aridad : 0;
     }
     lector.cursor += entrada->largo;
     return true;
@@ -260,7 +261,7 @@ constexpr std::array<bool, 256> es_operador = [] {
     return marcas;
 }();
 
-const Token &siguiente_token(Lector &lector) {
+Token &siguiente_token(Lector &lector) {
     Token &token = lector.token;
     token = Token{};
     token.posicion = lector.cursor;

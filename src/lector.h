@@ -23,6 +23,7 @@ struct Token {
     char variable;          // VARIABLE: 'x', or kVariableAnfitrion
     char operador;          // OPERADOR: '(', ')', '+', '-', '*', '/' or '^'
     funcion_rutina rutina;  // FUNCION: the routine; null for an unrecognised character
+    int32_t aridad;         // FUNCION: the routine's arguments (2 or 3), 0 for one
     int32_t posicion;       // offset of its first character in the text
 };
 
@@ -48,7 +49,7 @@ void lector_inicia(Lector &lector, const char *texto, std::size_t largo);
 
 // Reads the next token into lector.token and returns it. After the end of
 // the text, every call answers the end token again.
-const Token &siguiente_token(Lector &lector);
+Token &siguiente_token(Lector &lector);
 
 }  // namespace funcion_interno
 

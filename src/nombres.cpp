@@ -62,13 +62,14 @@ void agrupa(funcion_nombres &nombres) {
 // Appends a checked name; the caller has reserved room for it, so this
 // cannot fail.
 void anade(funcion_nombres &nombres, std::string_view nombre, funcion_rutina rutina, double valor,
-           bool es_variable = false) {
+           bool es_variable = false, int aridad = 1) {
     Entrada entrada{};
     std::memcpy(entrada.nombre, nombre.data(), nombre.size());
     entrada.largo = static_cast<uint8_t>(nombre.size());
     entrada.rutina = rutina;
     entrada.valor = rutina == nullptr && !es_variable ? valor : 0.0;
     entrada.es_variable = es_variable;
+    entrada.aridad = static_cast<uint8_t>(aridad);
     entrada.indice = es_variable ? nombres.variables++ : 0;
     nombres.entradas.push_back(entrada);
     agrupa(nombres);
@@ -92,7 +93,7 @@ bool reserva(funcion_nombres &nombres, std::size_t mas) {
 }
 
 int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutina, double valor,
-              bool es_variable = false) {
+              bool es_variable = false, int aridad = 1) {
     if (nombres == nullptr) {
         return FUNCION_FAULTY;
     }
@@ -103,7 +104,7 @@ int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutin
     if (!reserva(*nombres, 1)) {
         return FUNCION_NO_MEMORY;
     }
-    anade(*nombres, texto, rutina, valor, es_variable);
+    anade(*nombres, texto, rutina, valor, es_variable, aridad);
     return FUNCION_OK;
 }
 
@@ -168,6 +169,32 @@ int function_names_variable(funcion_nombres *names, const char *name) {
     return funcion_interno::anade_uno(names, name, nullptr, 0.0, true);
 }
 
+int function_names_routine2(funcion_nombres *names, const char *name,
+                            double (*routine)(double, double)) {
+    if (routine == nullptr) {
+        return FUNCION_FAULTY;
+    }
+    const int hecho = funcion_interno::anade_uno(
+        names, name, funcion_interno::como_rutina<funcion_rutina>(routine), 0.0, false, 2);
+    if (hecho == FUNCION_OK) {
+        ++names->ajenas;
+    }
+    return hecho;
+}
+
+int function_names_routine3(funcion_nombres *names, const char *name,
+                            double (*routine)(double, double, double)) {
+    if (routine == nullptr) {
+        return FUNCION_FAULTY;
+    }
+    const int hecho = funcion_interno::anade_uno(
+        names, name, funcion_interno::como_rutina<funcion_rutina>(routine), 0.0, false, 3);
+    if (hecho == FUNCION_OK) {
+        ++names->ajenas;
+    }
+    return hecho;
+}
+
 int function_names_routine(funcion_nombres *names, const char *name, double (*routine)(double)) {
     if (routine == nullptr) {
         return FUNCION_FAULTY;
@@ -197,7 +224,7 @@ int function_names_math(funcion_nombres *names) {
     }
     for (const FilaRutina &fila : filas_rutinas()) {
         if (fila.oferta == EXTRA) {
-            anade(*names, fila.nombres[0], fila.rutina, 0.0);
+            anade(*names, fila.nombres[0], fila.clave(), 0.0, false, fila.aridad());
         }
     }
     for (const ConstanteExtra &constante : constantes_extra) {

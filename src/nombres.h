@@ -22,8 +22,9 @@ struct Entrada {
     uint8_t largo;                        // bytes of the name
     bool es_variable;                     // a variable, whose number is `indice`
     uint32_t indice;                      // a variable's number, in the order declared
-    funcion_rutina rutina;                // the host's routine; null for a constant
-    double valor;                         // a constant's value
+    uint8_t aridad;                       // a routine's arguments: 1, 2 or 3
+    funcion_rutina rutina;  // the routine (one of several as its clave); null for a constant
+    double valor;           // a constant's value
 };
 
 // The longest name of `nombres` with which the terminated text at `texto`
@@ -61,6 +62,8 @@ struct funcion_nombres {
     uint32_t desde[257];
     // The variables declared, numbered from 0 in the order declared.
     uint32_t variables = 0;
+    // The host's routines of several arguments.
+    uint32_t ajenas = 0;
 };
 
 namespace funcion_interno {

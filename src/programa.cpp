@@ -113,6 +113,11 @@ double programa_interpreta(const Programa &programa, double x, const double *val
             case RUTINA:
                 v = in.rutina(b);
                 break;
+            case VARIAS: {
+                const double args[3] = {valor(in.a), b, valor(in.c)};
+                v = llama(in.rutina, in.aridad, args);
+                break;
+            }
         }
         ranuras[in.destino] = v;
     }
@@ -137,7 +142,7 @@ funcion_programa *function_compile(const arbol *handle) {
     // Every variable is read at each run, from the values given with it.
     Entradas entradas;
     entradas.todas_varian = true;
-    if (const Variables variables = variables_de(handle)) {
+    if (const PtrAnexo variables = anexo_de(handle)) {
         entradas.variables = variables->nombres.size();
     }
     if (traduce_arbol(handle, true, kMaxNodosPrograma, programa->programa, entradas) != TRADUCIDO) {

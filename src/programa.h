@@ -40,15 +40,18 @@ enum Codigo : uint8_t {
     OPUESTO,   // unary minus of b
     RAIZ,      // the module's square root of b (the instruction itself)
     ABSOLUTO,  // the module's absolute value of b (the sign bit cleared)
-    RUTINA     // any other routine of b, called
+    RUTINA,    // any other routine of b, called
+    VARIAS,    // a routine of `aridad` arguments a, b (and c), called
 };
 
 struct Instruccion {
     Codigo codigo;
     Operacion operacion;  // BINARIA: which
     uint8_t destino;      // the slot written
-    Operando a;           // left operand of a binary operation
+    Operando a;           // left operand of a binary operation, the first of several
     Operando b;           // right operand, or the one operand of a unary one
+    Operando c;           // VARIAS: the third argument
+    uint8_t aridad;       // VARIAS: 2 or 3
     funcion_rutina rutina;
 };
 

@@ -123,9 +123,63 @@ enum Forma : uint8_t {
     FORMA_VARIABLE,  // x; children likewise
     FORMA_UNARIA,    // "+" or "-" with its right operand alone
     FORMA_BINARIA,   // an operator with both operands
-    FORMA_LLAMADA,   // a routine with its argument and nothing on its left
+    FORMA_LLAMADA,   // a routine with its argument(s) and nothing on its left
     FORMA_INVALIDA,  // anything else: evaluation ends the process
 };
+
+// ------------------------------------------- calls of several arguments
+
+// The comma between a call's arguments: an operator node of its own that
+// no build makes but inside such a call, and that binds looser than any
+// operation.
+constexpr char kComa = ',';
+constexpr int32_t kPrioridadComa = 8;
+
+inline bool es_coma(const arbol *nodo) {
+    return nodo != nullptr && nodo->tipo == OPERADOR && nodo->operador == kComa;
+}
+
+// The arguments a function node's routine takes: its `variable` holds 2 or
+// 3 for a routine of several, 0 for one of one.
+inline int aridad_de(const arbol *nodo) {
+    return nodo->variable == 2 || nodo->variable == 3 ? nodo->variable : 1;
+}
+
+// The arguments of a call of several, in order, from its chain of commas
+// ','(a, b) or ','(','(a, b), c): their count, or 0 when the chain does not
+// hold exactly as many as the routine takes, each present.
+inline int argumentos(const arbol *llamada, const arbol *(&args)[3]) {
+    const int k = aridad_de(llamada);
+    const arbol *nodo = llamada->derecho;
+    for (int i = k - 1; i > 0; --i) {
+        if (!es_coma(nodo) || nodo->izquierdo == nullptr || nodo->derecho == nullptr) {
+            return 0;
+        }
+        args[i] = nodo->derecho;
+        nodo = nodo->izquierdo;
+    }
+    if (nodo == nullptr || es_coma(nodo)) {
+        return 0;
+    }
+    args[0] = nodo;
+    return k;
+}
+
+// A routine pointer as another routine type: a node holds a routine of
+// several arguments as one of one, and each call casts it back (through
+// void (*)(), the type that matches any without a warning).
+template <typename A, typename B>
+inline A como_rutina(B rutina) {
+    return reinterpret_cast<A>(reinterpret_cast<void (*)()>(rutina));
+}
+
+// Calls a routine of several arguments as its own type.
+inline double llama(funcion_rutina rutina, int k, const double *v) {
+    if (k == 2) {
+        return como_rutina<double (*)(double, double)>(rutina)(v[0], v[1]);
+    }
+    return como_rutina<double (*)(double, double, double)>(rutina)(v[0], v[1], v[2]);
+}
 
 inline Forma forma_de(const arbol *nodo) {
     switch (nodo->tipo) {
@@ -134,17 +188,22 @@ inline Forma forma_de(const arbol *nodo) {
         case VARIABLE:
             return FORMA_VARIABLE;
         case OPERADOR:
-            if (nodo->derecho == nullptr) {
+            // A comma is its call's, which reads it.
+            if (nodo->derecho == nullptr || nodo->operador == kComa) {
                 return FORMA_INVALIDA;
             }
             if (nodo->izquierdo == nullptr) {
                 return admite_unario(nodo->operador) ? FORMA_UNARIA : FORMA_INVALIDA;
             }
             return FORMA_BINARIA;
-        case FUNCION:
-            return nodo->izquierdo == nullptr && nodo->derecho != nullptr && nodo->rutina != nullptr
-                       ? FORMA_LLAMADA
-                       : FORMA_INVALIDA;
+        case FUNCION: {
+            if (nodo->izquierdo != nullptr || nodo->derecho == nullptr || nodo->rutina == nullptr) {
+                return FORMA_INVALIDA;
+            }
+            const arbol *args[3];
+            return aridad_de(nodo) == 1 || argumentos(nodo, args) > 0 ? FORMA_LLAMADA
+                                                                      : FORMA_INVALIDA;
+        }
         default:  // VACIO, or a kind no build makes
             return FORMA_INVALIDA;
     }

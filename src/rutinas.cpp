@@ -40,6 +40,12 @@ double logaritmo2(double v) { return ::log2(v); }
 double exponencial2(double v) { return ::exp2(v); }
 double exponencial_menos_uno(double v) { return ::expm1(v); }
 double logaritmo_uno_mas(double v) { return ::log1p(v); }
+double minimo(double a, double b) { return ::fmin(a, b); }
+double maximo(double a, double b) { return ::fmax(a, b); }
+double arcotangente2(double y, double x) { return ::atan2(y, x); }
+double hipotenusa(double a, double b) { return ::hypot(a, b); }
+double resto(double a, double b) { return ::fmod(a, b); }
+double donde(double c, double a, double b) { return c > 0 ? a : c <= 0 ? b : NAN; }
 
 namespace {
 
@@ -104,6 +110,14 @@ constexpr FilaRutina tabla_rutinas[] = {
     {{"exp2"}, exponencial2, EXTRA, CRECIENTE, todos, 0.0, inf, 2, false, "0.6931471805599453*2^x"},
     {{"expm1"}, exponencial_menos_uno, EXTRA, CRECIENTE, todos, -1.0, inf, 2, true, "exp(x)"},
     {{"log1p"}, logaritmo_uno_mas, EXTRA, CRECIENTE, desde_menos_uno, -inf, inf, 2, true, "1/(1+x)"},
+    // Routines of several arguments: min and max are fmin and fmax (a NaN
+    // argument gives the other), the others the C library's of their names.
+    {{"min"}, nullptr, EXTRA, MINIMO_DE, todos, -inf, inf, 0, false, nullptr, minimo, nullptr, "min takes 2 arguments"},
+    {{"max"}, nullptr, EXTRA, MAXIMO_DE, todos, -inf, inf, 0, false, nullptr, maximo, nullptr, "max takes 2 arguments"},
+    {{"atan2"}, nullptr, EXTRA, ARCOTANGENTE2, todos, -kPiArriba, kPiArriba, 2, false, nullptr, arcotangente2, nullptr, "atan2 takes 2 arguments"},
+    {{"hypot"}, nullptr, EXTRA, HIPOTENUSA, todos, 0.0, inf, 1, false, nullptr, hipotenusa, nullptr, "hypot takes 2 arguments"},
+    {{"fmod"}, nullptr, EXTRA, RESTO, todos, -inf, inf, 0, false, nullptr, resto, nullptr, "fmod takes 2 arguments"},
+    {{"where"}, nullptr, EXTRA, DONDE, todos, -inf, inf, 0, false, nullptr, nullptr, donde, "where takes 3 arguments"},
     // clang-format on
 };
 static_assert(std::size(tabla_rutinas) <= kMaxFilasRutinas, "the reader's index needs room");
@@ -132,7 +146,7 @@ Filas filas_rutinas() { return {std::begin(tabla_rutinas), std::end(tabla_rutina
 
 const FilaRutina *fila_rutina(funcion_rutina rutina) {
     for (const FilaRutina &fila : tabla_rutinas) {
-        if (rutina != nullptr && fila.rutina == rutina) {
+        if (rutina != nullptr && fila.clave() == rutina) {
             return &fila;
         }
     }
@@ -251,6 +265,8 @@ Imagen imagen_rutina(const FilaRutina &fila, double a, double b) {
             return imagen_periodica(fila.rutina, fila.piezas, a, b);
         case TANGENTE:
             return imagen_tangente(fila, a, b);
+        default:  // a routine of several arguments: intervalo_varias.cpp
+            break;
     }
     return {-inf, inf, true, true, FUNCION_TRV, true, nan, nan, nan, nan};
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "funcion.h"
+#include "reglas.h"
 
 namespace funcion_interno {
 
@@ -36,6 +37,13 @@ enum Piezas : unsigned char {
     COSENO,          // cos: maxima at 2k pi, minima at pi + 2k pi
     TANGENTE,        // tan: increasing between poles at pi/2 + k pi
     ESCALON,         // increasing by steps (floor, ceil, ...): continuous where f(lo) == f(hi)
+    // Routines of several arguments, each its own kind.
+    MINIMO_DE,      // min(a, b)
+    MAXIMO_DE,      // max(a, b)
+    HIPOTENUSA,     // hypot(a, b)
+    ARCOTANGENTE2,  // atan2(y, x)
+    RESTO,          // fmod(a, b)
+    DONDE,          // where(c, a, b): a where c > 0, b where c <= 0
 };
 
 // The real points where a routine is defined: from lo to hi, each end open
@@ -66,15 +74,25 @@ struct FilaRutina {
     int ulps;         // the C library's error bound in ulps, margin included
     bool cero;        // f(0) = 0 exactly, and f(t) has the sign of t
     // The derivative in the language, as a function of x: the derivative
-    // of f(u) is this with u for x, times u'.
+    // of f(u) is this with u for x, times u'. Null for a routine of several
+    // arguments, whose rule the derivative writes by its kind of pieces.
     const char *derivada;
     // A routine of two or three arguments takes one of these instead of
     // `rutina`, which is then null.
     funcion_rutina2 rutina2 = nullptr;
     funcion_rutina3 rutina3 = nullptr;
+    // The fault of a call of it with another count of arguments.
+    const char *mensaje_aridad = nullptr;
 
     // The number of arguments it takes.
     int aridad() const { return rutina != nullptr ? 1 : rutina2 != nullptr ? 2 : 3; }
+    // The routine as a tree's node holds it: one of several arguments is
+    // kept as a pointer of one, and called as its own kind again.
+    funcion_rutina clave() const {
+        return rutina != nullptr    ? rutina
+               : rutina2 != nullptr ? como_rutina<funcion_rutina>(rutina2)
+                                    : como_rutina<funcion_rutina>(rutina3);
+    }
 };
 
 // Every row of the table, for a range-for; searched from the top, so the
@@ -88,7 +106,7 @@ struct Filas {
 };
 Filas filas_rutinas();
 
-// The row of a routine; null for a host's own.
+// The row of a routine (as a node holds it: see clave); null for a host's own.
 const FilaRutina *fila_rutina(funcion_rutina rutina);
 
 // The name that the text of a tree writes for a routine: the first of its
@@ -126,6 +144,13 @@ double logaritmo2(double v);                  // log2
 double exponencial2(double v);                // exp2
 double exponencial_menos_uno(double v);       // expm1
 double logaritmo_uno_mas(double v);           // log1p
+double minimo(double a, double b);            // fmin
+double maximo(double a, double b);            // fmax
+double arcotangente2(double y, double x);     // atan2
+double hipotenusa(double a, double b);        // hypot
+double resto(double a, double b);             // fmod
+// where(c, a, b): a where c > 0, b where c <= 0, NaN where c is NaN.
+double donde(double c, double a, double b);
 
 // The routine's values at the ends of [a, b] and its pieces' extrema, before
 // the error bound widens them.

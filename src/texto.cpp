@@ -23,7 +23,7 @@ struct Escritor {
     char *buffer;
     std::size_t tamano;
     std::size_t largo;
-    const NombresVariables *variables;  // the tree's variables' names, or null
+    const Anexo *variables;  // the tree's variables' names, or null
 };
 
 void pon(Escritor &e, const char *texto, std::size_t n) {
@@ -124,7 +124,17 @@ void escribe(Escritor &e, const arbol *nodo) {
         case FORMA_LLAMADA: {
             const char *nombre = nombre_de_rutina(nodo->rutina);
             pon(e, nombre != nullptr ? nombre : "?");
-            escribe_entre(e, nodo->derecho, true);
+            if (aridad_de(nodo) == 1) {
+                escribe_entre(e, nodo->derecho, true);
+                break;
+            }
+            const arbol *args[3];
+            const int k = argumentos(nodo, args);
+            for (int i = 0; i < k; ++i) {
+                pon(e, i == 0 ? "(" : ",");
+                escribe(e, args[i]);
+            }
+            pon(e, ")");
             break;
         }
         case FORMA_INVALIDA:
@@ -137,7 +147,7 @@ void escribe(Escritor &e, const arbol *nodo) {
 }  // namespace funcion_interno
 
 extern "C" size_t function_text(const arbol *handle, char *buffer, size_t size) {
-    const funcion_interno::Variables variables = funcion_interno::variables_de(handle);
+    const funcion_interno::PtrAnexo variables = funcion_interno::anexo_de(handle);
     funcion_interno::Escritor e{buffer, buffer != nullptr ? size : 0, 0, variables.get()};
     if (funcion_interno::arbol_sano(handle)) {
         funcion_interno::escribe(e, handle);

@@ -67,8 +67,24 @@ long cuenta(const arbol *nodo, bool estricta, long limite, long hechos, int prof
             }
             // The walk ignores a leaf's children; the check reports them.
             return estricta && (nodo->izquierdo != nullptr || nodo->derecho != nullptr) ? -1 : 1;
-        case FORMA_UNARIA:
-        case FORMA_LLAMADA: {
+        case FORMA_LLAMADA:
+            if (aridad_de(nodo) > 1) {
+                // The arguments, not their commas: the walks go to them.
+                const arbol *args[3];
+                const int k = argumentos(nodo, args);
+                long total = 1;
+                for (int i = 0; i < k; ++i) {
+                    const long a =
+                        cuenta(args[i], estricta, limite, hechos + total, profundidad + 1, tope);
+                    if (a < 0) {
+                        return a;
+                    }
+                    total += a;
+                }
+                return total;
+            }
+            [[fallthrough]];
+        case FORMA_UNARIA: {
             const long d =
                 cuenta(nodo->derecho, estricta, limite, hechos + 1, profundidad + 1, tope);
             return d < 0 ? d : d + 1;
@@ -98,6 +114,26 @@ struct Medida {
     bool sin_x;
 };
 
+Medida mide(const arbol *nodo, Medidas &medidas);
+
+// The arguments of a call of several, one after another, each held in a
+// slot (when it needs one) while the next is computed. Apart from mide, so
+// that its frame, one per level of the tree, stays small.
+__attribute__((noinline)) void mide_argumentos(const arbol *nodo, Medidas &medidas, int &necesita,
+                                               bool &sin_x, uint32_t &tamano) {
+    const arbol *args[3];
+    const int k = argumentos(nodo, args);
+    int ocupadas = 0;
+    for (int i = 0; i < k; ++i) {
+        const Medida a = mide(args[i], medidas);
+        sin_x = sin_x && a.sin_x;
+        necesita = ocupadas + a.necesita > necesita ? ocupadas + a.necesita : necesita;
+        ocupadas += a.necesita > 0 ? 1 : 0;
+        tamano += medidas.nodo[a.indice].tamano;
+    }
+    necesita = sin_x ? 0 : (necesita > 1 ? necesita : 1);
+}
+
 // Second walk, over a tree that the first found sound.
 Medida mide(const arbol *nodo, Medidas &medidas) {
     int necesita = 0;
@@ -122,7 +158,9 @@ Medida mide(const arbol *nodo, Medidas &medidas) {
             necesita = necesita > 1 ? necesita : 1;
         }
         tamano += medidas.nodo[i.indice].tamano + medidas.nodo[d.indice].tamano;
-    } else {  // FORMA_UNARIA or FORMA_LLAMADA
+    } else if (forma == FORMA_LLAMADA && aridad_de(nodo) > 1) {
+        mide_argumentos(nodo, medidas, necesita, sin_x, tamano);
+    } else {  // FORMA_UNARIA or FORMA_LLAMADA of one argument
         const Medida d = mide(nodo->derecho, medidas);
         sin_x = d.sin_x;
         // Unary plus takes no slot of its own: it passes its operand on.
@@ -142,8 +180,40 @@ Instruccion &emite(Programa &programa, Codigo codigo, uint8_t destino) {
     instruccion.destino = destino;
     instruccion.a = {CONSTANTE, 0, 0, 0.0};
     instruccion.b = {CONSTANTE, 0, 0, 0.0};
+    instruccion.c = {CONSTANTE, 0, 0, 0.0};
+    instruccion.aridad = 0;
     instruccion.rutina = nullptr;
     return instruccion;
+}
+
+Operando traduce(const arbol *nodo, int indice, int libre, const Medidas &medidas,
+                 Programa &programa);
+
+// A call of several arguments, into slot `libre`: each argument's place in
+// the walk's order is the last's just before the call, each other's before
+// the subtree of the one after it. Apart from traduce, so that its frame,
+// one per level of the tree, stays small.
+__attribute__((noinline)) void traduce_argumentos(const arbol *nodo, int ultimo, int libre,
+                                                  const Medidas &medidas, Programa &programa) {
+    const arbol *args[3];
+    const int k = argumentos(nodo, args);
+    int indices[3];
+    indices[k - 1] = ultimo;
+    for (int i = k - 1; i > 0; --i) {
+        indices[i - 1] = indices[i] - static_cast<int>(medidas.nodo[indices[i]].tamano);
+    }
+    Operando ops[3] = {};
+    int usadas = 0;
+    for (int i = 0; i < k; ++i) {
+        ops[i] = traduce(args[i], indices[i], libre + usadas, medidas, programa);
+        usadas += ops[i].origen == DE_RANURA ? 1 : 0;
+    }
+    Instruccion &instruccion = emite(programa, VARIAS, static_cast<uint8_t>(libre));
+    instruccion.a = ops[0];
+    instruccion.b = ops[1];
+    instruccion.c = k == 3 ? ops[2] : Operando{CONSTANTE, 0, 0, 0.0};
+    instruccion.aridad = static_cast<uint8_t>(k);
+    instruccion.rutina = nodo->rutina;
 }
 
 // Third walk: the operations that leave the subtree's value in slot
@@ -168,6 +238,10 @@ Operando traduce(const arbol *nodo, int indice, int libre, const Medidas &medida
     const auto ranura = static_cast<uint8_t>(libre);
     if (libre + 1 > programa.ranuras) {
         programa.ranuras = libre + 1;
+    }
+    if (forma == FORMA_LLAMADA && aridad_de(nodo) > 1) {
+        traduce_argumentos(nodo, derecho, libre, medidas, programa);
+        return {DE_RANURA, ranura, 0, 0.0};
     }
     if (forma == FORMA_LLAMADA) {
         const Operando b = traduce(nodo->derecho, derecho, libre, medidas, programa);

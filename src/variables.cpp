@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <shared_mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "intervalo.h"
 #include "nombres.h"
 #include "reglas.h"
+#include "rutinas.h"
 
 namespace funcion_interno {
 
@@ -25,7 +27,7 @@ namespace {
 // trees with variables write it, asking for their names reads it.
 struct Registro {
     std::shared_mutex cerrojo;
-    std::unordered_map<const arbol *, Variables> arboles;
+    std::unordered_map<const arbol *, PtrAnexo> arboles;
 };
 
 // Never destroyed: a tree released during the process's exit still finds it.
@@ -40,24 +42,48 @@ std::atomic<std::size_t> registrados{0};
 
 }  // namespace
 
-Variables variables_de_tabla(const funcion_nombres *nombres, bool &sin_memoria) {
+PtrAnexo anexo_de_tabla(const funcion_nombres *nombres, bool &sin_memoria) {
     sin_memoria = false;
-    if (nombres == nullptr || nombres->variables == 0) {
+    if (nombres == nullptr) {
         return nullptr;
     }
     try {
+        auto anexo = std::make_shared<Anexo>();
         std::vector<std::string_view> vistas(nombres->variables);
         nombres_de_variables(*nombres, vistas.data());
-        auto variables = std::make_shared<NombresVariables>();
-        variables->nombres.assign(vistas.begin(), vistas.end());
-        return variables;
+        anexo->nombres.assign(vistas.begin(), vistas.end());
+        for (const Entrada &entrada : nombres->entradas) {
+            if (entrada.aridad > 1 && fila_rutina(entrada.rutina) == nullptr) {
+                anexo->mensajes.emplace_back(
+                    entrada.rutina, std::string(entrada.nombre, entrada.largo) + " takes " +
+                                        std::to_string(entrada.aridad) + " arguments");
+            }
+        }
+        if (anexo->nombres.empty() && anexo->mensajes.empty()) {
+            return nullptr;
+        }
+        return anexo;
     } catch (const std::bad_alloc &) {
         sin_memoria = true;
         return nullptr;
     }
 }
 
-bool registra_variables(const arbol *raiz, Variables variables) {
+const char *mensaje_de_aridad(funcion_rutina rutina, const Anexo *anexo) {
+    if (const FilaRutina *fila = fila_rutina(rutina)) {
+        return fila->mensaje_aridad;
+    }
+    if (anexo != nullptr) {
+        for (const auto &[suya, mensaje] : anexo->mensajes) {
+            if (suya == rutina) {
+                return mensaje.c_str();
+            }
+        }
+    }
+    return "Wrong Argument Count";
+}
+
+bool registra_anexo(const arbol *raiz, PtrAnexo variables) {
     Registro &r = registro();
     try {
         const std::unique_lock<std::shared_mutex> cerrado(r.cerrojo);
@@ -70,7 +96,7 @@ bool registra_variables(const arbol *raiz, Variables variables) {
     return true;
 }
 
-Variables variables_de(const arbol *raiz) {
+PtrAnexo anexo_de(const arbol *raiz) {
     if (raiz == nullptr || registrados.load(std::memory_order_relaxed) == 0) {
         return nullptr;
     }
@@ -80,7 +106,7 @@ Variables variables_de(const arbol *raiz) {
     return hallado != r.arboles.end() ? hallado->second : nullptr;
 }
 
-void olvida_variables(const arbol *raiz) {
+void olvida_anexo(const arbol *raiz) {
     if (registrados.load(std::memory_order_relaxed) == 0) {
         return;
     }
@@ -128,12 +154,12 @@ arbol *copia_ligada(const arbol *nodo, const double *valores, std::size_t cuanta
 extern "C" {
 
 size_t function_variables(const arbol *handle) {
-    const funcion_interno::Variables variables = funcion_interno::variables_de(handle);
+    const funcion_interno::PtrAnexo variables = funcion_interno::anexo_de(handle);
     return variables != nullptr ? variables->nombres.size() : 0;
 }
 
 const char *function_variable_name(const arbol *handle, size_t i) {
-    const funcion_interno::Variables variables = funcion_interno::variables_de(handle);
+    const funcion_interno::PtrAnexo variables = funcion_interno::anexo_de(handle);
     // The names live in the register as long as the tree does.
     return variables != nullptr && i < variables->nombres.size() ? variables->nombres[i].c_str()
                                                                  : nullptr;

@@ -1,40 +1,50 @@
-// The names of a tree's variables, kept beside the tree: a tree read with a
-// table that declares variables is registered here with a copy of their
-// names, which function_variables, function_variable_name, the text of a
-// tree and the derivative by a name read. The nodes themselves carry only
-// each variable's number. The register is the module's one shared state,
-// behind a lock; evaluation never reads it.
+// What a tree keeps beside it: a tree read with a table that declares
+// variables, or that holds a host's routines of several arguments, is
+// registered here with a copy of the variables' names and of those
+// routines' messages, which function_variables, function_variable_name, the
+// text of a tree, the derivative by a name and the check read. The nodes
+// themselves carry only each variable's number and each routine. The
+// register is the module's one shared state, behind a lock; evaluation
+// never reads it.
 #ifndef FUNCION_VARIABLES_H
 #define FUNCION_VARIABLES_H
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "funcion.h"
 
 namespace funcion_interno {
 
-// The names of one table's variables, in their order; shared, never changed,
-// by every tree read with it and by the trees made from those.
-struct NombresVariables {
+// The annex of one table: its variables' names in their order, and the
+// message of a call with the wrong count of arguments of each of its
+// routines of several arguments; shared, never changed, by every tree read
+// with it and by the trees made from those.
+struct Anexo {
     std::vector<std::string> nombres;
+    std::vector<std::pair<funcion_rutina, std::string>> mensajes;
 };
-using Variables = std::shared_ptr<const NombresVariables>;
+using PtrAnexo = std::shared_ptr<const Anexo>;
 
-// The names of the table's variables, or null when it declares none or
-// memory runs out (`sin_memoria` says which).
-Variables variables_de_tabla(const funcion_nombres *nombres, bool &sin_memoria);
+// The annex of a table, or null when it needs none or memory runs out
+// (`sin_memoria` says which).
+PtrAnexo anexo_de_tabla(const funcion_nombres *nombres, bool &sin_memoria);
 
-// Registers the tree's variables; false when memory runs out.
-bool registra_variables(const arbol *raiz, Variables variables);
+// The message for a call of `rutina` with the wrong count of arguments:
+// the routine table's for the module's own, the annex's for a host's.
+const char *mensaje_de_aridad(funcion_rutina rutina, const Anexo *anexo);
 
-// The tree's variables, or null for a tree without them.
-Variables variables_de(const arbol *raiz);
+// Registers the tree's annex; false when memory runs out.
+bool registra_anexo(const arbol *raiz, PtrAnexo variables);
+
+// The tree's annex, or null for a tree without one.
+PtrAnexo anexo_de(const arbol *raiz);
 
 // Forgets the tree, before its root is released.
-void olvida_variables(const arbol *raiz);
+void olvida_anexo(const arbol *raiz);
 
 }  // namespace funcion_interno
 

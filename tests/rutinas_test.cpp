@@ -1,7 +1,8 @@
 // The routine table against what reads it: every name form of a row reads
-// as that row's routine (the language's without a table, the extras with
-// function_names_math), the text of a tree writes the row's first name, and
-// each row's derivative is a sound text of the language.
+// as that row's routine with its count of arguments (the language's without
+// a table, the extras with function_names_math), the text of a tree writes
+// the row's first name, and each row of one argument has a derivative that
+// is a sound text of the language.
 #include "rutinas.h"
 
 #include <gtest/gtest.h>
@@ -36,27 +37,38 @@ TEST(Rutinas, EveryNameFormReadsAsItsRowsRoutine) {
     for (const funcion_interno::FilaRutina &fila : funcion_interno::filas_rutinas()) {
         ASSERT_FALSE(fila.nombres[0].empty());
         SCOPED_TRACE(std::string(fila.nombres[0]));
-        EXPECT_EQ(fila.aridad(), 1);
-        EXPECT_EQ(funcion_interno::fila_rutina(fila.rutina), &fila) << "a routine in two rows";
+        EXPECT_EQ(funcion_interno::fila_rutina(fila.clave()), &fila) << "a routine in two rows";
+        const std::string argumentos = fila.aridad() == 1   ? "(x)"
+                                       : fila.aridad() == 2 ? "(x,x)"
+                                                            : "(x,x,x)";
         for (const std::string_view forma : fila.nombres) {
             if (forma.empty()) {
                 continue;
             }
-            const std::string llamada = std::string(forma) + "(x)";
+            const std::string llamada = std::string(forma) + argumentos;
             const Arbol sin_tabla = lee(llamada, nullptr);
             const Arbol con_tabla = lee(llamada, matematicas.get());
             const bool propia = fila.oferta == funcion_interno::LENGUAJE;
             EXPECT_EQ(funcion_interno::es_nombre_propio(forma), propia) << forma;
             EXPECT_EQ(faltas(sin_tabla.get()) == 0, propia) << forma;
             ASSERT_EQ(faltas(con_tabla.get()), 0) << forma;
-            EXPECT_EQ(con_tabla->rutina, fila.rutina) << forma;
+            EXPECT_EQ(con_tabla->rutina, fila.clave()) << forma;
         }
-        const Arbol derivada = lee(fila.derivada, nullptr);
-        ASSERT_NE(derivada, nullptr);
-        EXPECT_EQ(faltas(derivada.get()), 0) << fila.derivada;
+        // A routine of one argument has its derivative's text; one of
+        // several, its count's message, and its rule by its kind.
+        if (fila.aridad() == 1) {
+            ASSERT_NE(fila.derivada, nullptr);
+            const Arbol derivada = lee(fila.derivada, nullptr);
+            ASSERT_NE(derivada, nullptr);
+            EXPECT_EQ(faltas(derivada.get()), 0) << fila.derivada;
+        } else {
+            EXPECT_EQ(std::string(fila.mensaje_aridad), std::string(fila.nombres[0]) + " takes " +
+                                                            std::to_string(fila.aridad()) +
+                                                            " arguments");
+        }
         EXPECT_LE(fila.rango_lo, fila.rango_hi);
         EXPECT_GE(fila.ulps, 0);
-        EXPECT_STREQ(funcion_interno::nombre_de_rutina(fila.rutina), fila.nombres[0].data());
+        EXPECT_STREQ(funcion_interno::nombre_de_rutina(fila.clave()), fila.nombres[0].data());
     }
 }
 

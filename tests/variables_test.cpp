@@ -1,9 +1,10 @@
-// Variables given at each evaluation: every form (the walk, the compiled
-// program interpreted and as machine code, many points by columns with
-// steps and broadcasts) gives the walk's bits over random texts in x and up
-// to three variables; threads with values of their own share one program;
+// Variables given at each evaluation, and routines of several arguments:
+// every form (the walk, the compiled program interpreted and as machine
+// code, many points by columns with steps and broadcasts) gives the walk's
+// bits over random texts in x, up to three variables and the routines of
+// several arguments; threads with values of their own share one program;
 // binding equals the text with the values written as numbers; the
-// derivative by a variable, the text of a tree and the faults.
+// derivative by a variable, the text of a tree, the faults and the comma.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +22,7 @@ namespace {
 struct Tabla {
     funcion_nombres *nombres = function_names_create();
     explicit Tabla(int variables) {
+        EXPECT_EQ(function_names_math(nombres), FUNCION_OK);
         const char *todos[] = {"a", "b_2", "cc"};
         for (int i = 0; i < variables; ++i) {
             EXPECT_EQ(function_names_variable(nombres, todos[i]), FUNCION_OK);
@@ -40,6 +42,7 @@ funcion_arbol *lee(const std::string &texto, const funcion_nombres *nombres) {
 std::string texto_aleatorio(std::mt19937_64 &azar, int variables, int profundidad = 0) {
     const char *hojas[] = {"x", "a", "b_2", "cc", "2", "0.5", "3.25", "1.5"};
     const char *rutinas[] = {"sin", "exp", "sqrt", "abs", "log", "tanh"};
+    const char *varias[] = {"min", "max", "atan2", "hypot", "fmod", "where"};
     const char *operadores = "+-*/^";
     std::uniform_int_distribution<int> dado(0, 9);
     const int d = profundidad > 3 ? 0 : dado(azar);
@@ -48,9 +51,19 @@ std::string texto_aleatorio(std::mt19937_64 &azar, int variables, int profundida
         const int h = hoja(azar);
         return h <= variables ? hojas[h] : hojas[4 + dado(azar) % 4];
     }
-    if (d < 5) {
+    if (d < 4) {
         return std::string(rutinas[dado(azar) % 6]) + "(" +
                texto_aleatorio(azar, variables, profundidad + 1) + ")";
+    }
+    if (d < 5) {
+        const int r = dado(azar) % 6;
+        std::string llamada = std::string(varias[r]) + "(" +
+                              texto_aleatorio(azar, variables, profundidad + 1) + "," +
+                              texto_aleatorio(azar, variables, profundidad + 1);
+        if (r == 5) {
+            llamada += "," + texto_aleatorio(azar, variables, profundidad + 1);
+        }
+        return llamada + ")";
     }
     const char op = operadores[dado(azar) % 5];
     return "(" + texto_aleatorio(azar, variables, profundidad + 1) + op +
@@ -274,6 +287,138 @@ TEST(Variables, DeclaringFollowsTheNameRules) {
     const double valores[] = {1.0, 10.0};
     EXPECT_EQ(function_calculate_with(0, valores, arbol), 11.0);
     function_destroy(arbol);
+}
+
+// The comma separates the arguments of a call of several, at the level of
+// its parentheses, and nowhere else; a wrong count is a fault at the name.
+TEST(Varias, TheCommaAndTheCountOfArguments) {
+    Tabla tabla(0);
+    struct Caso {
+        const char *texto;
+        const char *faltas;
+    };
+    const Caso casos[] = {
+        {"max(x,0)", ""},
+        {"where(x,min(x,1),(2))", ""},
+        {"atan2(x)", "atan2 takes 2 arguments@0"},
+        {"2+hypot(x,1,3)", "hypot takes 2 arguments@2"},
+        {"where(x,1)", "where takes 3 arguments@0"},
+        // Not at the call's level, or outside any: an unknown character.
+        {"max((x,1),2)",
+         "Missing Operator@7, Unknow Function@6, Missing Operator@6, Missing Argument@6"},
+        {"sin(x,1)",
+         "Missing Operator@6, Unknow Function@5, Missing Operator@5, Missing Argument@5"},
+        {"x,1", "Missing Operator@2, Unknow Function@1, Missing Operator@1, Missing Argument@1"},
+        {"max(x,)", "Missing Second Operator@5"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        funcion_arbol *arbol = lee(c.texto, tabla.nombres);
+        std::string vistas;
+        function_syntax_check_with(
+            arbol,
+            [](void *v, const char *mensaje, int posicion) {
+                auto &texto = *static_cast<std::string *>(v);
+                texto += (texto.empty() ? "" : ", ") + std::string(mensaje) + "@" +
+                         std::to_string(posicion);
+            },
+            &vistas);
+        EXPECT_EQ(vistas, c.faltas);
+        EXPECT_EQ(function_compile(arbol) == nullptr, vistas != "");
+        function_destroy(arbol);
+    }
+    // Without a table, a comma is what it always was.
+    funcion_arbol *sin_tabla = function_create("x,1");
+    int faltas = 0;
+    function_syntax_check_with(
+        sin_tabla, [](void *f, const char *, int) { ++*static_cast<int *>(f); }, &faltas);
+    EXPECT_EQ(faltas, 4);
+    function_destroy(sin_tabla);
+}
+
+// where takes the argument its condition chooses: a NaN in the other never
+// shows; a NaN condition is NaN. min and max are fmin and fmax.
+TEST(Varias, WhereAndTheNaNs) {
+    Tabla tabla(1);
+    funcion_arbol *donde = lee("where(x,a,log(-1))+max(a,0/0)", tabla.nombres);
+    const double uno[] = {2.0};
+    EXPECT_EQ(function_calculate_with(1.0, uno, donde), 4.0);
+    EXPECT_TRUE(std::isnan(function_calculate_with(-1.0, uno, donde)));
+    EXPECT_TRUE(std::isnan(function_calculate_with(NAN, uno, donde)));
+    EXPECT_EQ(function_calculate_with(0.0, uno, donde) == function_calculate_with(0.0, uno, donde),
+              false);  // c = 0 takes log(-1)
+    function_destroy(donde);
+}
+
+// A host's routines of two and three arguments: read, evaluated in every
+// form, named in their fault, unknown to the analysis.
+TEST(Varias, AHostsRoutinesOfSeveralArguments) {
+    Tabla tabla(0);
+    ASSERT_EQ(function_names_routine2(tabla.nombres, "suma2",
+                                      [](double a, double b) { return a + 2 * b; }),
+              FUNCION_OK);
+    ASSERT_EQ(function_names_routine3(tabla.nombres, "mezcla",
+                                      [](double a, double b, double c) { return a * b - c; }),
+              FUNCION_OK);
+    EXPECT_EQ(function_names_routine2(tabla.nombres, "otra", nullptr), FUNCION_FAULTY);
+    EXPECT_EQ(function_names_routine2(nullptr, "otra", [](double a, double) { return a; }),
+              FUNCION_FAULTY);
+    funcion_arbol *arbol = lee("mezcla(x,suma2(x,1),3)", tabla.nombres);
+    funcion_programa *programa = function_compile(arbol);
+    ASSERT_NE(programa, nullptr);
+    EXPECT_EQ(function_calculate(2.0, arbol), 2.0 * 4.0 - 3.0);
+    EXPECT_EQ(function_run(2.0, programa), 5.0);
+    std::vector<double> xs(40, 2.0);
+    std::vector<double> ys(40);
+    function_calculate_many(xs.data(), ys.data(), xs.size(), arbol);
+    EXPECT_EQ(ys[39], 5.0);
+    char texto[64];
+    function_text(arbol, texto, sizeof texto);
+    EXPECT_STREQ(texto, "?(x,?(x,1),3)");
+    funcion_interval r{};
+    ASSERT_EQ(function_calculate_interval(0, 1, arbol, &r), FUNCION_OK);
+    EXPECT_EQ(r.decoration, FUNCION_TRV);
+    int error = -1;
+    EXPECT_EQ(function_derivative(arbol, &error), nullptr);
+    EXPECT_EQ(error, FUNCION_NO_DERIVATIVE);
+    function_release(programa);
+    function_destroy(arbol);
+    funcion_arbol *corta = lee("suma2(x)", tabla.nombres);
+    std::string vistas;
+    function_syntax_check_with(
+        corta, [](void *v, const char *m, int) { *static_cast<std::string *>(v) = m; }, &vistas);
+    EXPECT_EQ(vistas, "suma2 takes 2 arguments");
+    function_destroy(corta);
+}
+
+// The enclosures of the routines of several arguments hold the values at
+// sampled points, and their derivatives match a central difference.
+TEST(Varias, IntervalsHoldTheValuesAndDerivativesMatch) {
+    Tabla tabla(0);
+    const char *textos[] = {"min(x,1-x)", "max(x*x,0.5)", "hypot(x,2)",        "atan2(x,0.5)",
+                            "atan2(1,x)", "fmod(x,0.7)",  "where(x-0.3,x,x*x)"};
+    for (const char *texto : textos) {
+        SCOPED_TRACE(texto);
+        funcion_arbol *arbol = lee(texto, tabla.nombres);
+        funcion_interval r{};
+        ASSERT_EQ(function_calculate_interval(-1.5, 2.5, arbol, &r), FUNCION_OK);
+        for (int i = 0; i <= 400; ++i) {
+            const double x = -1.5 + 0.01 * i;
+            const double v = function_calculate(x, arbol);
+            EXPECT_TRUE(std::isnan(v) || (r.lo <= v && v <= r.hi)) << x << " " << v;
+        }
+        int error = -1;
+        funcion_arbol *derivada = function_derivative(arbol, &error);
+        ASSERT_EQ(error, FUNCION_OK);
+        for (const double x : {-1.1, 0.2, 0.9, 1.7}) {
+            const double h = 1e-6;
+            const double diferencia =
+                (function_calculate(x + h, arbol) - function_calculate(x - h, arbol)) / (2 * h);
+            EXPECT_NEAR(function_calculate(x, derivada), diferencia, 1e-5) << x;
+        }
+        function_destroy(derivada);
+        function_destroy(arbol);
+    }
 }
 
 }  // namespace

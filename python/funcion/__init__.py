@@ -17,7 +17,8 @@ its values are the C library's, bit for bit.
 compile(text, constants=None, math=False) -> Funcion; raises FaultError
     for a faulty text. constants names numbers the text may use
     ({"g": 9.81}); math=True adds asin acos atan asinh acosh atanh cbrt
-    floor ceil round trunc erf erfc log2 exp2 expm1 log1p, pi and e.
+    floor ceil round trunc erf erfc log2 exp2 expm1 log1p, of two
+    arguments min max atan2 hypot fmod, where(c, a, b), pi and e.
 check(text, constants=None, math=False) -> list of Fault; empty for a
     sound text.
 Funcion: call it on a scalar (a float comes back) or on anything
