@@ -214,10 +214,8 @@ arbol *lee_con_motivo(const char *text, std::size_t length, const funcion_nombre
     }
     // A tree read with variables, or with a host's routines of several
     // arguments, keeps their names and messages beside it.
-    if (raiz != nullptr && nombres != nullptr && (nombres->variables > 0 || nombres->ajenas > 0)) {
-        bool sin_memoria = false;
-        funcion_interno::PtrAnexo variables = funcion_interno::anexo_de_tabla(nombres, sin_memoria);
-        if (sin_memoria || !funcion_interno::registra_anexo(raiz, std::move(variables))) {
+    if (raiz != nullptr && nombres != nullptr && nombres->anexo != nullptr) {
+        if (!funcion_interno::registra_anexo(raiz, nombres->anexo)) {
             arbol_destruye(raiz);
             raiz = nullptr;
             motivo = FUNCION_NO_MEMORY;

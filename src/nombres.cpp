@@ -75,6 +75,19 @@ void anade(funcion_nombres &nombres, std::string_view nombre, funcion_rutina rut
     agrupa(nombres);
 }
 
+// Takes out the entry just added, `nombre`, as if it never was.
+void quita(funcion_nombres &nombres, std::string_view nombre) {
+    std::vector<Entrada> &e = nombres.entradas;
+    for (auto i = e.begin(); i != e.end(); ++i) {
+        if (std::string_view(i->nombre, i->largo) == nombre) {
+            nombres.variables -= i->es_variable ? 1 : 0;
+            e.erase(i);
+            break;
+        }
+    }
+    agrupa(nombres);
+}
+
 // Room for `mas` more entries, at least doubling the room when it grows,
 // so that a host adding names one by one pays a copy now and then, not at
 // each; false when memory runs out (the table is unchanged). No exception
@@ -105,6 +118,17 @@ int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutin
         return FUNCION_NO_MEMORY;
     }
     anade(*nombres, texto, rutina, valor, es_variable, aridad);
+    if (es_variable || aridad > 1) {
+        // The annex that trees read with the table keep, made once here
+        // rather than at each text read.
+        bool sin_memoria = false;
+        PtrAnexo anexo = anexo_de_tabla(nombres, sin_memoria);
+        if (sin_memoria) {
+            quita(*nombres, texto);
+            return FUNCION_NO_MEMORY;
+        }
+        nombres->anexo = std::move(anexo);
+    }
     return FUNCION_OK;
 }
 
@@ -174,12 +198,8 @@ int function_names_routine2(funcion_nombres *names, const char *name,
     if (routine == nullptr) {
         return FUNCION_FAULTY;
     }
-    const int hecho = funcion_interno::anade_uno(
+    return funcion_interno::anade_uno(
         names, name, funcion_interno::como_rutina<funcion_rutina>(routine), 0.0, false, 2);
-    if (hecho == FUNCION_OK) {
-        ++names->ajenas;
-    }
-    return hecho;
 }
 
 int function_names_routine3(funcion_nombres *names, const char *name,
@@ -187,12 +207,8 @@ int function_names_routine3(funcion_nombres *names, const char *name,
     if (routine == nullptr) {
         return FUNCION_FAULTY;
     }
-    const int hecho = funcion_interno::anade_uno(
+    return funcion_interno::anade_uno(
         names, name, funcion_interno::como_rutina<funcion_rutina>(routine), 0.0, false, 3);
-    if (hecho == FUNCION_OK) {
-        ++names->ajenas;
-    }
-    return hecho;
 }
 
 int function_names_routine(funcion_nombres *names, const char *name, double (*routine)(double)) {

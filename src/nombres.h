@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "funcion.h"
+#include "variables.h"
 
 namespace funcion_interno {
 
@@ -62,8 +63,9 @@ struct funcion_nombres {
     uint32_t desde[257];
     // The variables declared, numbered from 0 in the order declared.
     uint32_t variables = 0;
-    // The host's routines of several arguments.
-    uint32_t ajenas = 0;
+    // What a tree read with the table keeps beside it (its variables'
+    // names, its routines' messages); null while the table needs none.
+    funcion_interno::PtrAnexo anexo;
 };
 
 namespace funcion_interno {

@@ -1,18 +1,20 @@
-// The register of trees' variable names, and what reads it alone: the count
-// and names of a tree's variables, and the tree with its variables bound to
-// numbers. A tree without variables is never registered, so a host that
-// declares none never takes the lock.
+// The register of what trees keep beside them, and what reads it alone: the
+// count and names of a tree's variables, and the tree with its variables
+// bound to numbers. A tree without an annex is never registered, so a host
+// that declares no variable (nor routine of several arguments) never takes
+// the lock.
 #include "variables.h"
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "intervalo.h"
 #include "nombres.h"
@@ -24,10 +26,106 @@ namespace funcion_interno {
 namespace {
 
 // Every registered tree by its root, behind one lock: parsing and releasing
-// trees with variables write it, asking for their names reads it.
-struct Registro {
+// trees with an annex write it, asking for the annex reads it. An open
+// addressing table of cells, so that registering and forgetting a tree
+// allocate nothing but when it grows; a forgotten cell is left marked, and
+// the marks are cleared when the table is made again.
+struct Celda {
+    const arbol *raiz;  // null: free; kBorrada: forgotten
+    PtrAnexo anexo;
+};
+
+const arbol *const kBorrada = reinterpret_cast<const arbol *>(alignof(arbol));
+
+class Registro {
+  public:
     std::shared_mutex cerrojo;
-    std::unordered_map<const arbol *, PtrAnexo> arboles;
+
+    // False when memory runs out. A root already registered (only a
+    // caller's tree could be) takes the new annex.
+    bool mete(const arbol *raiz, PtrAnexo anexo, bool &nueva) {
+        nueva = false;
+        if (2 * (ocupadas_ + 1) > celdas_.size() && !rehace()) {
+            return false;
+        }
+        Celda *libre = nullptr;
+        for (std::size_t i = inicio(raiz);; i = (i + 1) & (celdas_.size() - 1)) {
+            Celda &c = celdas_[i];
+            if (c.raiz == raiz) {
+                c.anexo = std::move(anexo);
+                return true;
+            }
+            if (c.raiz == kBorrada && libre == nullptr) {
+                libre = &c;
+            }
+            if (c.raiz == nullptr) {
+                if (libre == nullptr) {
+                    libre = &c;
+                    ++ocupadas_;
+                }
+                break;
+            }
+        }
+        libre->raiz = raiz;
+        libre->anexo = std::move(anexo);
+        nueva = true;
+        return true;
+    }
+
+    Celda *busca(const arbol *raiz) {
+        if (celdas_.empty()) {
+            return nullptr;
+        }
+        for (std::size_t i = inicio(raiz);; i = (i + 1) & (celdas_.size() - 1)) {
+            Celda &c = celdas_[i];
+            if (c.raiz == raiz) {
+                return &c;
+            }
+            if (c.raiz == nullptr) {
+                return nullptr;
+            }
+        }
+    }
+
+  private:
+    std::size_t inicio(const arbol *raiz) const {
+        const auto clave = reinterpret_cast<std::uintptr_t>(raiz) >> 4;
+        return (clave * UINT64_C(0x9E3779B97F4A7C15)) >> 7 & (celdas_.size() - 1);
+    }
+
+    // The table made again, twice as large as its living cells need.
+    bool rehace() {
+        std::size_t vivas = 0;
+        for (const Celda &c : celdas_) {
+            vivas += c.raiz != nullptr && c.raiz != kBorrada ? 1 : 0;
+        }
+        std::size_t tamano = 64;
+        while (tamano < 4 * (vivas + 1)) {
+            tamano *= 2;
+        }
+        std::vector<Celda> nuevas;
+        try {
+            nuevas.resize(tamano);
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+        nuevas.swap(celdas_);
+        ocupadas_ = 0;
+        for (Celda &c : nuevas) {
+            if (c.raiz != nullptr && c.raiz != kBorrada) {
+                std::size_t i = inicio(c.raiz);
+                while (celdas_[i].raiz != nullptr) {
+                    i = (i + 1) & (celdas_.size() - 1);
+                }
+                celdas_[i] = std::move(c);
+                ++ocupadas_;
+            }
+        }
+        return true;
+    }
+
+    std::vector<Celda> celdas_;
+    std::size_t ocupadas_ = 0;  // cells not free: living and forgotten
 };
 
 // Never destroyed: a tree released during the process's exit still finds it.
@@ -83,15 +181,15 @@ const char *mensaje_de_aridad(funcion_rutina rutina, const Anexo *anexo) {
     return "Wrong Argument Count";
 }
 
-bool registra_anexo(const arbol *raiz, PtrAnexo variables) {
+bool registra_anexo(const arbol *raiz, PtrAnexo anexo) {
     Registro &r = registro();
-    try {
-        const std::unique_lock<std::shared_mutex> cerrado(r.cerrojo);
-        if (r.arboles.insert_or_assign(raiz, std::move(variables)).second) {
-            registrados.fetch_add(1, std::memory_order_relaxed);
-        }
-    } catch (const std::bad_alloc &) {
+    const std::unique_lock<std::shared_mutex> cerrado(r.cerrojo);
+    bool nueva = false;
+    if (!r.mete(raiz, std::move(anexo), nueva)) {
         return false;
+    }
+    if (nueva) {
+        registrados.fetch_add(1, std::memory_order_relaxed);
     }
     return true;
 }
@@ -102,17 +200,20 @@ PtrAnexo anexo_de(const arbol *raiz) {
     }
     Registro &r = registro();
     const std::shared_lock<std::shared_mutex> cerrado(r.cerrojo);
-    const auto hallado = r.arboles.find(raiz);
-    return hallado != r.arboles.end() ? hallado->second : nullptr;
+    const Celda *celda = r.busca(raiz);
+    return celda != nullptr ? celda->anexo : nullptr;
 }
 
 void olvida_anexo(const arbol *raiz) {
-    if (registrados.load(std::memory_order_relaxed) == 0) {
+    if (raiz == nullptr || registrados.load(std::memory_order_relaxed) == 0) {
         return;
     }
+    PtrAnexo suelto;  // released after the lock
     Registro &r = registro();
     const std::unique_lock<std::shared_mutex> cerrado(r.cerrojo);
-    if (r.arboles.erase(raiz) > 0) {
+    if (Celda *celda = r.busca(raiz)) {
+        celda->raiz = kBorrada;
+        suelto = std::move(celda->anexo);
         registrados.fetch_sub(1, std::memory_order_relaxed);
     }
 }

@@ -147,6 +147,40 @@ TEST(Variables, ThreadsWithValuesOfTheirOwnShareOneProgram) {
     function_destroy(arbol);
 }
 
+// Many trees with variables live and die on several threads at once: each
+// keeps its own names through the register's growth and its forgotten cells.
+TEST(Variables, ManyTreesOnManyThreads) {
+    Tabla tabla(2);
+    std::vector<int> malos(4, 0);
+    std::vector<std::thread> hilos;
+    for (int h = 0; h < 4; ++h) {
+        hilos.emplace_back([&, h] {
+            std::vector<funcion_arbol *> vivos;
+            for (int i = 0; i < 3000; ++i) {
+                vivos.push_back(lee("a*x+b_2", tabla.nombres));
+                if (vivos.size() > 200 || i % 7 == 0) {
+                    funcion_arbol *viejo = vivos[static_cast<std::size_t>(i) % vivos.size()];
+                    malos[h] += function_variables(viejo) == 2 &&
+                                        std::strcmp(function_variable_name(viejo, 1), "b_2") == 0
+                                    ? 0
+                                    : 1;
+                    function_destroy(viejo);
+                    vivos.erase(vivos.begin() +
+                                static_cast<long>(static_cast<std::size_t>(i) % vivos.size()));
+                }
+            }
+            for (funcion_arbol *arbol : vivos) {
+                malos[h] += function_variables(arbol) == 2 ? 0 : 1;
+                function_destroy(arbol);
+            }
+        });
+    }
+    for (std::thread &hilo : hilos) {
+        hilo.join();
+    }
+    EXPECT_EQ(malos, std::vector<int>(4, 0));
+}
+
 // Without values a variable reads as NaN, and a text without variables
 // ignores them.
 TEST(Variables, WithoutValuesAVariableIsNaN) {
