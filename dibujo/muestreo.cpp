@@ -12,6 +12,8 @@
 #include "pasadas.h"
 #include "trozos.h"
 
+using dibujo::Curva;
+
 using namespace muestreo;
 
 namespace {

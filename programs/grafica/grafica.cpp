@@ -53,7 +53,8 @@ std::FILE *abre_salida(const Opciones &o) {
     return salida;
 }
 
-void escribe(std::FILE *salida, const Curva &curva, const Destino &destino, const Opciones &o) {
+void escribe(std::FILE *salida, const dibujo::Curva &curva, const Destino &destino,
+             const Opciones &o) {
     switch (destino.formato) {
         case Formato::datos:
             escribe_datos(salida, curva);
@@ -94,7 +95,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     const Destino destino = elige_destino(o);
-    Curva curva = muestrea(f, peticion(o, destino));
+    dibujo::Curva curva = muestrea(f, peticion(o, destino));
     if (o.puntos) {
         curva.notables = puntos_notables(f, curva.ventana);
     }
