@@ -106,9 +106,9 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int ex
         json += "}";
         return json.c_str();
     }
-    Revision revision =
-        revisa(leido.data(), leido.size(), Pistas::con, extra != 0 ? nombres_extra() : nullptr);
-    if (revision.lectura != Lectura::leida) {
+    frente::Revision revision = revisa(leido.data(), leido.size(), frente::Pistas::con,
+                                       extra != 0 ? nombres_extra() : nullptr);
+    if (revision.lectura != frente::Lectura::leida) {
         json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
         json_texto(json, "out of memory");
         json += "}";

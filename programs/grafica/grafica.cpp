@@ -26,8 +26,8 @@ namespace {
 // for common mistakes follow the reports (and a sound text whose
 // parentheses do not balance gets its warning).
 arbol *arbol_sano(const char *texto, const funcion_nombres *nombres) {
-    Revision revision = revisa(texto, std::strlen(texto), Pistas::con, nombres);
-    if (revision.lectura != Lectura::leida) {
+    frente::Revision revision = revisa(texto, std::strlen(texto), frente::Pistas::con, nombres);
+    if (revision.lectura != frente::Lectura::leida) {
         // The options refuse a longer text; memory ran out: the run ends
         // as the module ends it.
         std::fflush(nullptr);
