@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "nombres.h"
-#include "redondeo.h"
+#include "redondeo_dirigido.h"
 #include "reglas.h"
 
 namespace funcion_interno {
