@@ -27,9 +27,8 @@ import sys
 # The Python package's benchmark holds the public set (e01..e10) with its
 # NumPy forms, and the timing of a best run; both are taken from it, so
 # that the two benchmarks time the same rows the same way.
-_ruta = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "python",
-                     "bench", "mide.py")
-_spec = importlib.util.spec_from_file_location("mide", _ruta)
+_ruta = os.path.join(os.path.dirname(os.path.abspath(__file__)), "mide_python.py")
+_spec = importlib.util.spec_from_file_location("mide_python", _ruta)
 mide = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(mide)
 

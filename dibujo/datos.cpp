@@ -7,6 +7,12 @@
 
 #include "notables.h"
 
+using dibujo::Banda;
+using dibujo::Curva;
+using dibujo::Notable;
+using dibujo::Punto;
+using dibujo::PuntoNotable;
+
 void escribe_datos(std::FILE *salida, const Curva &curva) {
     const Ventana &v = curva.ventana;
     std::fprintf(salida, "# view %.17g %.17g %.17g %.17g%s\n", v.x0, v.x1, v.y0, v.y1,

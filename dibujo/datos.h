@@ -6,16 +6,16 @@
 
 #include <cstdio>
 
-#include "muestreo.h"
+#include "curva.h"
 
 // Writes "# view X0 X1 Y0 Y1", the marks ("# hole X Y", "# point X Y",
 // "# band X0 X1 Y0 Y1"), then the points of each piece with 17
 // significant digits (the doubles exactly), an empty line between pieces.
-void escribe_datos(std::FILE *salida, const Curva &curva);
+void escribe_datos(std::FILE *salida, const dibujo::Curva &curva);
 
 // Writes a gnuplot script, titled `texto`, that plots the points in the
 // plotted window (gnuplot 5's inline data blocks): the pieces as lines,
 // holes as open circles, isolated points as dots.
-void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto);
+void escribe_gnuplot(std::FILE *salida, const dibujo::Curva &curva, const char *texto);
 
 #endif

@@ -10,10 +10,19 @@
 #include <limits>
 #include <vector>
 
+#include "curva.h"
 #include "funcion.h"
-#include "muestreo.h"
+#include "ventana.h"
 
 namespace muestreo {
+
+// The engine's records and budgets that the sampler's stages fill and
+// spend against.
+using dibujo::Banda;
+using dibujo::Curva;
+using dibujo::kMaxEncierros;
+using dibujo::kMaxEvaluaciones;
+using dibujo::Punto;
 
 // What is known of the stretch between two neighbouring samples.
 enum Tramo : uint8_t {

@@ -12,6 +12,8 @@
 #include "pasadas.h"
 #include "trozos.h"
 
+using dibujo::Curva;
+
 using namespace muestreo;
 
 namespace {
@@ -58,6 +60,91 @@ void elige_ventana(const Muestreo &m, const std::vector<double> &en_orden,
     }
 }
 
+// One plot's sampling as it goes: the columns of pixels and f's
+// enclosure over each, the samples in order along x and what is known of
+// the stretch after each, and the heights the window is chosen from (in
+// order along x) with their marks: which may lie next to a pole (in or
+// beside a column where f is not proven bounded), and which a search
+// found.
+struct Trabajo {
+    const Muestreo &m;
+    const Columnas &columnas;
+    std::vector<Encierro> encierros;
+    std::vector<Muestra> puntos;
+    std::vector<Tramo> estados;
+    std::vector<double> hs;
+    std::vector<unsigned char> marcas;
+};
+
+// The heights of the samples, with those of `halladas` (found by a search,
+// in order along x) among them, and their marks.
+void anota_alturas(Trabajo &t, const std::vector<Muestra> &halladas) {
+    const auto polar = [&](double x) { return cerca_de_polo(t.encierros, t.columnas.de(x)); };
+    t.hs.clear();
+    t.marcas.clear();
+    std::size_t k = 0;
+    for (const Muestra &p : t.puntos) {
+        for (; k < halladas.size() && halladas[k].x < p.x; ++k) {
+            t.hs.push_back(halladas[k].h);
+            t.marcas.push_back(
+                static_cast<unsigned char>(kHallada | (polar(halladas[k].x) ? kPolar : 0)));
+        }
+        t.hs.push_back(p.h);
+        t.marcas.push_back(polar(p.x) ? kPolar : 0);
+    }
+}
+
+// The window as asked for, or chosen from the start. A finite peak or
+// well that the start steps over belongs in a chosen window: the columns
+// where f is bounded are searched for it first, to a pixel of the window
+// the start calls for.
+void ventana_inicial(Trabajo &t, const PeticionMuestreo &peticion) {
+    Ventana &ventana = t.m.curva.ventana;
+    ventana.x0 = peticion.desde;
+    ventana.x1 = peticion.hasta;
+    ventana.log_y = peticion.log_y;
+    if (peticion.y_fija) {
+        ventana.y0 = peticion.ymin;
+        ventana.y1 = peticion.ymax;
+        if (peticion.log_y) {
+            alto_log_minimo(ventana.y0, ventana.y1);
+        }
+        return;
+    }
+    elige_ventana(t.m, t.hs, t.marcas, {});
+    const std::vector<Muestra> halladas =
+        busca_en_columnas(t.m, t.columnas, t.encierros, t.puntos, t.estados, true);
+    anota_alturas(t, halladas);
+    inserta(t.puntos, t.estados, halladas);
+    elige_ventana(t.m, t.hs, t.marcas, {});
+}
+
+// The ends of the pieces join the values the window is chosen from: a
+// curve that comes down to 0 at a domain end shows it. If the window
+// changes, the chords are judged again at its scale.
+void ventana_con_extremos(Trabajo &t) {
+    const Ventana &ventana = t.m.curva.ventana;
+    std::vector<double> extremos;
+    extremos_de_trozos(t.puntos, t.estados, extremos);
+    const Ventana antes = ventana;
+    elige_ventana(t.m, t.hs, t.marcas, extremos);
+    if (ventana.y0 != antes.y0 || ventana.y1 != antes.y1) {
+        std::replace(t.estados.begin(), t.estados.end(), HECHO, PENDIENTE);
+        refina(t.m, t.puntos, t.estados);
+    }
+}
+
+// At the window's final scale, every column covers what f reaches there
+// to a pixel, or is a band.
+void cubre_columnas(Trabajo &t) {
+    const std::vector<Muestra> nuevas =
+        busca_en_columnas(t.m, t.columnas, t.encierros, t.puntos, t.estados, false);
+    if (!nuevas.empty()) {
+        inserta(t.puntos, t.estados, nuevas);
+        refina(t.m, t.puntos, t.estados);
+    }
+}
+
 }  // namespace
 
 Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
@@ -70,77 +157,18 @@ Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
                      curva, df.get()};
     const Columnas columnas{peticion.desde, peticion.hasta,
                             std::clamp(peticion.resolucion.ancho, 1, kMaxColumnas)};
-    std::vector<Encierro> encierros = encierros_de(m, columnas);
+    Trabajo t{m, columnas, encierros_de(m, columnas), {}, {}, {}, {}};
 
-    std::vector<Muestra> puntos;
-    m.evalua(rejilla_inicial(peticion.desde, peticion.hasta, peticion.resolucion.ancho), puntos);
-    std::vector<Tramo> estados(puntos.size() - 1, PENDIENTE);
-    // The heights the window is chosen from, in order along x, and marks:
-    // which may lie next to a pole (in or beside a column where f is not
-    // proven bounded), and which a search found.
-    std::vector<double> hs;
-    std::vector<unsigned char> marcas;
-    const auto polar = [&](double x) { return cerca_de_polo(encierros, columnas.de(x)); };
-    const auto alturas_de = [&](const std::vector<Muestra> &halladas) {
-        hs.clear();
-        marcas.clear();
-        std::size_t k = 0;
-        for (const Muestra &p : puntos) {
-            for (; k < halladas.size() && halladas[k].x < p.x; ++k) {
-                hs.push_back(halladas[k].h);
-                marcas.push_back(
-                    static_cast<unsigned char>(kHallada | (polar(halladas[k].x) ? kPolar : 0)));
-            }
-            hs.push_back(p.h);
-            marcas.push_back(polar(p.x) ? kPolar : 0);
-        }
-    };
-    alturas_de({});
-
-    Ventana &ventana = curva.ventana;
-    ventana.x0 = peticion.desde;
-    ventana.x1 = peticion.hasta;
-    ventana.log_y = peticion.log_y;
-    if (peticion.y_fija) {
-        ventana.y0 = peticion.ymin;
-        ventana.y1 = peticion.ymax;
-        if (peticion.log_y) {
-            alto_log_minimo(ventana.y0, ventana.y1);
-        }
-    } else {
-        // A finite peak or well that the start steps over belongs in the
-        // window: the columns where f is bounded are searched for it first,
-        // to a pixel of the window the start calls for.
-        elige_ventana(m, hs, marcas, {});
-        const std::vector<Muestra> halladas =
-            busca_en_columnas(m, columnas, encierros, puntos, estados, true);
-        alturas_de(halladas);
-        inserta(puntos, estados, halladas);
-        elige_ventana(m, hs, marcas, {});
-    }
-    refina(m, puntos, estados);
+    m.evalua(rejilla_inicial(peticion.desde, peticion.hasta, peticion.resolucion.ancho), t.puntos);
+    t.estados.assign(t.puntos.size() - 1, PENDIENTE);
+    anota_alturas(t, {});
+    ventana_inicial(t, peticion);
+    refina(m, t.puntos, t.estados);
     if (!peticion.y_fija && !curva.agotada) {
-        // The ends of the pieces join the values the window is chosen from:
-        // a curve that comes down to 0 at a domain end shows it. If the
-        // window changes, the chords are judged again at its scale.
-        std::vector<double> extremos;
-        extremos_de_trozos(puntos, estados, extremos);
-        const Ventana antes = ventana;
-        elige_ventana(m, hs, marcas, extremos);
-        if (ventana.y0 != antes.y0 || ventana.y1 != antes.y1) {
-            std::replace(estados.begin(), estados.end(), HECHO, PENDIENTE);
-            refina(m, puntos, estados);
-        }
+        ventana_con_extremos(t);
     }
-    // At the window's final scale, every column covers what f reaches there
-    // to a pixel, or is a band.
-    const std::vector<Muestra> nuevas =
-        busca_en_columnas(m, columnas, encierros, puntos, estados, false);
-    if (!nuevas.empty()) {
-        inserta(puntos, estados, nuevas);
-        refina(m, puntos, estados);
-    }
-    busca_huecos(m, puntos, estados, rango);
-    trozos_de(puntos, estados, curva);
+    cubre_columnas(t);
+    busca_huecos(m, t.puntos, t.estados, rango);
+    trozos_de(t.puntos, t.estados, curva);
     return curva;
 }

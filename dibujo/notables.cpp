@@ -9,6 +9,8 @@
 
 #include "medidas.h"
 
+using dibujo::Notable, dibujo::PuntoNotable;
+
 namespace {
 
 // The intervals of function_roots over [lo, hi]; false when there are more

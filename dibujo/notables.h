@@ -7,8 +7,8 @@
 
 #include <vector>
 
+#include "curva.h"
 #include "funcion.h"
-#include "muestreo.h"
 
 // The most points of interest one plot lists; beyond them a curve that
 // oscillates fast would only cover the picture with marks.
@@ -18,9 +18,9 @@ constexpr std::size_t kMaxNotables = 200;
 // increasing x: none where the window's y range leaves them out (a root on
 // a logarithmic axis, which has no 0), nor more than kMaxNotables (then
 // none at all: the list would not be whole).
-std::vector<PuntoNotable> puntos_notables(const arbol *f, const Ventana &ventana);
+std::vector<dibujo::PuntoNotable> puntos_notables(const arbol *f, const Ventana &ventana);
 
 // The label of each kind as the data and the pictures write it.
-const char *nombre_notable(Notable clase);
+const char *nombre_notable(dibujo::Notable clase);
 
 #endif

@@ -13,6 +13,14 @@
 #include "trazo.h"
 #include "utf8.h"
 
+using dibujo::Ancla;
+using dibujo::Banda;
+using dibujo::Curva;
+using dibujo::Disposicion;
+using dibujo::Punto;
+using dibujo::PuntoNotable;
+using dibujo::Rotulo;
+
 namespace {
 
 constexpr const char *kReemplazo = "\xEF\xBF\xBD";  // U+FFFD in UTF-8

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "curva.h"
 #include "ejes.h"
 #include "medidas.h"
-#include "muestreo.h"
 
 // The labels' font size, in pixels.
 constexpr double kTamanoLetra = 12;
+
+namespace dibujo {
 
 enum class Ancla { inicio, medio, fin };
 
@@ -45,15 +47,18 @@ struct Disposicion {
     std::vector<Rotulo> rotulos;
 };
 
-Disposicion disposicion_svg(const Ventana &v, const char *texto, int ancho, int alto);
+}  // namespace dibujo
+
+dibujo::Disposicion disposicion_svg(const Ventana &v, const char *texto, int ancho, int alto);
 
 // Writes the SVG document of `curva` (sampled at resolucion_svg(ancho,
 // alto)) titled "f(x)=" and `texto`.
-void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int ancho, int alto);
+void escribe_svg(std::FILE *salida, const dibujo::Curva &curva, const char *texto, int ancho,
+                 int alto);
 
 // The same picture as a string, each path of the curve of class `clase`
 // when one is given (the page finds the pieces by it).
-std::string svg(const Curva &curva, const char *texto, int ancho, int alto,
+std::string svg(const dibujo::Curva &curva, const char *texto, int ancho, int alto,
                 const char *clase = nullptr);
 
 // The text as XML character data: the five characters that XML reserves

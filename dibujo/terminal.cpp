@@ -11,6 +11,9 @@
 #include "trazo.h"
 #include "utf8.h"
 
+using dibujo::Curva;
+using dibujo::Punto;
+
 namespace {
 
 // Around the canvas: the title line above it, the x axis line and the line

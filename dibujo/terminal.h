@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-#include "muestreo.h"
+#include "curva.h"
+#include "medidas.h"
 
 // The layout of a text plot that fills a terminal area: the title line,
 // the braille canvas with the y values on its left, the x axis line and
@@ -27,7 +28,7 @@ Pantalla pantalla_terminal(int columnas, int filas);
 
 // Writes the text plot of `curva` (sampled at pantalla.puntos()) titled
 // "f(x)=" and `texto`.
-void escribe_terminal(std::FILE *salida, const Curva &curva, const char *texto,
+void escribe_terminal(std::FILE *salida, const dibujo::Curva &curva, const char *texto,
                       const Pantalla &pantalla);
 
 #endif

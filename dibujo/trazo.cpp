@@ -5,6 +5,9 @@
 #include <cmath>
 #include <utility>
 
+using dibujo::Curva;
+using dibujo::Punto;
+
 namespace {
 
 // The part [t0, t1] of t in [0, 1] where a + t (b - a) has y between

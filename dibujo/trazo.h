@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "muestreo.h"
+#include "curva.h"
 
 // The window mapped onto a plot area of ancho x alto units (pixels, dots,
 // characters): x0 to the left edge, x1 to the right one, y1 to the top, y0
@@ -43,21 +43,23 @@ struct Escala {
         const double h1 = altura(ventana.y1, ventana.log_y);
         return acota((h1 - altura(y, ventana.log_y)) / (h1 - h0) * alto, alto);
     }
-    Punto en(const Punto &p) const { return {px(p.x), py(p.y)}; }
+    dibujo::Punto en(const dibujo::Punto &p) const { return {px(p.x), py(p.y)}; }
 };
 
 // Runs of points of the curve in the units of `escala`, each drawn as one
 // polyline: the plot area is [0, ancho] x [0, alto], and the segments are
 // cut to y in [-margen, alto + margen].
-std::vector<std::vector<Punto>> a_pixeles(const Curva &curva, const Escala &escala, double margen);
+std::vector<std::vector<dibujo::Punto>> a_pixeles(const dibujo::Curva &curva, const Escala &escala,
+                                                  double margen);
 
 // The points of a run in pixels that a picture needs: a point within 0.05
 // pixel of the segment between the points kept around it adds nothing a
 // renderer could show. The ends are always kept.
-std::vector<Punto> simplifica(const std::vector<Punto> &tirada);
+std::vector<dibujo::Punto> simplifica(const std::vector<dibujo::Punto> &tirada);
 
 // The points (holes, isolated points) in the units of `escala` that lie in
 // the plot area or within margen of it.
-std::vector<Punto> marcas_en(const std::vector<Punto> &puntos, const Escala &escala, double margen);
+std::vector<dibujo::Punto> marcas_en(const std::vector<dibujo::Punto> &puntos, const Escala &escala,
+                                     double margen);
 
 #endif

@@ -71,6 +71,113 @@ Tiradas tiradas_lejanas(const std::vector<double> &en_orden,
     return t;
 }
 
+// The values that weigh in the window: the finite ones of the start's
+// even grid and of the others, each within kLimite, sorted (the bulk);
+// and the range of those found by a search, which shows in the window but
+// does not weigh in the bulk. When nothing else is finite, the found range
+// is the bulk.
+struct Valores {
+    std::vector<double> bulto;
+    double hallada_bajo = std::numeric_limits<double>::infinity();
+    double hallada_alto = -std::numeric_limits<double>::infinity();
+};
+
+Valores valores_de(const std::vector<double> &en_orden, const std::vector<unsigned char> &marcas,
+                   const std::vector<double> &otros) {
+    Valores r;
+    std::vector<double> &v = r.bulto;
+    for (std::size_t i = 0; i < en_orden.size(); ++i) {
+        if (!finito(en_orden[i])) {
+            continue;
+        }
+        const double y = std::clamp(en_orden[i], -kLimite, kLimite);
+        if (!marcas.empty() && (marcas[i] & kHallada) != 0) {
+            r.hallada_bajo = std::min(r.hallada_bajo, y);
+            r.hallada_alto = std::max(r.hallada_alto, y);
+        } else {
+            v.push_back(y);
+        }
+    }
+    for (const double y : otros) {
+        if (finito(y)) {
+            v.push_back(std::clamp(y, -kLimite, kLimite));
+        }
+    }
+    if (v.empty() && finito(r.hallada_bajo)) {
+        v.push_back(r.hallada_bajo);
+        v.push_back(r.hallada_alto);
+    }
+    std::sort(v.begin(), v.end());
+    return r;
+}
+
+// The lowest and the highest value the window holds: all of them, but on
+// a side where values lie far beyond the bulk next to a pole, only as far
+// as kFraccionPolo of the samples a pole and kPolo times the bulk allow.
+void sin_polos(const Valores &valores, const std::vector<double> &en_orden,
+               const std::vector<unsigned char> &marcas, const std::vector<double> &otros,
+               double &bajo, double &alto) {
+    const std::vector<double> &v = valores.bulto;
+    const std::size_t n = v.size();
+    const std::size_t k05 = (n - 1) * 5 / 100;
+    const double q05 = v[k05];
+    const double q95 = v[n - 1 - k05];
+    bajo = std::min(v.front(), valores.hallada_bajo);
+    alto = std::max(v.back(), valores.hallada_alto);
+    const double bulto = q95 - q05;
+    if (!(bulto > 0)) {
+        return;
+    }
+    const double lejos_abajo = q05 - kLejos * bulto;
+    const double lejos_arriba = q95 + kLejos * bulto;
+    // The sample at fraction `parte` from an end, within the bulk.
+    const auto cuantil = [&](std::size_t polos) {
+        const double parte =
+            std::min(kFraccionPolo * static_cast<double>(std::max<std::size_t>(polos, 1)), 0.05);
+        return static_cast<std::size_t>(static_cast<double>(n - 1) * parte);
+    };
+    // Only the runs that reach a pole are trimmed, and the ends of
+    // pieces beside a break, where f is undefined; a finite peak's run
+    // stays whole.
+    const auto en_otros = [&](auto lejos) {
+        return std::any_of(otros.begin(), otros.end(),
+                           [&](double y) { return finito(y) && lejos(y); });
+    };
+    if (bajo < lejos_abajo) {
+        const auto lejos = [&](double y) { return y < lejos_abajo; };
+        const Tiradas t = tiradas_lejanas(en_orden, marcas, lejos);
+        if (t.polos > 0 || en_otros(lejos)) {
+            bajo = std::max(v[cuantil(t.polos)], q05 - kPolo * bulto);
+            bajo = std::min(bajo, std::clamp(t.bajo, -kLimite, kLimite));
+        }
+    }
+    if (alto > lejos_arriba) {
+        const auto lejos = [&](double y) { return y > lejos_arriba; };
+        const Tiradas t = tiradas_lejanas(en_orden, marcas, lejos);
+        if (t.polos > 0 || en_otros(lejos)) {
+            alto = std::min(v[n - 1 - cuantil(t.polos)], q95 + kPolo * bulto);
+            alto = std::max(alto, std::clamp(t.alto, -kLimite, kLimite));
+        }
+    }
+}
+
+// The window around the values from bajo to alto: padded by kMargen of
+// their height, or for a flat curve a band around it.
+void con_margen(double bajo, double alto, double &y0, double &y1) {
+    if (!(alto - bajo > 1e-12 * std::max(1.0, std::fabs(alto)))) {
+        // A flat curve: a band around it, ten per cent of its value or one
+        // unit high each way.
+        const double centro = (alto + bajo) / 2;
+        const double medio = std::max(1.0, std::fabs(centro) * 0.1);
+        y0 = centro - medio;
+        y1 = centro + medio;
+        return;
+    }
+    const double margen = kMargen * (alto - bajo);
+    y0 = bajo - margen;
+    y1 = alto + margen;
+}
+
 }  // namespace
 
 double altura(double y, bool log_y) {
@@ -93,86 +200,14 @@ void alto_log_minimo(double &y0, double &y1) {
 
 void ventana_y(const std::vector<double> &en_orden, const std::vector<unsigned char> &marcas,
                const std::vector<double> &otros, double &y0, double &y1) {
-    std::vector<double> v;
-    double hallada_bajo = std::numeric_limits<double>::infinity();
-    double hallada_alto = -hallada_bajo;
-    for (std::size_t i = 0; i < en_orden.size(); ++i) {
-        if (!finito(en_orden[i])) {
-            continue;
-        }
-        const double y = std::clamp(en_orden[i], -kLimite, kLimite);
-        if (!marcas.empty() && (marcas[i] & kHallada) != 0) {
-            hallada_bajo = std::min(hallada_bajo, y);
-            hallada_alto = std::max(hallada_alto, y);
-        } else {
-            v.push_back(y);
-        }
-    }
-    for (const double y : otros) {
-        if (finito(y)) {
-            v.push_back(std::clamp(y, -kLimite, kLimite));
-        }
-    }
-    if (v.empty() && finito(hallada_bajo)) {
-        v.push_back(hallada_bajo);
-        v.push_back(hallada_alto);
-    }
-    if (v.empty()) {
+    const Valores valores = valores_de(en_orden, marcas, otros);
+    if (valores.bulto.empty()) {
         y0 = -1;
         y1 = 1;
         return;
     }
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    const std::size_t k05 = (n - 1) * 5 / 100;
-    const double q05 = v[k05];
-    const double q95 = v[n - 1 - k05];
-    double bajo = std::min(v.front(), hallada_bajo);
-    double alto = std::max(v.back(), hallada_alto);
-    const double bulto = q95 - q05;
-    if (bulto > 0) {
-        const double lejos_abajo = q05 - kLejos * bulto;
-        const double lejos_arriba = q95 + kLejos * bulto;
-        // The sample at fraction `parte` from an end, within the bulk.
-        const auto cuantil = [&](std::size_t polos) {
-            const double parte = std::min(
-                kFraccionPolo * static_cast<double>(std::max<std::size_t>(polos, 1)), 0.05);
-            return static_cast<std::size_t>(static_cast<double>(n - 1) * parte);
-        };
-        // Only the runs that reach a pole are trimmed, and the ends of
-        // pieces beside a break, where f is undefined; a finite peak's run
-        // stays whole.
-        const auto en_otros = [&](auto lejos) {
-            return std::any_of(otros.begin(), otros.end(),
-                               [&](double y) { return finito(y) && lejos(y); });
-        };
-        if (bajo < lejos_abajo) {
-            const auto lejos = [&](double y) { return y < lejos_abajo; };
-            const Tiradas t = tiradas_lejanas(en_orden, marcas, lejos);
-            if (t.polos > 0 || en_otros(lejos)) {
-                bajo = std::max(v[cuantil(t.polos)], q05 - kPolo * bulto);
-                bajo = std::min(bajo, std::clamp(t.bajo, -kLimite, kLimite));
-            }
-        }
-        if (alto > lejos_arriba) {
-            const auto lejos = [&](double y) { return y > lejos_arriba; };
-            const Tiradas t = tiradas_lejanas(en_orden, marcas, lejos);
-            if (t.polos > 0 || en_otros(lejos)) {
-                alto = std::min(v[n - 1 - cuantil(t.polos)], q95 + kPolo * bulto);
-                alto = std::max(alto, std::clamp(t.alto, -kLimite, kLimite));
-            }
-        }
-    }
-    if (!(alto - bajo > 1e-12 * std::max(1.0, std::fabs(alto)))) {
-        // A flat curve: a band around it, ten per cent of its value or one
-        // unit high each way.
-        const double centro = (alto + bajo) / 2;
-        const double medio = std::max(1.0, std::fabs(centro) * 0.1);
-        y0 = centro - medio;
-        y1 = centro + medio;
-        return;
-    }
-    const double margen = kMargen * (alto - bajo);
-    y0 = bajo - margen;
-    y1 = alto + margen;
+    double bajo = 0;
+    double alto = 0;
+    sin_polos(valores, en_orden, marcas, otros, bajo, alto);
+    con_margen(bajo, alto, y0, y1);
 }

@@ -12,6 +12,11 @@
 #include "informe.h"
 #include "pistas.h"
 
+using frente::Falta;
+using frente::Lectura;
+using frente::Pistas;
+using frente::Revision;
+
 Revision::Revision(Revision &&otra) noexcept
     : lectura(otra.lectura),
       sano(std::exchange(otra.sano, nullptr)),

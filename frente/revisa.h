@@ -12,6 +12,8 @@
 
 #include "funcion.h"
 
+namespace frente {
+
 // A fault as the check reports it; the message is the module's constant.
 struct Falta {
     const char *mensaje;
@@ -51,12 +53,15 @@ struct Revision {
 // repaired texts, which a caller that shows no hints need not pay.
 enum class Pistas { con, sin };
 
+}  // namespace frente
+
 // Reads and checks the `largo` bytes at `texto`, with the host's names
 // `nombres` beside the language's (none when null; see function_parse_with).
 // `mas_nombres` is how the caller's door offers the extra names, for the
 // hints (see pistas.h); null where it offers none.
-Revision revisa(const char *texto, std::size_t largo, Pistas pistas = Pistas::con,
-                const funcion_nombres *nombres = nullptr, const char *mas_nombres = nullptr);
+frente::Revision revisa(const char *texto, std::size_t largo,
+                        frente::Pistas pistas = frente::Pistas::con,
+                        const funcion_nombres *nombres = nullptr, const char *mas_nombres = nullptr);
 
 // What consola prints after a sound text: "f(x)=" and the text, then "x="
 // and "f(x)=" with the values at x = 0 to 4 in the number format.

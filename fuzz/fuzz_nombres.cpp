@@ -71,33 +71,35 @@ void comprueba_texto(const funcion_arbol *raiz, const funcion_nombres *tabla) {
     function_destroy(leido);
 }
 
-}  // namespace
+// A name the table took: what it is, and what it should read as.
+struct Anadido {
+    std::string nombre;
+    bool es_constante;
+    double valor;
+    funcion_rutina rutina;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) {
-    if (tamano < 2) {
-        return 0;
-    }
-    funcion_nombres *tabla = function_names_create();
-    exige(tabla != nullptr);
+// The table's names so far, and those it took from the input.
+struct Tabla {
+    funcion_nombres *tabla;
     std::set<std::string> tenidos;
-    if ((datos[0] & 1) != 0) {
-        exige(function_names_math(tabla) == FUNCION_OK);
-        for (const char *extra :
-             {"asin", "acos", "atan", "asinh", "acosh", "atanh", "cbrt", "floor", "ceil", "round",
-              "trunc", "erf", "erfc", "log2", "exp2", "expm1", "log1p", "pi", "e"}) {
-            tenidos.insert(extra);
-        }
-    }
-    const std::size_t nombres = datos[1] % 5;
-    const std::string resto(reinterpret_cast<const char *>(datos) + 2, tamano - 2);
-    std::size_t desde = 0;
-    struct Anadido {
-        std::string nombre;
-        bool es_constante;
-        double valor;
-        funcion_rutina rutina;
-    };
     std::vector<Anadido> anadidos;
+};
+
+// The module's extra names, when asked for: added first, and then had.
+void anade_extras(Tabla &t) {
+    exige(function_names_math(t.tabla) == FUNCION_OK);
+    for (const char *extra :
+         {"asin", "acos", "atan", "asinh", "acosh", "atanh", "cbrt", "floor", "ceil", "round",
+          "trunc", "erf", "erfc", "log2", "exp2", "expm1", "log1p", "pi", "e"}) {
+        t.tenidos.insert(extra);
+    }
+}
+
+// Adds up to `nombres` names from the lines of `resto`, each taken exactly
+// when it is well formed and new. Returns where the text starts in resto.
+std::size_t anade_nombres(Tabla &t, const std::string &resto, std::size_t nombres) {
+    std::size_t desde = 0;
     for (std::size_t i = 0; i < nombres; ++i) {
         const std::size_t fin = resto.find('\n', desde);
         if (fin == std::string::npos) {
@@ -108,24 +110,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
         const bool es_constante = i % 2 == 0;
         const double valor = 0.25 + static_cast<double>(i);
         const funcion_rutina rutina = kRutinas[i % 4];
-        const int r = es_constante ? function_names_constant(tabla, nombre.c_str(), valor)
-                                   : function_names_routine(tabla, nombre.c_str(), rutina);
+        const int r = es_constante ? function_names_constant(t.tabla, nombre.c_str(), valor)
+                                   : function_names_routine(t.tabla, nombre.c_str(), rutina);
         // A NUL within a name ends it, as for any terminated string.
         const std::string leido_c = nombre.substr(0, std::strlen(nombre.c_str()));
-        const bool nuevo = bien_formado(leido_c) && tenidos.count(leido_c) == 0;
+        const bool nuevo = bien_formado(leido_c) && t.tenidos.count(leido_c) == 0;
         exige(r == FUNCION_OK || r == FUNCION_BAD_NAME);
         // A well-formed new name may still be one of the language's own.
         exige(r == FUNCION_BAD_NAME || nuevo);
         if (r == FUNCION_OK) {
-            tenidos.insert(leido_c);
-            anadidos.push_back({leido_c, es_constante, valor, rutina});
+            t.tenidos.insert(leido_c);
+            t.anadidos.push_back({leido_c, es_constante, valor, rutina});
         }
     }
-    const std::string texto = resto.substr(desde < resto.size() ? desde : resto.size());
+    return desde;
+}
 
-    for (const Anadido &a : anadidos) {
+// Each added constant reads as its value, each routine as a call of it.
+void comprueba_anadidos(const Tabla &t) {
+    for (const Anadido &a : t.anadidos) {
         const std::string uso = a.es_constante ? a.nombre : a.nombre + "(x)";
-        funcion_arbol *raiz = function_parse_with(uso.data(), uso.size(), tabla, nullptr);
+        funcion_arbol *raiz = function_parse_with(uso.data(), uso.size(), t.tabla, nullptr);
         exige(raiz != nullptr && cuenta_faltas(raiz) == 0);
         if (a.es_constante) {
             exige(raiz->tipo == FUNCION_NODO_NUMERO && igual(raiz->valor, a.valor));
@@ -134,13 +139,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
         }
         function_destroy(raiz);
     }
+}
 
+// The text read with the table: without letters, as without it; sound,
+// compiled to the walk's values, and its text read back to them.
+void comprueba_texto_leido(const funcion_nombres *tabla, const std::string &texto) {
     int error = -1;
     funcion_arbol *raiz = function_parse_with(texto.data(), texto.size(), tabla, &error);
     if (raiz == nullptr) {
         exige(error == FUNCION_TOO_LONG || error == FUNCION_NUL_BYTE);
-        function_names_destroy(tabla);
-        return 0;
+        return;
     }
     bool con_letras = false;
     for (const char c : texto) {
@@ -161,7 +169,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
         comprueba_texto(raiz, tabla);
     }
     function_destroy(raiz);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) {
+    if (tamano < 2) {
+        return 0;
+    }
+    Tabla t{function_names_create(), {}, {}};
+    exige(t.tabla != nullptr);
+    if ((datos[0] & 1) != 0) {
+        anade_extras(t);
+    }
+    const std::string resto(reinterpret_cast<const char *>(datos) + 2, tamano - 2);
+    const std::size_t desde = anade_nombres(t, resto, datos[1] % 5);
+    comprueba_anadidos(t);
+    comprueba_texto_leido(t.tabla, resto.substr(desde < resto.size() ? desde : resto.size()));
     // The trees keep nothing of the table.
-    function_names_destroy(tabla);
+    function_names_destroy(t.tabla);
     return 0;
 }

@@ -111,8 +111,8 @@ bool tamano_de(PyObject *tamano, int &ancho, int &alto) {
 // Samples f as asked, finds its points of interest in the window with
 // `puntos`, and writes its picture when `ancho` is not 0; false with
 // MemoryError set.
-bool dibuja(const ObjetoFuncion *funcion, const PeticionMuestreo &p, bool puntos, Curva &curva,
-            std::string &imagen, int ancho, int alto) {
+bool dibuja(const ObjetoFuncion *funcion, const PeticionMuestreo &p, bool puntos,
+            dibujo::Curva &curva, std::string &imagen, int ancho, int alto) {
     const char *texto = PyUnicode_AsUTF8AndSize(funcion->texto, nullptr);
     if (texto == nullptr) {
         return false;
@@ -139,10 +139,10 @@ bool dibuja(const ObjetoFuncion *funcion, const PeticionMuestreo &p, bool puntos
 
 // The points of interest as a tuple of (kind, x, y), kind "root", "max" or
 // "min" as grafica labels them.
-PyObject *tupla_de_notables(const std::vector<PuntoNotable> &notables) {
+PyObject *tupla_de_notables(const std::vector<dibujo::PuntoNotable> &notables) {
     PyObject *tupla = PyTuple_New(static_cast<Py_ssize_t>(notables.size()));
     for (std::size_t i = 0; tupla != nullptr && i < notables.size(); ++i) {
-        const PuntoNotable &n = notables[i];
+        const dibujo::PuntoNotable &n = notables[i];
         PyObject *punto = Py_BuildValue("(sdd)", nombre_notable(n.clase), n.x, n.y);
         if (punto == nullptr) {
             Py_CLEAR(tupla);
@@ -154,7 +154,7 @@ PyObject *tupla_de_notables(const std::vector<PuntoNotable> &notables) {
 }
 
 // funcion.Plot(svg, window, points): what plot() returns.
-PyObject *imagen_de(const std::string &imagen, const Curva &curva) {
+PyObject *imagen_de(const std::string &imagen, const dibujo::Curva &curva) {
     const Ventana &v = curva.ventana;
     PyObject *texto =
         PyUnicode_DecodeUTF8(imagen.data(), static_cast<Py_ssize_t>(imagen.size()), "strict");
@@ -187,13 +187,13 @@ PyObject *funcion_pieces(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     }
     // The data's density, as grafica's --data writes them.
     p.resolucion = kResolucionDatos;
-    Curva curva;
+    dibujo::Curva curva;
     std::string ninguna;
     if (!dibuja(como_funcion(objeto), p, false, curva, ninguna, 0, 0)) {
         return nullptr;
     }
     std::size_t n = 0;
-    for (const std::vector<Punto> &trozo : curva.trozos) {
+    for (const std::vector<dibujo::Punto> &trozo : curva.trozos) {
         n += trozo.size() + (n > 0 ? 1 : 0);
     }
     PyObject *forma = Py_BuildValue("(n)", static_cast<Py_ssize_t>(n));
@@ -207,12 +207,12 @@ PyObject *funcion_pieces(PyObject *objeto, PyObject *args, PyObject *kwargs) {
         return nullptr;
     }
     std::size_t i = 0;
-    for (const std::vector<Punto> &trozo : curva.trozos) {
+    for (const std::vector<dibujo::Punto> &trozo : curva.trozos) {
         if (i > 0) {
             xs[i] = ys[i] = std::nan("");
             ++i;
         }
-        for (const Punto &punto : trozo) {
+        for (const dibujo::Punto &punto : trozo) {
             xs[i] = punto.x;
             ys[i] = punto.y;
             ++i;
@@ -237,7 +237,7 @@ PyObject *funcion_plot(PyObject *objeto, PyObject *args, PyObject *kwargs) {
         return nullptr;
     }
     p.resolucion = resolucion_svg(ancho, alto);
-    Curva curva;
+    dibujo::Curva curva;
     std::string imagen;
     return dibuja(como_funcion(objeto), p, o.puntos != 0, curva, imagen, ancho, alto)
                ? imagen_de(imagen, curva)
@@ -250,7 +250,7 @@ PyObject *funcion_repr_svg(PyObject *objeto, PyObject *) {
         return nullptr;
     }
     p.resolucion = resolucion_svg(kSvgAnchoPorDefecto, kSvgAltoPorDefecto);
-    Curva curva;
+    dibujo::Curva curva;
     std::string imagen;
     if (!dibuja(como_funcion(objeto), p, false, curva, imagen, kSvgAnchoPorDefecto,
                 kSvgAltoPorDefecto)) {

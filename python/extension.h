@@ -97,7 +97,7 @@ struct Texto {
 // The tree of `texto` and its faults (with the hints, when asked for), read
 // with the table of names `nombres` (none when null), or a Python exception
 // set when the module does not read the text.
-bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas,
+bool lee_y_comprueba(const Texto &texto, frente::Revision &revision, frente::Pistas pistas,
                      const funcion_nombres *nombres);
 
 // ------------------------------------------------------------ names
@@ -109,11 +109,11 @@ bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas,
 bool lee_nombres(PyObject *constantes, bool matematicas, funcion_nombres *&tabla);
 
 // The faults as a list of funcion.Fault.
-PyObject *lista_de_faltas(const Revision &revision);
+PyObject *lista_de_faltas(const frente::Revision &revision);
 
 // Raises funcion.FaultError(text, faults, report, hints) for the text read
 // as `texto`.
-void lanza_fault_error(PyObject *original, const Texto &texto, const Revision &revision);
+void lanza_fault_error(PyObject *original, const Texto &texto, const frente::Revision &revision);
 
 // ------------------------------------------------------------ threads
 

@@ -35,7 +35,7 @@ bool Texto::lee(PyObject *objeto) {
 
 // The tree of `texto` and its faults (with the hints, when asked for), or
 // a Python exception set when the module does not read the text.
-bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas,
+bool lee_y_comprueba(const Texto &texto, frente::Revision &revision, frente::Pistas pistas,
                      const funcion_nombres *nombres) {
     try {
         revision = revisa(texto.datos, texto.largo, pistas, nombres, "math=True");
@@ -44,17 +44,17 @@ bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas,
         return false;
     }
     switch (revision.lectura) {
-        case Lectura::leida:
+        case frente::Lectura::leida:
             return true;
-        case Lectura::demasiado_larga:
+        case frente::Lectura::demasiado_larga:
             PyErr_Format(PyExc_ValueError, "the text is %zu bytes long; at most %d are read",
                          texto.largo, FUNCION_MAX_TEXTO);
             return false;
-        case Lectura::con_nulo:
+        case frente::Lectura::con_nulo:
             PyErr_Format(PyExc_ValueError, "the text holds a NUL byte at offset %zu",
                          revision.nulo);
             return false;
-        case Lectura::sin_memoria:
+        case frente::Lectura::sin_memoria:
             break;
     }
     PyErr_NoMemory();
@@ -62,13 +62,13 @@ bool lee_y_comprueba(const Texto &texto, Revision &revision, Pistas pistas,
 }
 
 // The faults as a list of funcion.Fault.
-PyObject *lista_de_faltas(const Revision &revision) {
+PyObject *lista_de_faltas(const frente::Revision &revision) {
     PyObject *lista = PyList_New(static_cast<Py_ssize_t>(revision.faltas.size()));
     if (lista == nullptr) {
         return nullptr;
     }
     for (std::size_t i = 0; i < revision.faltas.size(); ++i) {
-        const Falta &falta = revision.faltas[i];
+        const frente::Falta &falta = revision.faltas[i];
         PyObject *fault = PyObject_CallFunction(clase_fault, "si", falta.mensaje, falta.posicion);
         if (fault == nullptr) {
             Py_DECREF(lista);
@@ -88,7 +88,7 @@ PyObject *a_str(std::string_view texto) {
 // The byte where the character holding a fault's byte begins: a fault
 // may be reported at a byte inside a character of several. A stray
 // continuation byte is a character of its own, as a_str shows it.
-std::size_t inicio_del_caracter(const Texto &texto, const Falta &falta) {
+std::size_t inicio_del_caracter(const Texto &texto, const frente::Falta &falta) {
     const auto byte = [&texto](std::size_t i) {
         return static_cast<unsigned char>(texto.datos[i]);
     };
@@ -104,7 +104,7 @@ std::size_t inicio_del_caracter(const Texto &texto, const Falta &falta) {
 
 // consola's report of every fault, without its last end of line, the text
 // shown as a_str shows it and each caret under its fault's character.
-PyObject *informe_visible(const Texto &texto, const Revision &revision) {
+PyObject *informe_visible(const Texto &texto, const frente::Revision &revision) {
     PyObject *visible = a_str(std::string_view(texto.datos, texto.largo));
     Py_ssize_t largo = 0;
     const char *utf8 = visible != nullptr ? PyUnicode_AsUTF8AndSize(visible, &largo) : nullptr;
@@ -113,7 +113,7 @@ PyObject *informe_visible(const Texto &texto, const Revision &revision) {
         return nullptr;
     }
     std::string lineas;
-    for (const Falta &falta : revision.faltas) {
+    for (const frente::Falta &falta : revision.faltas) {
         PyObject *antes = a_str(std::string_view(texto.datos, inicio_del_caracter(texto, falta)));
         if (antes == nullptr) {
             Py_DECREF(visible);
@@ -132,7 +132,7 @@ PyObject *informe_visible(const Texto &texto, const Revision &revision) {
 }
 
 // The hints as a list of str.
-PyObject *lista_de_pistas(const Revision &revision) {
+PyObject *lista_de_pistas(const frente::Revision &revision) {
     PyObject *lista = PyList_New(static_cast<Py_ssize_t>(revision.pistas.size()));
     if (lista == nullptr) {
         return nullptr;
@@ -149,7 +149,7 @@ PyObject *lista_de_pistas(const Revision &revision) {
 }
 
 // Raises funcion.FaultError(text, faults, report, hints).
-void lanza_fault_error(PyObject *original, const Texto &texto, const Revision &revision) {
+void lanza_fault_error(PyObject *original, const Texto &texto, const frente::Revision &revision) {
     PyObject *faltas = lista_de_faltas(revision);
     PyObject *informe = faltas != nullptr ? informe_visible(texto, revision) : nullptr;
     PyObject *sugerencias = informe != nullptr ? lista_de_pistas(revision) : nullptr;

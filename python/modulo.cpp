@@ -94,23 +94,24 @@ struct TablaPedida {
 // Reads the request's text and names and checks the text, without the
 // hints; false with a Python exception set when it is not a text, a name
 // is refused or the module does not read the text.
-bool lee_y_revisa(const Pedido &pedido, Texto &texto, TablaPedida &nombres, Revision &revision) {
+bool lee_y_revisa(const Pedido &pedido, Texto &texto, TablaPedida &nombres,
+                  frente::Revision &revision) {
     return texto.lee(pedido.original) &&
            lee_nombres(pedido.constantes, pedido.matematicas != 0, nombres.tabla) &&
-           lee_y_comprueba(texto, revision, Pistas::sin, nombres.tabla);
+           lee_y_comprueba(texto, revision, frente::Pistas::sin, nombres.tabla);
 }
 
 // Builds the Funcion of a request, or raises.
 PyObject *compila(PyTypeObject *tipo, const Pedido &pedido) {
     Texto texto;
     TablaPedida nombres;
-    Revision revision;
+    frente::Revision revision;
     if (!lee_y_revisa(pedido, texto, nombres, revision)) {
         return nullptr;
     }
     if (!revision.sana()) {
         // The hints only for the exception: a sound text need not pay them.
-        if (lee_y_comprueba(texto, revision, Pistas::con, nombres.tabla)) {
+        if (lee_y_comprueba(texto, revision, frente::Pistas::con, nombres.tabla)) {
             lanza_fault_error(pedido.original, texto, revision);
         }
         return nullptr;
@@ -489,7 +490,7 @@ PyObject *modulo_check(PyObject *, PyObject *args, PyObject *kwargs) {
     Pedido pedido;
     Texto texto;
     TablaPedida nombres;
-    Revision revision;
+    frente::Revision revision;
     return lee_pedido(args, kwargs, "O|Op:check", pedido) &&
                    lee_y_revisa(pedido, texto, nombres, revision)
                ? lista_de_faltas(revision)

@@ -8,7 +8,7 @@
 // pointer, which comes in rdi and is kept in the frame across calls. Operands
 // that are x, a variable, a constant or a slot in the frame are read from
 // memory by the instruction itself. The code and its
-// constants are written to pages of their own (paginas.h) that are then
+// constants are written to pages of their own (memoria_ejecutable.h) that are then
 // made executable and no longer writable. Elsewhere, with the generator
 // off, or where the system refuses executable memory, there is no machine
 // code and the interpreter serves.
@@ -19,7 +19,7 @@
 #include <cstring>
 #include <new>
 
-#include "paginas.h"
+#include "memoria_ejecutable.h"
 #endif
 
 namespace funcion_interno {

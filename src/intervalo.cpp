@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "redondeo.h"
+#include "redondeo_dirigido.h"
 #include "reglas.h"
 
 namespace funcion_interno {

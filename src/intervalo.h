@@ -76,12 +76,6 @@ Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano = nu
 // continuous; TRV where the ends are finite but a NaN may hide inside.
 funcion_interval intervalo_publico(const Intervalo &a);
 
-// The next double up and down (an infinity and NaN stay), and the number of
-// doubles from a up to b (a <= b; -0 and +0 are one).
-double siguiente_arriba(double v);
-double siguiente_abajo(double v);
-uint64_t pasos_entre(double a, double b);
-
 }  // namespace funcion_interno
 
 #endif

@@ -12,7 +12,7 @@
 #include <new>
 
 #include "intervalo.h"
-#include "redondeo.h"
+#include "redondeo_dirigido.h"
 
 namespace funcion_interno {
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <limits>
 
-#include "redondeo.h"
+#include "redondeo_dirigido.h"
 
 namespace funcion_interno {
 

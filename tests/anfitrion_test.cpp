@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "dibujo.h"
 #include "funcion.h"
+#include "imprime_arbol.h"
 #include "valores.h"
 
 namespace {

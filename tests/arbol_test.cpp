@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dibujo.h"
+#include "imprime_arbol.h"
 
 namespace {
 

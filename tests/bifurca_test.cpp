@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "funcion.h"
-#include "paginas.h"
+#include "memoria_ejecutable.h"
 
 namespace {
 

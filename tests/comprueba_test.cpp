@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dibujo.h"
+#include "imprime_arbol.h"
 
 namespace {
 

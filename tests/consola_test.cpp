@@ -39,9 +39,20 @@ std::string suma_de_unos(std::size_t largo) {
     return texto;
 }
 
-TEST(Consola, Runs) {
-    const std::string largo1023 = suma_de_unos(1023);
-    const Caso casos[] = {
+// Runs consola on each case's input: its output byte for byte, and its
+// exit status.
+void corre(const std::vector<Caso> &casos) {
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Ejecucion e = ejecuta(c.entrada);
+        EXPECT_EQ(e.salida, c.salida);
+        EXPECT_EQ(e.estado, c.estado);
+    }
+}
+
+// The dialogue of a sound text and of a faulty one, byte for byte.
+TEST(Consola, TheWorkedExamples) {
+    corre({
         {"x^2 verbatim", "x^2\n",
          "Introduce f(x): \nf(x)=x^2\n"
          "x=0.00000000000000\nf(x)=0.00000000000000\n"
@@ -56,13 +67,17 @@ TEST(Consola, Runs) {
          valores("x^2+3*x-1", {"-1.00000000000000", "3.00000000000000", "9.00000000000000",
                                "17.00000000000000", "27.00000000000000"}),
          0},
-        {"empty line", "\n", prompt + informe("Bad Tree", "", 0), 255},
-        {"no input at all", "", prompt + informe("Bad Tree", "", 0), 255},
-        {"parentheses only", "()\n", prompt + informe("Bad Tree", "()", 2), 255},
         {"unary minus", "-x\n",
          valores("-x", {"0.00000000000000", "-1.00000000000000", "-2.00000000000000",
                         "-3.00000000000000", "-4.00000000000000"}),
          0},
+    });
+}
+
+// The values in the number format: the sign of what prints as zero, ties
+// to even, infinities and NaN.
+TEST(Consola, NumberFormat) {
+    corre({
         {"tiny negative prints as zero", "x-1e-20\n",
          valores("x-1e-20", {"0.00000000000000", "1.00000000000000", "2.00000000000000",
                              "3.00000000000000", "4.00000000000000"}),
@@ -91,6 +106,15 @@ TEST(Consola, Runs) {
          valores("-(0/x)+x-x", {"NaN", "0.00000000000000", "0.00000000000000", "0.00000000000000",
                                 "0.00000000000000"}),
          0},
+    });
+}
+
+// Every fault reported, three lines each, in the order met.
+TEST(Consola, FaultReports) {
+    corre({
+        {"empty line", "\n", prompt + informe("Bad Tree", "", 0), 255},
+        {"no input at all", "", prompt + informe("Bad Tree", "", 0), 255},
+        {"parentheses only", "()\n", prompt + informe("Bad Tree", "()", 2), 255},
         {"blanks around an operator", "2 + x\n",
          prompt + informe("Missing Operator", "2 + x", 4) + informe("Unknow Function", "2 + x", 3) +
              informe("Missing Argument", "2 + x", 3) + informe("Unknow Function", "2 + x", 1) +
@@ -102,6 +126,12 @@ TEST(Consola, Runs) {
          255},
         {"missing first operator", "*x\n", prompt + informe("Missing First Operator", "*x", 0),
          255},
+    });
+}
+
+// One line is read: where it ends, and what ends it.
+TEST(Consola, LineEnds) {
+    corre({
         {"CRLF line", "x^2\r\n",
          valores("x^2", {"0.00000000000000", "1.00000000000000", "4.00000000000000",
                          "9.00000000000000", "16.00000000000000"}),
@@ -122,6 +152,14 @@ TEST(Consola, Runs) {
          valores("x", {"0.00000000000000", "1.00000000000000", "2.00000000000000",
                        "3.00000000000000", "4.00000000000000"}),
          0},
+    });
+}
+
+// The longest text, 1023 bytes, is read; a longer one is refused after the
+// prompt, unread.
+TEST(Consola, TextLength) {
+    const std::string largo1023 = suma_de_unos(1023);
+    corre({
         {"1023 bytes", largo1023 + "\n",
          valores(largo1023, {"512.00000000000000", "512.00000000000000", "512.00000000000000",
                              "512.00000000000000", "512.00000000000000"}),
@@ -133,13 +171,7 @@ TEST(Consola, Runs) {
         {"1024 bytes", largo1023 + "+\n", prompt, 255},
         {"1024 bytes without end of line", largo1023 + "+", prompt, 255},
         {"1025 bytes", largo1023 + "+1\n", prompt, 255},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const Ejecucion e = ejecuta(c.entrada);
-        EXPECT_EQ(e.salida, c.salida);
-        EXPECT_EQ(e.estado, c.estado);
-    }
+    });
 }
 
 // What only explains goes to standard error, so that the dialogue on

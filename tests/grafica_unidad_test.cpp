@@ -14,6 +14,11 @@
 
 namespace {
 
+using dibujo::Caja;
+using dibujo::Curva;
+using dibujo::Disposicion;
+using dibujo::Punto;
+
 struct CasoMarcas {
     double desde;
     double hasta;

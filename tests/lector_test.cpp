@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "dibujo.h"
+#include "imprime_arbol.h"
 #include "locale_coma.h"
 
 namespace {

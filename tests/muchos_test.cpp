@@ -94,7 +94,11 @@ TEST(Muchos, ValuesOfTheWorkedCases) {
 }
 
 // With n = 0 nothing is read or written, even through null pointers, and
-// not even a faulty tree is evaluated.
+// not even a faulty tree is evaluated. It checks by not crashing: a read
+// or write through the null pointers is a segmentation fault in any build,
+// and the undefined-behaviour sanitizer (FUNCION_SANITIZE) also catches
+// arithmetic on them or handing them to memcpy; a faulty tree evaluated
+// would end the process.
 TEST(Muchos, NoPointsDoesNothing) {
     arbol *raiz = function_create("");
     function_calculate_many(nullptr, nullptr, 0, raiz);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "dibujo.h"
+#include "imprime_arbol.h"
 
 namespace {
 

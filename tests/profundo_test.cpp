@@ -178,7 +178,10 @@ TEST(Profundo, TheLimitIsExact) {
 }
 
 // A million levels, each node its own allocation as the module makes them:
-// function_destroy releases them without recursion.
+// function_destroy releases them without recursion. It checks by not
+// crashing: a recursive release overflows the thread's stack in any build,
+// and a node left unreleased is a leak that the address sanitizer's leak
+// check (FUNCION_SANITIZE) or valgrind reports.
 TEST(Profundo, DestroyTakesAnyDepth) {
     funcion_arbol *raiz = new funcion_arbol();
     raiz->tipo = FUNCION_NODO_VARIABLE;

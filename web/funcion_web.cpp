@@ -27,10 +27,10 @@ namespace {
 struct Pagina {
     std::string texto;
     arbol *sano = nullptr;
-    std::string revision;  // the last check's result, as JSON
-    std::string svg;       // the last plot
-    Curva curva{};         // the last plot's curve
-    int ancho = 0;         // and its size in pixels
+    std::string revision;   // the last check's result, as JSON
+    std::string svg;        // the last plot
+    dibujo::Curva curva{};  // the last plot's curve
+    int ancho = 0;          // and its size in pixels
     int alto = 0;
     std::vector<double> puntos;    // the last curve's points, x and y in turn, by piece
     std::vector<int> trozos;       // the number of points in each piece
@@ -106,10 +106,10 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int ex
         json += "}";
         return json.c_str();
     }
-    Revision revision =
-        revisa(leido.data(), leido.size(), Pistas::con, extra != 0 ? nombres_extra() : nullptr,
-               "the \"more routines\" switch");
-    if (revision.lectura != Lectura::leida) {
+    frente::Revision revision =
+        revisa(leido.data(), leido.size(), frente::Pistas::con,
+               extra != 0 ? nombres_extra() : nullptr, "the \"more routines\" switch");
+    if (revision.lectura != frente::Lectura::leida) {
         json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
         json_texto(json, "out of memory");
         json += "}";
@@ -165,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int ex
 EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int ancho, int alto,
                                              double ymin, double ymax, int log_y) {
     estado.svg.clear();
-    estado.curva = Curva{};
+    estado.curva = dibujo::Curva{};
     estado.puntos.clear();
     estado.trozos.clear();
     estado.notables.clear();
@@ -184,13 +184,13 @@ EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int anc
     estado.curva = muestrea(estado.sano, peticion);
     estado.ancho = ancho;
     estado.alto = alto;
-    const Curva &curva = estado.curva;
+    const dibujo::Curva &curva = estado.curva;
 
     estado.svg = svg(curva, estado.texto.c_str(), ancho, alto, "piece");
 
-    for (const std::vector<Punto> &trozo : curva.trozos) {
+    for (const std::vector<dibujo::Punto> &trozo : curva.trozos) {
         estado.trozos.push_back(static_cast<int>(trozo.size()));
-        for (const Punto &punto : trozo) {
+        for (const dibujo::Punto &punto : trozo) {
             estado.puntos.push_back(punto.x);
             estado.puntos.push_back(punto.y);
         }
@@ -233,7 +233,7 @@ EMSCRIPTEN_KEEPALIVE const char *web_busca_notables() {
         return estado.svg.c_str();
     }
     estado.curva.notables = puntos_notables(estado.sano, estado.curva.ventana);
-    for (const PuntoNotable &p : estado.curva.notables) {
+    for (const dibujo::PuntoNotable &p : estado.curva.notables) {
         estado.notables.push_back(static_cast<double>(p.clase));
         estado.notables.push_back(p.x);
         estado.notables.push_back(p.y);

@@ -3,10 +3,7 @@
 // a tap or the mouse over the plot reads a point, and with the plot focused
 // the arrows pan and + and - zoom. They only move the window, through the
 // page's own functions; one finger up or down is left to the page's scroll.
-'use strict';
-
-// eslint-disable-next-line no-unused-vars
-function conectaGestos(lienzo, pagina) {
+export function conectaGestos(lienzo, pagina) {
   const {
     estado, enLamina, xEnLamina, yEnLamina, acerca, mueve, desplaza, muestraPunto, escondeLectura,
   } = pagina;

@@ -129,8 +129,8 @@ int main(int argc, char **argv) {
 
     // The reports, three lines each, the last with a caret under the fault;
     // then the hints, on standard error after what standard output holds.
-    const Revision revision = revisa(texto, std::strlen(texto));
-    if (revision.lectura != Lectura::leida) {
+    const frente::Revision revision = revisa(texto, std::strlen(texto));
+    if (revision.lectura != frente::Lectura::leida) {
         // Memory ran out: the run ends as the module ends it.
         std::fflush(stdout);
         std::exit(255);

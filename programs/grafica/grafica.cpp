@@ -26,8 +26,9 @@ namespace {
 // for common mistakes follow the reports (and a sound text whose
 // parentheses do not balance gets its warning).
 arbol *arbol_sano(const char *texto, const funcion_nombres *nombres) {
-    Revision revision = revisa(texto, std::strlen(texto), Pistas::con, nombres, "grafica --math");
-    if (revision.lectura != Lectura::leida) {
+    frente::Revision revision =
+        revisa(texto, std::strlen(texto), frente::Pistas::con, nombres, "grafica --math");
+    if (revision.lectura != frente::Lectura::leida) {
         // The options refuse a longer text; memory ran out: the run ends
         // as the module ends it.
         std::fflush(nullptr);
@@ -53,7 +54,8 @@ std::FILE *abre_salida(const Opciones &o) {
     return salida;
 }
 
-void escribe(std::FILE *salida, const Curva &curva, const Destino &destino, const Opciones &o) {
+void escribe(std::FILE *salida, const dibujo::Curva &curva, const Destino &destino,
+             const Opciones &o) {
     switch (destino.formato) {
         case Formato::datos:
             escribe_datos(salida, curva);
@@ -94,7 +96,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     const Destino destino = elige_destino(o);
-    Curva curva = muestrea(f, peticion(o, destino));
+    dibujo::Curva curva = muestrea(f, peticion(o, destino));
     if (o.puntos) {
         curva.notables = puntos_notables(f, curva.ventana);
     }

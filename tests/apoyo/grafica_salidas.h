@@ -379,7 +379,7 @@ inline std::string falta_gnuplot(const std::string &texto, const arbol *f) {
 
 // The curve itself: a finite window, finite points, and no more
 // evaluations than the budget.
-inline std::string falta_curva(const Curva &c) {
+inline std::string falta_curva(const dibujo::Curva &c) {
     const Ventana &v = c.ventana;
     if (!std::isfinite(v.x0) || !std::isfinite(v.x1) || !std::isfinite(v.y0) ||
         !std::isfinite(v.y1) || !(v.x0 < v.x1) || !(v.y0 < v.y1)) {
@@ -388,17 +388,17 @@ inline std::string falta_curva(const Curva &c) {
                       v.y0, v.y1);
         return texto;
     }
-    if (c.evaluaciones > kMaxEvaluaciones) {
+    if (c.evaluaciones > dibujo::kMaxEvaluaciones) {
         return std::to_string(c.evaluaciones) + " evaluations, beyond the budget";
     }
-    for (const std::vector<Punto> *puntos : {&c.huecos, &c.aislados}) {
-        for (const Punto &p : *puntos) {
+    for (const std::vector<dibujo::Punto> *puntos : {&c.huecos, &c.aislados}) {
+        for (const dibujo::Punto &p : *puntos) {
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
                 return "a mark that is not finite";
             }
         }
     }
-    for (const Banda &b : c.bandas) {
+    for (const dibujo::Banda &b : c.bandas) {
         if (!std::isfinite(b.x0) || !std::isfinite(b.x1) || !std::isfinite(b.y0) ||
             !std::isfinite(b.y1) || !(b.x0 < b.x1) || !(b.y0 <= b.y1)) {
             return "a band that is not a finite box";
@@ -415,7 +415,7 @@ inline std::string falta_curva(const Curva &c) {
 inline std::string falta_en_grafica(const char *texto, const PeticionMuestreo &peticion, int ancho,
                                     int alto, const Pantalla &pantalla, bool puntos = false) {
     arbol *f = function_create(texto);
-    Curva curva = muestrea(f, peticion);
+    dibujo::Curva curva = muestrea(f, peticion);
     if (puntos) {
         curva.notables = puntos_notables(f, curva.ventana);
     }

@@ -92,7 +92,7 @@ if (!tiempos) {
   };
   writeFileSync(path.join(raiz, 'web', 'cifras.js'),
     '// Made by web/medidas/exactitud.mjs: the page\'s values against the native program\'s.\n' +
-    `const cifrasExactitud = ${JSON.stringify(cifras)};\n`);
+    `export const cifrasExactitud = ${JSON.stringify(cifras)};\n`);
 }
 for (const e of ejemplos) console.log(`  ${e}`);
 console.log('each routine alone (points that differ / points):');

@@ -1,12 +1,12 @@
-// Pages for machine code: taken writable, written, then made executable,
-// which takes away writing; a page is never writable and executable at
-// once. Pages that no program uses any longer are kept, a few of them and
-// with no access, for the next program: taking a kept page and returning it
-// is a system call each, where a fresh page costs a mapping, the fault of
-// its first write and an unmapping. Any thread may take and return pages
-// at any time.
-#ifndef FUNCION_PAGINAS_H
-#define FUNCION_PAGINAS_H
+// Executable memory for machine code, in pages: taken writable, written,
+// then made executable, which takes away writing; a page is never writable
+// and executable at once. Pages that no program uses any longer are kept,
+// a few of them and with no access, for the next program: taking a kept
+// page and returning it is a system call each, where a fresh page costs a
+// mapping, the fault of its first write and an unmapping. Any thread may
+// take and return pages at any time.
+#ifndef FUNCION_MEMORIA_EJECUTABLE_H
+#define FUNCION_MEMORIA_EJECUTABLE_H
 
 #include <cstddef>
 

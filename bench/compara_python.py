@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Two builds of the package side by side in one run, and SciPy's quad
 through the callable against quad through Python. For each of the
-benchmark's expressions (mide.py's): one scalar call, and per point over
+benchmark's expressions (mide_python.py's): one scalar call, and per point over
 10**6 points on one thread (f(xs, out=ys) and f(xs), a new array), in the
 build before and the build after; then quad as users write it, in each
 build: quad(f.lowlevelcallable, a, b) (the attribute read at each call),
@@ -9,7 +9,7 @@ quad(f, a, b) and quad(lambda x: f(x), a, b). Builds take turns within
 every round; each figure is the median over the rounds of the best of a
 few runs. Prints Markdown tables.
 
-    /usr/bin/python3 python/bench/compara.py BEFORE_DIR AFTER_DIR [rounds] [arrays]
+    /usr/bin/python3 bench/compara_python.py BEFORE_DIR AFTER_DIR [rounds] [arrays]
 
 Each DIR holds the package folder funcion/ (a build's python/ folder, or
 a copy of it). With "arrays" only the scalar call and the arrays are
@@ -25,7 +25,7 @@ import types
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mide import EXPRESIONES, PUNTOS, geomedia, mejor  # noqa: E402
+from mide_python import EXPRESIONES, PUNTOS, geomedia, mejor  # noqa: E402
 
 
 # quad as most call it, and asked for the last digits (many more points).

@@ -1,7 +1,7 @@
 // Compact texts for the module's tests: a tree as (op left right), a routine
 // by its name.
-#ifndef FUNCION_TESTS_DIBUJO_H
-#define FUNCION_TESTS_DIBUJO_H
+#ifndef FUNCION_TESTS_IMPRIME_ARBOL_H
+#define FUNCION_TESTS_IMPRIME_ARBOL_H
 
 #include <cmath>
 #include <cstdio>

@@ -8,7 +8,7 @@ function of math routines. Engines take turns within every round, so that
 the machine's drift falls on all alike; each figure is the median over the
 rounds of the best of a few runs. Prints Markdown tables for BENCHMARKS.md.
 
-    /usr/bin/python3 python/bench/mide.py BUILD_DIR [rounds]
+    /usr/bin/python3 bench/mide_python.py BUILD_DIR [rounds]
 
 BUILD_DIR is a build configured with -DFUNCION_PYTHON=ON (its python/
 holds the package and libfuncion_c.so).

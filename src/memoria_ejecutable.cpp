@@ -1,6 +1,6 @@
 // The store of executable pages for compiled programs' machine code: kept
 // pages are handed out again, under one lock, and never hold access.
-#include "paginas.h"
+#include "memoria_ejecutable.h"
 
 // The generator's systems only; elsewhere nothing asks for pages.
 #ifdef __unix__

@@ -1,19 +1,25 @@
-// Rounding for the interval kind of number: a result rounded to nearest
-// with the side of its error where it can be known, and steps from one
-// double to the next. Shared by the walk (intervalo.cpp) and the routines'
+// Directed rounding for the interval kind of number: a result rounded to
+// nearest with the side of its error where it can be known, and steps from
+// one double to the next. Shared by the walk (intervalo.cpp) and the routines'
 // pieces (rutinas.cpp); inline, so that the walk's operations stay one
 // piece of code with them.
-#ifndef FUNCION_REDONDEO_H
-#define FUNCION_REDONDEO_H
+#ifndef FUNCION_REDONDEO_DIRIGIDO_H
+#define FUNCION_REDONDEO_DIRIGIDO_H
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include "intervalo.h"
-
 namespace funcion_interno {
+
+// The next double up and down (an infinity and NaN stay), and the number of
+// doubles from a up to b (a <= b; -0 and +0 are one). Defined with the
+// interval walk (intervalo.cpp).
+double siguiente_arriba(double v);
+double siguiente_abajo(double v);
+uint64_t pasos_entre(double a, double b);
+
 namespace cotas {
 
 constexpr double inf = std::numeric_limits<double>::infinity();

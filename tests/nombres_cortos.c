@@ -1,6 +1,6 @@
 /* A C caller whose own names are the header's short ones: with
  * FUNCION_NO_SHORT_NAMES it uses the prefixed names alone. Built as C and
- * as C++ (nombres.cpp); exits 0 when every use gives what it should. */
+ * as C++ (nombres_cortos.cpp); exits 0 when every use gives what it should. */
 #define FUNCION_NO_SHORT_NAMES
 #include <string.h>
 

@@ -1,2 +1,0 @@
-// The same caller as nombres.c, compiled as C++.
-#include "nombres.c"
