@@ -1,9 +1,8 @@
 /* oscilador.c: a damped oscillation whose frequency w and damping d change
  * at every step of a loop, read and compiled once. */
+#include <funcion.h>
 #include <stdio.h>
 #include <string.h>
-
-#include <funcion.h>
 
 int main(void) {
     funcion_nombres *names = function_names_create();

@@ -524,8 +524,12 @@ std::vector<std::string> aridades(const std::string &texto, const funcion_nombre
     for (const std::string &m : mensajes) {
         const std::string nombre = m.substr(0, m.find(" takes "));
         const bool tres = m.find(" 3 ") != std::string::npos;
-        salida.push_back("hint: " + m + ", separated by commas: " + nombre +
-                         (tres ? "(a,b,c)" : "(a,b)"));
+        std::string pista = "hint: ";
+        pista += m;
+        pista += ", separated by commas: ";
+        pista += nombre;
+        pista += tres ? "(a,b,c)" : "(a,b)";
+        salida.push_back(std::move(pista));
     }
     return salida;
 }

@@ -61,7 +61,8 @@ enum class Pistas { con, sin };
 // hints (see pistas.h); null where it offers none.
 frente::Revision revisa(const char *texto, std::size_t largo,
                         frente::Pistas pistas = frente::Pistas::con,
-                        const funcion_nombres *nombres = nullptr, const char *mas_nombres = nullptr);
+                        const funcion_nombres *nombres = nullptr,
+                        const char *mas_nombres = nullptr);
 
 // What consola prints after a sound text: "f(x)=" and the text, then "x="
 // and "f(x)=" with the values at x = 0 to 4 in the number format.

@@ -42,7 +42,7 @@ enum {
     FUNCION_NODO_NUMERO = 1,   /* numeric constant in `valor` */
     FUNCION_NODO_VARIABLE = 2, /* x, or a host's variable (see function_names_variable) */
     FUNCION_NODO_OPERADOR = 3, /* "+", "-", "*", "/" or "^" in `operador` */
-    FUNCION_NODO_FUNCION = 4   /* call of `rutina` (see function_names_routine2); null: an unrecognised character */
+    FUNCION_NODO_FUNCION = 4   /* call of `rutina`; null `rutina` is an unrecognised character */
 };
 
 /*

@@ -35,7 +35,10 @@ struct Celda {
     PtrAnexo anexo;
 };
 
-const arbol *const kBorrada = reinterpret_cast<const arbol *>(alignof(arbol));
+// The mark of a forgotten cell: the address of a node of its own, never a
+// tree's.
+const arbol kNodoBorrado{};
+const arbol *const kBorrada = &kNodoBorrado;
 
 class Registro {
   public:

@@ -38,7 +38,7 @@ PtrAnexo anexo_de_tabla(const funcion_nombres *nombres, bool &sin_memoria);
 const char *mensaje_de_aridad(funcion_rutina rutina, const Anexo *anexo);
 
 // Registers the tree's annex; false when memory runs out.
-bool registra_anexo(const arbol *raiz, PtrAnexo variables);
+bool registra_anexo(const arbol *raiz, PtrAnexo anexo);
 
 // The tree's annex, or null for a tree without one.
 PtrAnexo anexo_de(const arbol *raiz);
