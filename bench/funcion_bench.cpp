@@ -385,14 +385,8 @@ void mide_raices(benchmark::State &estado, const Expresion *e) {
     function_destroy(raiz);
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    if (!comprueba_motores(expresiones, kExpresiones) ||
-        !comprueba_motores(expresiones_vector, kExpresionesVector) || !comprueba_variables()) {
-        std::fprintf(stderr, "engines disagree with native code: no timing\n");
-        return 1;
-    }
+// The rows of evaluation: one point, many points, the vector forms, threads.
+void registra_evaluaciones() {
     for (const Fabrica &f : fabricas) {
         if (std::string(f.nombre) == "funcion_1") {
             continue;  // the same one-point path as "funcion"
@@ -428,6 +422,10 @@ int main(int argc, char **argv) {
             ->Threads(2)
             ->UseRealTime();
     }
+}
+
+// The rows of building, reading and what lies between the points.
+void registra_construcciones_y_analisis() {
     for (const Fabrica &f : fabricas) {
         if (std::string(f.nombre) == "native" || std::string(f.nombre) == "funcion_1") {
             continue;
@@ -463,6 +461,18 @@ int main(int argc, char **argv) {
     for (const Expresion &e : expresiones) {
         benchmark::RegisterBenchmark((std::string("roots/") + e.id).c_str(), mide_raices, &e);
     }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (!comprueba_motores(expresiones, kExpresiones) ||
+        !comprueba_motores(expresiones_vector, kExpresionesVector) || !comprueba_variables()) {
+        std::fprintf(stderr, "engines disagree with native code: no timing\n");
+        return 1;
+    }
+    registra_evaluaciones();
+    registra_construcciones_y_analisis();
     registra_variables();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -349,85 +349,96 @@ bool llama_rutinas(const Programa &programa) {
 
 }  // namespace
 
+namespace {
+
+// Writes the program's code into `emisor`: the frame (x, then one double
+// per slot, then the values' pointer; rsp stays a multiple of 16 at each
+// call), each operation, the result into xmm0 and the return.
+void escribe_codigo(const Programa &programa, Emisor &emisor) {
+    const bool marco = llama_rutinas(programa);
+    Ranuras estado{};
+    estado.sitio_valores = static_cast<uint32_t>(8 + 8 * programa.ranuras);
+    uint32_t tamano_marco = estado.sitio_valores + 8;
+    tamano_marco += tamano_marco % 16 == 8 ? 0 : 8;
+    if (marco) {
+        emisor.byte(0x48);  // sub rsp, imm32
+        emisor.byte(0x81);
+        emisor.byte(0xEC);
+        emisor.entero32(tamano_marco);
+        emisor.sse(DOBLE, kGuarda, 0, {Lugar::PILA, 0});
+        if (programa.lee_variables) {
+            emisor.guarda_valores(estado.sitio_valores);
+        }
+    }
+    emisor.carga(kRegistroX, registro(0));
+    estado.x_en_registro = true;
+    estado.valores_en_rdi = true;
+    for (int k = 0; k < programa.cuantas; ++k) {
+        emite_instruccion(programa.instrucciones[k], emisor, estado);
+    }
+    emisor.carga(0, lugar_de(programa.resultado, emisor, estado));
+    if (marco) {
+        emisor.byte(0x48);  // add rsp, imm32
+        emisor.byte(0x81);
+        emisor.byte(0xC4);
+        emisor.entero32(tamano_marco);
+    }
+    emisor.byte(0xC3);  // ret
+}
+
+// The written code and its pool of constants in pages of their own, made
+// executable and no longer writable; none where the system refuses them.
+CodigoMaquina en_paginas(Emisor &emisor) {
+    // The pool at the next multiple of 16 after the code.
+    const std::size_t pozo = (emisor.largo + 15) / 16 * 16;
+    const std::size_t largo = pozo + kPozoConstantes + 8 * emisor.cuantas_constantes;
+    const std::size_t pagina = tamano_pagina();
+    const std::size_t paginas = (largo + pagina - 1) / pagina * pagina;
+    void *memoria = toma_paginas(paginas);
+    if (memoria == nullptr) {
+        return {nullptr, nullptr, 0};
+    }
+    auto *destino = static_cast<uint8_t *>(memoria);
+    for (std::size_t i = 0; i < emisor.cuantos_arreglos; ++i) {
+        const std::size_t donde = emisor.arreglos[i];
+        const auto desplazamiento = static_cast<uint32_t>(pozo + emisor.destinos[i] - (donde + 4));
+        std::memcpy(emisor.codigo + donde, &desplazamiento, sizeof desplazamiento);
+    }
+    std::memcpy(destino, emisor.codigo, emisor.largo);
+    std::memset(destino + emisor.largo, 0xCC, pozo - emisor.largo);  // int3
+    const uint64_t mascaras[4] = {UINT64_C(0x8000000000000000), 0, UINT64_C(0x7FFFFFFFFFFFFFFF), 0};
+    std::memcpy(destino + pozo, mascaras, sizeof mascaras);
+    std::memcpy(destino + pozo + kPozoConstantes, emisor.constantes, 8 * emisor.cuantas_constantes);
+    // A kept page still holds an earlier program past this one.
+    std::memset(destino + largo, 0xCC, paginas - largo);
+    if (!ejecutables(memoria, paginas)) {
+        devuelve_paginas(memoria, paginas);
+        return {nullptr, nullptr, 0};
+    }
+    FuncionMaquina funcion = nullptr;
+    std::memcpy(&funcion, &memoria, sizeof memoria);
+    return {funcion, memoria, paginas};
+}
+
+}  // namespace
+
 CodigoMaquina genera_codigo(const Programa &programa) {
-    const CodigoMaquina ninguno{nullptr, nullptr, 0};
     // A variable's offset from rdi is a 32-bit displacement. A routine of
     // several arguments is left to the interpreter.
     if (programa.ranuras > kRegistrosRanura || programa.cuantas <= 0 || !numeros_cortos(programa) ||
         llama_varias(programa)) {
-        return ninguno;
+        return {nullptr, nullptr, 0};
     }
     const auto cuantas = static_cast<std::size_t>(programa.cuantas);
     const std::size_t maximo = cuantas * kMaxBytesInstruccion + 64;
     auto *codigo = new (std::nothrow) uint8_t[maximo];
     auto *arreglos = new (std::nothrow) uint32_t[4 * cuantas + 4];
     auto *constantes = new (std::nothrow) double[2 * cuantas + 2];
-    Emisor emisor{codigo, 0, arreglos, arreglos + 2 * cuantas + 2, 0, constantes, 0};
-    CodigoMaquina hecho = ninguno;
+    CodigoMaquina hecho{nullptr, nullptr, 0};
     if (codigo != nullptr && arreglos != nullptr && constantes != nullptr) {
-        // The frame: x, then one double per slot, then the values' pointer;
-        // rsp stays a multiple of 16 at each call.
-        const bool marco = llama_rutinas(programa);
-        Ranuras estado{};
-        estado.sitio_valores = static_cast<uint32_t>(8 + 8 * programa.ranuras);
-        uint32_t tamano_marco = estado.sitio_valores + 8;
-        tamano_marco += tamano_marco % 16 == 8 ? 0 : 8;
-        if (marco) {
-            emisor.byte(0x48);  // sub rsp, imm32
-            emisor.byte(0x81);
-            emisor.byte(0xEC);
-            emisor.entero32(tamano_marco);
-            emisor.sse(DOBLE, kGuarda, 0, {Lugar::PILA, 0});
-            if (programa.lee_variables) {
-                emisor.guarda_valores(estado.sitio_valores);
-            }
-        }
-        emisor.carga(kRegistroX, registro(0));
-        estado.x_en_registro = true;
-        estado.valores_en_rdi = true;
-        for (std::size_t k = 0; k < cuantas; ++k) {
-            emite_instruccion(programa.instrucciones[k], emisor, estado);
-        }
-        emisor.carga(0, lugar_de(programa.resultado, emisor, estado));
-        if (marco) {
-            emisor.byte(0x48);  // add rsp, imm32
-            emisor.byte(0x81);
-            emisor.byte(0xC4);
-            emisor.entero32(tamano_marco);
-        }
-        emisor.byte(0xC3);  // ret
-
-        // The pool at the next multiple of 16 after the code.
-        const std::size_t pozo = (emisor.largo + 15) / 16 * 16;
-        const std::size_t largo = pozo + kPozoConstantes + 8 * emisor.cuantas_constantes;
-        const std::size_t pagina = tamano_pagina();
-        const std::size_t paginas = (largo + pagina - 1) / pagina * pagina;
-        void *memoria = toma_paginas(paginas);
-        if (memoria != nullptr) {
-            auto *destino = static_cast<uint8_t *>(memoria);
-            for (std::size_t i = 0; i < emisor.cuantos_arreglos; ++i) {
-                const std::size_t donde = emisor.arreglos[i];
-                const auto desplazamiento =
-                    static_cast<uint32_t>(pozo + emisor.destinos[i] - (donde + 4));
-                std::memcpy(codigo + donde, &desplazamiento, sizeof desplazamiento);
-            }
-            std::memcpy(destino, codigo, emisor.largo);
-            std::memset(destino + emisor.largo, 0xCC, pozo - emisor.largo);  // int3
-            const uint64_t mascaras[4] = {UINT64_C(0x8000000000000000), 0,
-                                          UINT64_C(0x7FFFFFFFFFFFFFFF), 0};
-            std::memcpy(destino + pozo, mascaras, sizeof mascaras);
-            std::memcpy(destino + pozo + kPozoConstantes, constantes,
-                        8 * emisor.cuantas_constantes);
-            // A kept page still holds an earlier program past this one.
-            std::memset(destino + largo, 0xCC, paginas - largo);
-            if (ejecutables(memoria, paginas)) {
-                FuncionMaquina funcion = nullptr;
-                std::memcpy(&funcion, &memoria, sizeof memoria);
-                hecho = {funcion, memoria, paginas};
-            } else {
-                devuelve_paginas(memoria, paginas);
-            }
-        }
+        Emisor emisor{codigo, 0, arreglos, arreglos + 2 * cuantas + 2, 0, constantes, 0};
+        escribe_codigo(programa, emisor);
+        hecho = en_paginas(emisor);
     }
     delete[] codigo;
     delete[] arreglos;
