@@ -402,7 +402,9 @@ FUNCION_API int function_names_variable(funcion_nombres *names, const char *name
  * (used in its text or not), so one `values` array serves every text read
  * with one table. It is the length of `values` that each evaluation reads.
  * 0 for a null handle, a tree read without variables, and a caller's own
- * tree. x is never one of them.
+ * tree, which has no names: every evaluation of a caller's tree reads
+ * values[valor] for each of its 'v' nodes, and the caller sizes `values`
+ * (and the columns) to cover them. x is never one of them.
  */
 FUNCION_API size_t function_variables(const funcion_arbol *handle);
 
@@ -417,9 +419,10 @@ FUNCION_API const char *function_variable_name(const funcion_arbol *handle, size
  * (function_variables(handle) of them): bit for bit what function_calculate
  * gives of the same text with the values written as numbers. A tree without
  * variables ignores `values`, which may then be null. Where no values are
- * given, a variable reads as NaN: function_calculate and function_run give
- * that for a text that uses one, and so does a null `values` here. Faults
- * as for function_calculate.
+ * given (function_calculate, function_run, a null `values`), each variable
+ * reads as NaN, and the value is what the text gives with NaN there: NaN
+ * for most texts, but 1 for 1^a and 2 for max(a,2), as for those numbers.
+ * Faults as for function_calculate.
  */
 FUNCION_API double function_calculate_with(double x, const double *values,
                                            const funcion_arbol *handle);

@@ -330,15 +330,16 @@ void function_calculate_columns(const double *const *columns, const size_t *stri
         return;
     }
     // Few points, a tree the translation does not take, or no memory: the
-    // walk at each point, with the values gathered in a small array.
+    // walk at each point, with the values it reads gathered in an array.
+    const std::size_t leidos = valores_leidos(handle);
     double propios[16];
-    std::unique_ptr<double[]> muchos(cuantas > 16 ? new (std::nothrow) double[cuantas] : nullptr);
-    double *punto = cuantas > 16 ? muchos.get() : propios;
+    std::unique_ptr<double[]> muchos(leidos > 16 ? new (std::nothrow) double[leidos] : nullptr);
+    double *punto = leidos > 16 ? muchos.get() : propios;
     if (punto == nullptr) {
         termina();  // no memory: the way out of every internal fault
     }
     for (std::size_t j = 0; j < n; ++j) {
-        for (std::size_t i = 0; i < cuantas; ++i) {
+        for (std::size_t i = 0; i < leidos; ++i) {
             const std::size_t paso = strides != nullptr ? strides[1 + i] : 1;
             punto[i] = columns[1 + i][j * paso];
         }

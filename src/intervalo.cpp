@@ -455,7 +455,11 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
     // no value still leaves that one.
     if (vacio(a) || vacio(b)) {
         const bool uno = vacio(a) ? !vacio(b) && contiene(b, 0) : contiene(a, 1);
-        return uno ? crea(1.0, 1.0, FUNCION_TRV, false) : vacio_nan();
+        // NaN too, but where the other operand is exactly 0 (or 1) and never NaN.
+        const Intervalo &otro = vacio(a) ? b : a;
+        const double exacto = vacio(a) ? 0.0 : 1.0;
+        const bool solo_uno = !otro.puede_nan && otro.lo == exacto && otro.hi == exacto;
+        return uno ? crea(1.0, 1.0, FUNCION_TRV, !solo_uno) : vacio_nan();
     }
     constexpr int kUlps = 1;  // glibc's pow: 1 ulp
     const int entrada = menor(a.decoracion, b.decoracion);
@@ -715,6 +719,9 @@ Intervalo donde_de(const Intervalo &c, const Intervalo &a, const Intervalo &b) {
     }
     if (c.hi <= 0) {
         return con_c(b);
+    }
+    if (vacio(a) && vacio(b)) {
+        return vacio_nan();
     }
     if (vacio(a) || vacio(b)) {
         Intervalo r = con_c(vacio(a) ? b : a);

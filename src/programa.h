@@ -70,7 +70,7 @@ struct Programa {
 // How a translation takes the host's variables: each either varies from
 // point to point and is read at each (DE_VARIABLE), or has one value for
 // the whole translation and is folded in with the constants. A variable
-// numbered past `variables` reads as NaN, as one without a value does.
+// numbered past `variables` (a caller's own tree) varies wherever some do.
 struct Entradas {
     std::size_t variables = 0;
     bool todas_varian = false;        // every variable is read at each run

@@ -33,14 +33,24 @@ struct Medidas {
     const double *plenos;
 };
 
-// Whether a variable node's value changes from point to point.
+// Whether a variable node's value changes from point to point. A number
+// past the tree's variables (only a caller's own tree has one) is read as
+// given, like the others, wherever values are given.
 bool varia(const arbol *nodo, const Entradas &entradas) {
     if (!es_del_anfitrion(nodo)) {
         return true;  // x
     }
     const std::size_t i = numero_de_variable(nodo);
-    return i < entradas.variables &&
-           (entradas.todas_varian || (entradas.varia != nullptr && entradas.varia[i]));
+    if (i == kSinVariable) {
+        return false;  // no number at all: NaN, as the walk reads it
+    }
+    if (entradas.todas_varian) {
+        return true;
+    }
+    if (entradas.varia == nullptr) {
+        return false;
+    }
+    return i >= entradas.variables || entradas.varia[i];
 }
 
 // First walk: the nodes that evaluation visits, or -1 when one of them

@@ -224,8 +224,8 @@ void olvida_anexo(const arbol *raiz) {
 namespace {
 
 // A copy of the subtree with each host's variable the number of its value
-// (NaN past `cuantas`); null when memory runs out, with nothing left.
-arbol *copia_ligada(const arbol *nodo, const double *valores, std::size_t cuantas) {
+// (NaN without values); null when memory runs out, with nothing left.
+arbol *copia_ligada(const arbol *nodo, const double *valores) {
     if (nodo == nullptr) {
         return nullptr;
     }
@@ -239,10 +239,10 @@ arbol *copia_ligada(const arbol *nodo, const double *valores, std::size_t cuanta
         const std::size_t i = numero_de_variable(nodo);
         copia->tipo = NUMERO;
         copia->variable = 0;
-        copia->valor = i < cuantas ? valores[i] : NAN;
+        copia->valor = i != kSinVariable && valores != nullptr ? valores[i] : NAN;
     }
-    copia->izquierdo = copia_ligada(nodo->izquierdo, valores, cuantas);
-    copia->derecho = copia_ligada(nodo->derecho, valores, cuantas);
+    copia->izquierdo = copia_ligada(nodo->izquierdo, valores);
+    copia->derecho = copia_ligada(nodo->derecho, valores);
     if ((nodo->izquierdo != nullptr && copia->izquierdo == nullptr) ||
         (nodo->derecho != nullptr && copia->derecho == nullptr)) {
         function_destroy(copia);
@@ -252,6 +252,33 @@ arbol *copia_ligada(const arbol *nodo, const double *valores, std::size_t cuanta
 }
 
 }  // namespace
+
+std::size_t valores_leidos(const arbol *raiz) {
+    std::size_t tope = 0;
+    if (const PtrAnexo anexo = anexo_de(raiz)) {
+        tope = anexo->nombres.size();
+    }
+    std::vector<const arbol *> pendientes;
+    try {
+        pendientes.push_back(raiz);
+        while (!pendientes.empty()) {
+            const arbol *nodo = pendientes.back();
+            pendientes.pop_back();
+            if (nodo == nullptr) {
+                continue;
+            }
+            if (es_del_anfitrion(nodo) && numero_de_variable(nodo) != kSinVariable &&
+                numero_de_variable(nodo) + 1 > tope) {
+                tope = numero_de_variable(nodo) + 1;
+            }
+            pendientes.push_back(nodo->izquierdo);
+            pendientes.push_back(nodo->derecho);
+        }
+    } catch (const std::bad_alloc &) {
+        termina();  // no memory: the way out of every internal fault
+    }
+    return tope;
+}
 
 }  // namespace funcion_interno
 
@@ -278,7 +305,7 @@ arbol *function_bind(const arbol *handle, const double *values, int *error) {
     }
     arbol *ligado = nullptr;
     if (motivo == FUNCION_OK) {
-        ligado = copia_ligada(handle, values, cuantas);
+        ligado = copia_ligada(handle, values);
         motivo = ligado != nullptr ? FUNCION_OK : FUNCION_NO_MEMORY;
     }
     if (error != nullptr) {

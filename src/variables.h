@@ -43,6 +43,10 @@ bool registra_anexo(const arbol *raiz, PtrAnexo anexo);
 // The tree's annex, or null for a tree without one.
 PtrAnexo anexo_de(const arbol *raiz);
 
+// How many values an evaluation of the tree reads: its variables, or past
+// them the greatest number a caller's own node holds, plus one.
+std::size_t valores_leidos(const arbol *raiz);
+
 // Forgets the tree, before its root is released.
 void olvida_anexo(const arbol *raiz);
 

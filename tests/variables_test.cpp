@@ -7,14 +7,17 @@
 // derivative by a variable, the text of a tree, the faults and the comma.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "funcion.h"
+#include "profundos.h"
 #include "valores.h"
 
 namespace {
@@ -453,6 +456,145 @@ TEST(Varias, IntervalsHoldTheValuesAndDerivativesMatch) {
         function_destroy(derivada);
         function_destroy(arbol);
     }
+}
+
+// Random texts with routines of several arguments, empty subexpressions
+// (sqrt(-1), acos(3)) and NaN among them, over random intervals: the
+// enclosure holds every value computed at sampled points that is not NaN.
+TEST(Varias, EnclosuresHoldTheValuesOfRandomTexts) {
+    Tabla tabla(0);
+    std::mt19937_64 azar(41);
+    const char *hojas[] = {"x", "sqrt(-1)", "acos(3)", "2", "0.5", "(0/0)", "1e308", "(-0)"};
+    const char *varias[] = {"min", "max", "atan2", "hypot", "fmod"};
+    std::uniform_int_distribution<int> dado(0, 99);
+    std::function<std::string(int)> texto = [&](int profundidad) -> std::string {
+        const int d = profundidad > 3 ? 0 : dado(azar);
+        if (d < 35) {
+            return hojas[dado(azar) % 8];
+        }
+        if (d < 55) {
+            return std::string(varias[dado(azar) % 5]) + "(" + texto(profundidad + 1) + "," +
+                   texto(profundidad + 1) + ")";
+        }
+        if (d < 65) {
+            return "where(" + texto(profundidad + 1) + "," + texto(profundidad + 1) + "," +
+                   texto(profundidad + 1) + ")";
+        }
+        const char op = "+-*/^"[dado(azar) % 5];
+        return "(" + texto(profundidad + 1) + op + texto(profundidad + 1) + ")";
+    };
+    std::uniform_real_distribution<double> extremo(-4.0, 4.0);
+    int fuera = 0;
+    for (int k = 0; k < 400; ++k) {
+        const std::string t = texto(0);
+        funcion_arbol *arbol = lee(t, tabla.nombres);
+        double lo = extremo(azar);
+        double hi = extremo(azar);
+        if (lo > hi) {
+            std::swap(lo, hi);
+        }
+        funcion_interval r{};
+        ASSERT_EQ(function_calculate_interval(lo, hi, arbol, &r), FUNCION_OK) << t;
+        for (int i = 0; i <= 64; ++i) {
+            const double x = std::min(hi, lo + (hi - lo) * i / 64);
+            const double v = function_calculate(x, arbol);
+            if (!std::isnan(v) && !(r.lo <= v && v <= r.hi)) {
+                ++fuera;
+                ADD_FAILURE() << t << " at " << x << ": " << v << " outside [" << r.lo << ", "
+                              << r.hi << "]";
+                break;
+            }
+        }
+        function_destroy(arbol);
+    }
+    EXPECT_EQ(fuera, 0);
+}
+
+// An argument defined nowhere is NaN at every point: fmin and fmax then
+// give the other, pow gives 1 only where the other operand is 0 (or 1),
+// and where with both branches empty is empty.
+TEST(Varias, EmptyArgumentsLeaveTheOthersValues) {
+    Tabla tabla(0);
+    struct Caso {
+        const char *texto;
+        double lo, hi, x;
+    };
+    const Caso casos[] = {
+        {"min(sqrt(-1)^x,5)", 0, 1, 0.5},
+        {"max(acos(3)^x,x)", -1, 1, 0.5},
+        {"min(3,where(x,sqrt(-1),sqrt(-1)))", -1, 1, 1},
+        {"max(0.5^where(x,sqrt(-1),sqrt(-1)),2)", -1, 1, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        funcion_arbol *arbol = lee(c.texto, tabla.nombres);
+        funcion_interval r{};
+        ASSERT_EQ(function_calculate_interval(c.lo, c.hi, arbol, &r), FUNCION_OK);
+        const double v = function_calculate(c.x, arbol);
+        ASSERT_FALSE(std::isnan(v));
+        EXPECT_TRUE(r.lo <= v && v <= r.hi) << v << " outside [" << r.lo << ", " << r.hi << "]";
+        function_destroy(arbol);
+    }
+}
+
+// A caller's own tree with a host's variable node (no names, so
+// function_variables is 0) reads values at the node's number in every form.
+TEST(Variables, ACallersOwnVariableNodeReadsItsValueEverywhere) {
+    funcion_arbol *raiz = function_create("x+2");
+    funcion_arbol *derecho = raiz->derecho;  // the 2
+    derecho->tipo = FUNCION_NODO_VARIABLE;
+    derecho->variable = 'v';
+    derecho->valor = 1;
+    const double valores[] = {7.0, 0.25};
+    EXPECT_EQ(function_variables(raiz), 0u);
+    EXPECT_EQ(function_calculate_with(1.0, valores, raiz), 1.25);
+    funcion_programa *programa = function_compile(raiz);
+    EXPECT_EQ(function_run_with(1.0, valores, programa), 1.25);
+    const double xs[] = {1.0, 2.0, 3.0, 4.0, 5.0};
+    const double *columnas[] = {xs, &valores[0], &valores[1]};
+    const std::size_t pasos[] = {1, 0, 0};
+    for (const std::size_t n : {std::size_t{2}, std::size_t{5}}) {
+        double ys[5] = {};
+        function_calculate_columns(columnas, pasos, ys, n, raiz);
+        EXPECT_EQ(ys[1], 2.25) << n;
+    }
+    funcion_arbol *ligado = function_bind(raiz, valores, nullptr);
+    EXPECT_EQ(function_calculate(1.0, ligado), 1.25);
+    function_destroy(ligado);
+    function_release(programa);
+    function_destroy(raiz);
+}
+
+// The longest chain of calls of several arguments, read, checked, walked,
+// translated and run on the small stack of an ordinary worker thread.
+TEST(Varias, DeepestCallsOnASmallStack) {
+    struct Hilo {
+        std::string texto;
+        const funcion_nombres *nombres;
+        int distintos = 0;
+    };
+    Tabla tabla(0);
+    Hilo hilo{"", tabla.nombres};
+    while (hilo.texto.size() + 10 <= FUNCION_MAX_TEXTO) {
+        hilo.texto = "min(" + hilo.texto + (hilo.texto.empty() ? "x" : "") + ",1)";
+    }
+    ASSERT_TRUE(en_pila_pequena(
+        [](void *argumento) -> void * {
+            auto *h = static_cast<Hilo *>(argumento);
+            funcion_arbol *arbol =
+                function_parse_with(h->texto.data(), h->texto.size(), h->nombres, nullptr);
+            funcion_programa *programa = function_compile(arbol);
+            std::vector<double> xs(300, 0.5);
+            std::vector<double> ys(300);
+            function_calculate_many(xs.data(), ys.data(), xs.size(), arbol);
+            h->distintos += programa != nullptr && function_run(0.5, programa) == 0.5 ? 0 : 1;
+            h->distintos += function_calculate(0.5, arbol) == 0.5 && ys[299] == 0.5 ? 0 : 1;
+            function_release(programa);
+            function_destroy(arbol);
+            return nullptr;
+        },
+        &hilo));
+    EXPECT_EQ(hilo.distintos, 0);
 }
 
 }  // namespace
