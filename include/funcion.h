@@ -451,10 +451,15 @@ typedef struct funcion_root {
  * intervals written to `roots`, which are disjoint and increasing. An
  * interval with `unique` 1 is proven to hold exactly one zero (by interval
  * Newton with the derivative's enclosure, or a change of sign where the
- * function is monotone) and is at most 4 ulps wide; with `unique` 0 it
- * holds what a bounded amount of work did not resolve: a multiple root, a
- * cluster, endless oscillation, a place where the function may be
- * undefined. A pole is not a zero. `*count` is the number of intervals
+ * function is monotone), as narrow as the error bounds of the function's
+ * values allow and at most 2^-40 * max(1, |zero|) wide; with `unique` 0 it
+ * holds what a bounded amount of work did not resolve: a multiple root or
+ * a cluster (one interval for each), endless oscillation, a place where the
+ * function may be undefined. A pole is not a zero. The work: pieces of
+ * [lo, hi] looked at, the widest first, 800 of them and 64 more for each
+ * zero proven or known to lie in a piece still to look at (its ends have
+ * opposite signs), at most 65536; what is left then comes back unresolved,
+ * each piece as narrow as the search had made it. `*count` is the number of intervals
  * found, which may exceed `capacity`: only the first `capacity` are written
  * (`roots` may be null when `capacity` is 0). Returns FUNCION_OK,
  * FUNCION_FAULTY (a null handle or a faulty tree), FUNCION_TOO_DEEP or

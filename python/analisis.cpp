@@ -135,6 +135,16 @@ PyObject *metodo_roots(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     for (const funcion_root &raiz : raices) {
         unicas += raiz.unique != 0 ? 1 : 0;
     }
+    // What the search left unresolved may hold zeros the array leaves out:
+    // said, never dropped in silence (a warning made an error raises it).
+    if (unicas < cuantas &&
+        PyErr_WarnFormat(PyExc_RuntimeWarning, 1,
+                         "roots: %zu stretch(es) left unresolved (a multiple root, a cluster, "
+                         "oscillation or a place where f may be undefined); "
+                         "roots(lo, hi, all=True) shows them",
+                         cuantas - unicas) < 0) {
+        return nullptr;
+    }
     PyObject *forma = Py_BuildValue("(n)", static_cast<Py_ssize_t>(unicas));
     double *medios = nullptr;
     PyObject *arreglo = forma != nullptr ? arreglo_nuevo(forma, 'C', medios) : nullptr;

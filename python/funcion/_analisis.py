@@ -17,8 +17,9 @@ class Decoration(enum.IntEnum):
 class Root(NamedTuple):
     """An interval of Funcion.roots(..., all=True): lo <= hi.
 
-    unique: True when it is proven to hold exactly one zero (and is at most
-    4 ulps wide); False where a bounded amount of work did not resolve it.
+    unique: True when it is proven to hold exactly one zero (and is as
+    narrow as the error bounds allow, at most 2**-40 * max(1, |zero|) wide);
+    False where a bounded amount of work did not resolve it.
     """
 
     lo: float
