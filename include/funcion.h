@@ -471,6 +471,36 @@ typedef struct funcion_root {
 FUNCION_API int function_roots(double lo, double hi, const funcion_arbol *handle,
                                funcion_root *roots, size_t capacity, size_t *count);
 
+/* One side of function_extrema: a value's enclosure and where it is taken. */
+typedef struct funcion_extremum {
+    double lo, hi, x;
+} funcion_extremum;
+
+/*
+ * The least and greatest values of the tree over [lo, hi], proven, in *min and *max.
+ *
+ * [min->lo, min->hi] holds the infimum of the real function over the real
+ * points of [lo, hi] where it is defined, and also the least value that
+ * function_calculate takes at the doubles of [lo, hi] (NaN aside); the same
+ * for *max with the supremum and the greatest value. min->x (max->x) is a
+ * double of [lo, hi] where function_calculate is not NaN and lies in
+ * [min->lo, min->hi] ([max->lo, max->hi]). Width: hi - lo <= tolerance *
+ * max(1, |value|) wherever f is bounded and the work allows: branch and
+ * bound over [lo, hi] with the mean value form and f's monotone stretches,
+ * at most 2000 parts split for each side (a pole, a place where f may be
+ * undefined with a finite limit, or noise wider than the tolerance, leave
+ * a wider interval). An unbounded side is infinite there: 1/x on [-1, 1]
+ * gives min->lo = -inf and max->hi = +inf. Where f is defined nowhere in
+ * [lo, hi] (or no value was found within the work), the six numbers are
+ * NaN. Returns FUNCION_OK, FUNCION_FAULTY (a null handle or a faulty tree),
+ * FUNCION_TOO_DEEP, or FUNCION_BAD_INTERVAL (lo > hi, a NaN end, a NaN or
+ * negative tolerance, a null `min` or `max`: then nothing is written).
+ * Allocates while it runs and keeps nothing (but each routine's derivative,
+ * read once for the process); any number of threads may call it at once.
+ */
+FUNCION_API int function_extrema(double lo, double hi, const funcion_arbol *handle,
+                                 double tolerance, funcion_extremum *min, funcion_extremum *max);
+
 #ifdef __cplusplus
 }
 #endif

@@ -411,6 +411,15 @@ PyMethodDef funcion_metodos[] = {
                "may be undefined). Every zero lies in one of the intervals; without\n"
                "all=True a RuntimeWarning says how many were left unresolved. ValueError\n"
                "for lo > hi or a NaN end.")},
+    {"extrema", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_extrema)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("extrema(lo, hi, tolerance=1e-12)\n--\n\n"
+               "(least, greatest), each a funcion.Extremum(lo, hi, x): [lo, hi] holds the\n"
+               "least (greatest) value of f over [lo, hi], the real function's and the\n"
+               "computed one's, within tolerance * max(1, |value|) where f is bounded;\n"
+               "an unbounded side is infinite; x is a point whose value f(x) lies in\n"
+               "[lo, hi]; all NaN where f is defined nowhere. Searched with the GIL\n"
+               "released. ValueError for lo > hi, a NaN end or a negative tolerance.")},
     {"__copy__", funcion_copy, METH_NOARGS, PyDoc_STR("The Funcion itself: it is immutable.")},
     {"__deepcopy__", funcion_copy, METH_O, PyDoc_STR("The Funcion itself: it is immutable.")},
     {nullptr, nullptr, 0, nullptr},

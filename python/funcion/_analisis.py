@@ -1,4 +1,4 @@
-"""What Funcion.interval and Funcion.roots give besides numbers."""
+"""What Funcion.interval, Funcion.roots and Funcion.extrema give besides numbers."""
 import enum
 from typing import NamedTuple
 
@@ -12,6 +12,17 @@ class Decoration(enum.IntEnum):
     DEF = 2    # defined at every point
     DAC = 3    # defined and continuous at every point
     COM = 4    # defined and continuous, and the enclosure's ends finite
+
+
+class Extremum(NamedTuple):
+    """One side of Funcion.extrema: [lo, hi] holds the least (or greatest)
+    value of f over the interval, the real function's and the computed
+    one's, and x is a point of the interval whose value f(x) lies in
+    [lo, hi]. All three are NaN where f is defined nowhere."""
+
+    lo: float
+    hi: float
+    x: float
 
 
 class Root(NamedTuple):

@@ -116,6 +116,33 @@ def test_roots_warns_of_what_it_left_unresolved():
             funcion.compile("x^2").roots(-1, 1)
 
 
+@pytest.mark.parametrize("texto, lo, hi, menor, mayor", [
+    ("x^3-3*x", -1, 2, -2, 2),
+    ("x-x", -10, 10, 0, 0),
+    ("1/x", -1, 1, -math.inf, math.inf),
+], ids=repr)
+def test_extrema_hold_the_least_and_greatest_values(texto, lo, hi, menor, mayor):
+    f = funcion.compile(texto)
+    a, b = f.extrema(lo, hi)
+    assert type(a) is funcion.Extremum and type(b) is funcion.Extremum
+    for lado, valor in ((a, menor), (b, mayor)):
+        assert lado.lo <= valor <= lado.hi
+        assert lo <= lado.x <= hi and lado.lo <= f(lado.x) <= lado.hi
+        if math.isfinite(valor):
+            assert lado.hi - lado.lo <= 1e-12 * max(1, abs(valor))
+    assert f.extrema(lo, hi, tolerance=0.5)[0].hi - menor <= 0.5 * max(1, abs(menor))
+
+
+def test_extrema_where_f_is_defined_nowhere_and_refused():
+    a, b = funcion.compile("sqrt(x)").extrema(-2, -1)
+    assert all(math.isnan(v) for v in (*a, *b))
+    f = funcion.compile("x")
+    with pytest.raises(ValueError):
+        f.extrema(1, 0)
+    with pytest.raises(ValueError):
+        f.extrema(0, 1, tolerance=-1)
+
+
 def test_the_text_of_the_tree():
     for texto, arbol in [("SIN(x)", "sin(x)"), ("2*(x)", "2*x"), ("0.50+x", "0.5+x")]:
         f = funcion.compile(texto)
