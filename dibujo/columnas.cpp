@@ -42,46 +42,26 @@ struct Busqueda {
     double tolerancia;
 };
 
-// Rounds a sum or product outward by one step: the exact value lies within it.
-double baja(double v) { return std::nextafter(v, -std::numeric_limits<double>::infinity()); }
-double sube(double v) { return std::nextafter(v, std::numeric_limits<double>::infinity()); }
-
-// f's enclosure e over [lo, hi] narrowed by the mean value form: the real
-// f lies in f(c) + f'([lo, hi]) * ([lo, hi] - c) for the middle c, which
-// loses no dependency between the terms (x-x, sin(x)^2+cos(x)^2) and
-// narrows with the square of the width. The C library's values stray from
-// the real ones by their rounding, about as wide as f's enclosure at a
-// single point: the form is widened by that of c on each side. Only where
-// f is continuous and its derivative defined and bounded there, and not
-// on a logarithmic axis; elsewhere e as it is.
-Encierro centrado(const Muestreo &m, double lo, double hi, Encierro e) {
-    if (m.df == nullptr || m.log_y || e.decoracion < FUNCION_DAC || !(lo < hi) || !finito(e.lo) ||
-        !finito(e.hi)) {
-        return e;
+// f's enclosure over [lo, hi] by the module's tighter form (the mean value
+// form and f's monotone stretches, function_calculate_interval_tight): the
+// natural one's promises, but without the loss of the dependency between
+// terms (x-x, sin(x)^2+cos(x)^2), and narrowing with the square of the
+// width where f is smooth. The natural one where f has no derivative or
+// on a logarithmic axis.
+Encierro encierra_ajustado(const Muestreo &m, double lo, double hi) {
+    if (m.df == nullptr || m.log_y) {
+        return encierra(m, lo, hi);
     }
-    const double c = lo + (hi - lo) / 2;
-    funcion_interval fc{};
-    funcion_interval d{};
-    m.curva.encierros += 2;
-    if (function_calculate_interval(c, c, m.f, &fc) != FUNCION_OK || !finito(fc.lo) ||
-        !finito(fc.hi) || function_calculate_interval(lo, hi, m.df, &d) != FUNCION_OK ||
-        d.decoration < FUNCION_DEF || !finito(d.lo) || !finito(d.hi)) {
-        return e;
+    ++m.curva.encierros;
+    funcion_interval r{};
+    if (function_calculate_interval_tight(lo, hi, m.f, m.df, &r) != FUNCION_OK) {
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        return {-kInf, kInf, FUNCION_TRV};
     }
-    const double izquierda = baja(lo - c);  // <= 0
-    const double derecha = sube(hi - c);    // >= 0
-    const double productos[4] = {d.lo * izquierda, d.lo * derecha, d.hi * izquierda,
-                                 d.hi * derecha};
-    const double menor = *std::min_element(productos, productos + 4);
-    const double mayor = *std::max_element(productos, productos + 4);
-    const double ruido = fc.hi - fc.lo;
-    const double t_lo = baja(baja(baja(fc.lo + baja(menor)) - ruido));
-    const double t_hi = sube(sube(sube(fc.hi + sube(mayor)) + ruido));
-    if (finito(t_lo) && finito(t_hi)) {
-        e.lo = std::max(e.lo, t_lo);
-        e.hi = std::min(e.hi, t_hi);
+    if (r.decoration == FUNCION_EMPTY) {
+        return {0, 0, FUNCION_EMPTY};
     }
-    return e;
+    return {r.lo, r.hi, r.decoration};
 }
 
 // The search of one column, from c0 to c1 with f's enclosure e there, for
@@ -160,8 +140,8 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
             break;
         }
         toma(medio);
-        anade(p.lo, medio, centrado(m, p.lo, medio, encierra(m, p.lo, medio)));
-        anade(medio, p.hi, centrado(m, medio, p.hi, encierra(m, medio, p.hi)));
+        anade(p.lo, medio, encierra_ajustado(m, p.lo, medio));
+        anade(medio, p.hi, encierra_ajustado(m, medio, p.hi));
     }
     bool resuelta = true;
     partes.insert(partes.end(), sin_dividir.begin(), sin_dividir.end());
@@ -265,8 +245,10 @@ std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &column
         double bajo = 0;
         double alto = 0;
         cubierto(puntos, estados, c0, c1, i, bajo, alto);
-        if (!para_ventana) {
-            e = centrado(m, c0, c1, e);
+        if (!para_ventana && e.decoracion >= FUNCION_DAC) {
+            const signed char monotonia = e.monotonia;
+            e = encierra_ajustado(m, c0, c1);
+            e.monotonia = monotonia;
         }
         const bool arriba = std::min(e.hi, v.h1) > std::min(alto, v.h1) + tolerancia;
         const bool abajo = std::max(e.lo, v.h0) < std::max(bajo, v.h0) - tolerancia;

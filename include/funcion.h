@@ -407,6 +407,27 @@ FUNCION_API int function_calculate_interval(double lo, double hi, const funcion_
                                             funcion_interval *out);
 
 /*
+ * function_calculate_interval made tighter by the derivative: same promises, narrower where f is smooth.
+ *
+ * `derivative` is the tree that function_derivative gave for `handle` (null:
+ * the enclosure of function_calculate_interval itself); another tree voids
+ * the containment. The natural enclosure is cut by the mean value form
+ * f(c) + f'([lo, hi]) * ([lo, hi] - c) and, where the derivative keeps its
+ * sign, by f's values at the ends, each widened by a bound on the rounding
+ * of function_calculate's values, so that containment and the decoration
+ * are those of function_calculate_interval: x-x on [0, 1] gives a few ulps
+ * around 0, where the natural enclosure gives [-1, 1]. It costs a few walks
+ * of the tree and one of the derivative; it reads each routine's
+ * derivative once for the process, and allocates nothing after. Returns as
+ * function_calculate_interval does; FUNCION_FAULTY for a faulty
+ * `derivative` too.
+ */
+FUNCION_API int function_calculate_interval_tight(double lo, double hi,
+                                                  const funcion_arbol *handle,
+                                                  const funcion_arbol *derivative,
+                                                  funcion_interval *out);
+
+/*
  * Builds the tree of the derivative of the tree, symbolically, in the
  * language's own nodes; the caller releases it with function_destroy.
  * It is sound under the check, and every entry point takes it. Where the

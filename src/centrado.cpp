@@ -257,3 +257,20 @@ Intervalo arbol_centrado(const arbol *f, const arbol *df, double lo, double hi) 
 }
 
 }  // namespace funcion_interno
+
+extern "C" int function_calculate_interval_tight(double lo, double hi, const arbol *handle,
+                                                 const arbol *derivative, funcion_interval *out) {
+    using namespace funcion_interno;
+    const int estado = arbol_estado(handle);
+    if (estado != FUNCION_OK) {
+        return estado;
+    }
+    if (derivative != nullptr && arbol_estado(derivative) != FUNCION_OK) {
+        return FUNCION_FAULTY;
+    }
+    if (out == nullptr || std::isnan(lo) || std::isnan(hi) || lo > hi) {
+        return FUNCION_BAD_INTERVAL;
+    }
+    *out = intervalo_publico(arbol_centrado(handle, derivative, lo, hi));
+    return FUNCION_OK;
+}

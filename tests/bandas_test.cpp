@@ -28,8 +28,14 @@ int bandas(const std::string &f) {
 }
 
 TEST(Bandas, NoneWhereTheFunctionIsSmooth) {
-    // Before the mean value form: 716, 629 and 196 bands.
-    for (const char *f : {"x-x", "sin(x)^2+cos(x)^2", "abs(x)/x", "(x+1)^2-x^2-2*x"}) {
+    // The first 20 odd terms of a square wave's series.
+    std::string serie = "sin(x)/1";
+    for (int k = 3; k <= 39; k += 2) {
+        serie += "+sin(" + std::to_string(k) + "*x)/" + std::to_string(k);
+    }
+    // Before the tighter enclosures: 716, 629, 196 and 676 bands.
+    for (const std::string &f : {std::string("x-x"), std::string("sin(x)^2+cos(x)^2"),
+                                 std::string("abs(x)/x"), serie, std::string("(x+1)^2-x^2-2*x")}) {
         SCOPED_TRACE(f);
         EXPECT_EQ(bandas(f), 0);
     }
