@@ -508,7 +508,7 @@ typedef struct funcion_extremum {
  * [min->lo, min->hi] ([max->lo, max->hi]). Width: hi - lo <= tolerance *
  * max(1, |value|) wherever f is bounded and the work allows: branch and
  * bound over [lo, hi] with the mean value form and f's monotone stretches,
- * at most 2000 parts split for each side (a pole, a place where f may be
+ * at most 400 parts split for each side (a pole, a place where f may be
  * undefined with a finite limit, or noise wider than the tolerance, leave
  * a wider interval). An unbounded side is infinite there: 1/x on [-1, 1]
  * gives min->lo = -inf and max->hi = +inf. Where f is defined nowhere in

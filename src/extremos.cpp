@@ -16,7 +16,7 @@ namespace funcion_interno {
 namespace {
 
 // The parts split for each side, at most.
-constexpr int kPartes = 2000;
+constexpr int kPartes = 400;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 // A part narrower than this, relative to its magnitude, whose enclosure is
