@@ -224,10 +224,9 @@ Intervalo arbol_centrado(const arbol *f, const arbol *df, double lo, double hi) 
         !std::isfinite(lo) || !std::isfinite(hi)) {
         return natural;
     }
-    const double ruido = ruidoso(f, x, 0).ruido;
     const Intervalo d = arbol_intervalo(df, x);
-    if (!std::isfinite(ruido) || d.decoracion < FUNCION_DEF || std::isnan(d.lo) ||
-        !std::isfinite(d.lo) || !std::isfinite(d.hi)) {
+    if (d.decoracion < FUNCION_DEF || std::isnan(d.lo) || !std::isfinite(d.lo) ||
+        !std::isfinite(d.hi)) {
         return natural;
     }
     // The real function: from its value at the middle by the slope's
@@ -247,10 +246,15 @@ Intervalo arbol_centrado(const arbol *f, const arbol *df, double lo, double hi) 
             real = corta(real, bajo.lo, alto.hi);
         }
     }
-    if (std::isnan(real.lo) || std::isnan(real.hi)) {
-        return natural;
+    if (std::isnan(real.lo) || std::isnan(real.hi) ||
+        (real.lo <= natural.lo && real.hi >= natural.hi)) {
+        return natural;  // no narrower: the noise need not be bounded
     }
     // The C values: within the noise of the real ones.
+    const double ruido = ruidoso(f, x, 0).ruido;
+    if (!std::isfinite(ruido)) {
+        return natural;
+    }
     const double c_lo = cotas::abajo(cotas::suma_r(real.lo, -ruido));
     const double c_hi = cotas::arriba(cotas::suma_r(real.hi, ruido));
     return corta(natural, c_lo, c_hi);
