@@ -407,7 +407,7 @@ FUNCION_API int function_calculate_interval(double lo, double hi, const funcion_
                                             funcion_interval *out);
 
 /*
- * function_calculate_interval made tighter by the derivative: same promises, narrower where f is smooth.
+ * function_calculate_interval narrowed by the derivative: its promises, tighter where f is smooth.
  *
  * `derivative` is the tree that function_derivative gave for `handle` (null:
  * the enclosure of function_calculate_interval itself); another tree voids
@@ -422,8 +422,7 @@ FUNCION_API int function_calculate_interval(double lo, double hi, const funcion_
  * function_calculate_interval does; FUNCION_FAULTY for a faulty
  * `derivative` too.
  */
-FUNCION_API int function_calculate_interval_tight(double lo, double hi,
-                                                  const funcion_arbol *handle,
+FUNCION_API int function_calculate_interval_tight(double lo, double hi, const funcion_arbol *handle,
                                                   const funcion_arbol *derivative,
                                                   funcion_interval *out);
 

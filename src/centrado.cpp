@@ -17,7 +17,7 @@ namespace funcion_interno {
 
 namespace {
 
-using cotas::inf;
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // ------------------------------------------------- the routines' slopes
 
@@ -61,7 +61,10 @@ struct Ruidoso {
 
 double mayor_abs(const Intervalo &a) {
     const double m = std::fabs(a.lo) > std::fabs(a.hi) ? std::fabs(a.lo) : std::fabs(a.hi);
-    return std::isnan(m) ? inf : m;
+    if (std::isnan(m)) {
+        return kInf;
+    }
+    return m;
 }
 
 double menor_abs(const Intervalo &a) {
@@ -83,7 +86,7 @@ Ruidoso ruidoso(const arbol *nodo, const Intervalo &x, int profundidad);
 // f(u) for a routine of the table: its own error, and its slope over u's
 // enclosure times u's noise.
 Ruidoso ruido_rutina(const FilaRutina *fila, const Ruidoso &a) {
-    Ruidoso r{aplica_rutina(fila, a.v), inf};
+    Ruidoso r{aplica_rutina(fila, a.v), kInf};
     if (fila == nullptr || !std::isfinite(a.ruido)) {
         return r;
     }
@@ -94,7 +97,7 @@ Ruidoso ruido_rutina(const FilaRutina *fila, const Ruidoso &a) {
     }
     if (fila->piezas == ESCALON) {
         // A step moves by a whole unit: only where none lies in u's reach.
-        r.ruido = r.v.lo == r.v.hi ? 0.0 : inf;
+        r.ruido = r.v.lo == r.v.hi ? 0.0 : kInf;
         return r;
     }
     const arbol *derivada = derivada_de(fila);
@@ -112,7 +115,7 @@ Ruidoso ruido_rutina(const FilaRutina *fila, const Ruidoso &a) {
 // u^v: a constant exponent c is a routine of u with slope c*u^(c-1); any
 // other has noise only where neither operand has any.
 Ruidoso ruido_potencia(const Ruidoso &a, const Ruidoso &b) {
-    Ruidoso r{potencia(a.v, b.v), inf};
+    Ruidoso r{potencia(a.v, b.v), kInf};
     const double propio = redondeo(mayor_abs(r.v), 1);
     if (!std::isfinite(a.ruido) || !std::isfinite(b.ruido) || b.ruido != 0) {
         return r;
@@ -139,7 +142,7 @@ Ruidoso ruido_potencia(const Ruidoso &a, const Ruidoso &b) {
 
 Ruidoso ruidoso(const arbol *nodo, const Intervalo &x, int profundidad) {
     if (profundidad > kProfundidadMaxima) {
-        return {arbol_intervalo(nodo, x), inf};
+        return {arbol_intervalo(nodo, x), kInf};
     }
     switch (forma_de(nodo)) {
         case FORMA_NUMERO:
@@ -153,7 +156,7 @@ Ruidoso ruidoso(const arbol *nodo, const Intervalo &x, int profundidad) {
         case FORMA_BINARIA: {
             const Ruidoso l = ruidoso(nodo->izquierdo, x, profundidad + 1);
             const Ruidoso d = ruidoso(nodo->derecho, x, profundidad + 1);
-            Ruidoso r{{}, inf};
+            Ruidoso r{{}, kInf};
             switch (nodo->operador) {
                 case SUMA:
                 case RESTA:
@@ -186,7 +189,7 @@ Ruidoso ruidoso(const arbol *nodo, const Intervalo &x, int profundidad) {
                     break;
             }
             if (std::isnan(r.ruido)) {
-                r.ruido = inf;
+                r.ruido = kInf;
             }
             return r;
         }
@@ -196,7 +199,7 @@ Ruidoso ruidoso(const arbol *nodo, const Intervalo &x, int profundidad) {
         case FORMA_INVALIDA:
             break;
     }
-    return {arbol_intervalo(nodo, x), inf};
+    return {arbol_intervalo(nodo, x), kInf};
 }
 
 // The hull of an enclosure cut to [lo, hi]; the enclosure itself where the

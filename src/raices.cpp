@@ -292,7 +292,7 @@ void anota(Hallazgos &h, double lo, double hi, int unica) {
 bool mas_estrecha(const Pieza &a, const Pieza &b) { return ancho(a) < ancho(b); }
 bool cambia(const Pieza &p) { return p.signo_lo * p.signo_hi < 0; }
 
-void empuja(Hallazgos &h, Pieza p) {
+void empuja(Hallazgos &h, const Pieza &p) {
     if (!h.pendientes.pon(p)) {
         h.lleno = true;
         return;
