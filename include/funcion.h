@@ -419,8 +419,8 @@ FUNCION_API int function_calculate_interval(double lo, double hi, const funcion_
  * around 0, where the natural enclosure gives [-1, 1]. It costs a few walks
  * of the tree and one of the derivative; it reads each routine's
  * derivative once for the process, and allocates nothing after. Returns as
- * function_calculate_interval does; FUNCION_FAULTY for a faulty
- * `derivative` too.
+ * function_calculate_interval does, and FUNCION_FAULTY or FUNCION_TOO_DEEP
+ * for a faulty or too deep `derivative` too.
  */
 FUNCION_API int function_calculate_interval_tight(double lo, double hi, const funcion_arbol *handle,
                                                   const funcion_arbol *derivative,

@@ -272,8 +272,9 @@ extern "C" int function_calculate_interval_tight(double lo, double hi, const arb
     if (estado != FUNCION_OK) {
         return estado;
     }
-    if (derivative != nullptr && arbol_estado(derivative) != FUNCION_OK) {
-        return FUNCION_FAULTY;
+    const int estado_derivada = derivative != nullptr ? arbol_estado(derivative) : FUNCION_OK;
+    if (estado_derivada != FUNCION_OK) {
+        return estado_derivada;
     }
     if (out == nullptr || std::isnan(lo) || std::isnan(hi) || lo > hi) {
         return FUNCION_BAD_INTERVAL;
