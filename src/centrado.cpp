@@ -220,9 +220,10 @@ Intervalo corta(Intervalo a, double lo, double hi) {
 
 }  // namespace
 
-Intervalo arbol_centrado(const arbol *f, const arbol *df, double lo, double hi) {
+Intervalo arbol_centrado(const arbol *f, const arbol *df, double lo, double hi,
+                         const Intervalo *dado) {
     const Intervalo x = intervalo_x(lo, hi);
-    const Intervalo natural = arbol_intervalo(f, x);
+    const Intervalo natural = dado != nullptr ? *dado : arbol_intervalo(f, x);
     if (df == nullptr || lo == hi || natural.decoracion < FUNCION_DAC || std::isnan(natural.lo) ||
         !std::isfinite(lo) || !std::isfinite(hi)) {
         return natural;

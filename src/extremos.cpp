@@ -58,9 +58,16 @@ double medio(double lo, double hi) {
     return lo < m && m < hi ? m : kNan;
 }
 
-// signo * f's enclosure over [lo, hi].
+// signo * f's enclosure over [lo, hi]: the natural one where it already
+// stays above the values found (the part is then dropped), the tighter one
+// otherwise.
 Intervalo encierro(const Busqueda &b, double lo, double hi) {
-    const Intervalo e = arbol_centrado(b.f, b.df, lo, hi);
+    const Intervalo natural = arbol_intervalo(b.f, intervalo_x(lo, hi));
+    const Intervalo n = b.signo > 0 ? natural : opuesto(natural);
+    if (n.decoracion == FUNCION_EMPTY || n.lo > b.mejor || lo == hi) {
+        return n;
+    }
+    const Intervalo e = arbol_centrado(b.f, b.df, lo, hi, &natural);
     return b.signo > 0 ? e : opuesto(e);
 }
 
