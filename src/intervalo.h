@@ -75,10 +75,10 @@ Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano = nu
 // the ends, each widened by a bound on the C values' rounding. It holds
 // what the natural one holds, with its decoration; it costs a few walks,
 // and reads each routine's derivative once for the process (centrado.cpp).
-// `natural`, when not null, is f's natural enclosure over [lo, hi], which
-// the caller has.
+// `dado`, when not null, is f's natural enclosure over [lo, hi], which the
+// caller has.
 Intervalo arbol_centrado(const arbol *f, const arbol *df, double lo, double hi,
-                         const Intervalo *natural = nullptr);
+                         const Intervalo *dado = nullptr);
 
 // The public form: COM where the ends are finite and the function is
 // continuous; TRV where the ends are finite but a NaN may hide inside.
