@@ -373,15 +373,75 @@ void mide_derivada(benchmark::State &estado, const Expresion *e) {
     function_destroy(raiz);
 }
 
+// The tighter enclosure over the same [x, x + 1e-3], given the derivative.
+void mide_intervalo_ajustado(benchmark::State &estado, const Expresion *e) {
+    arbol *raiz = function_create(e->texto);
+    arbol *derivada = function_derivative(raiz, nullptr);
+    int i = 0;
+    funcion_interval r{};
+    for (auto _ : estado) {
+        const double x = valor_x(i);
+        function_calculate_interval_tight(x, x + 1e-3, raiz, derivada, &r);
+        benchmark::DoNotOptimize(r);
+        i = (i + 1) & (kValores - 1);
+    }
+    function_destroy(derivada);
+    function_destroy(raiz);
+}
+
+// The seconds of one point value of the tree, measured here, in the same
+// run: the unit of the counters "points" below, which then hold across
+// machines.
+double segundos_por_punto(const arbol *raiz) {
+    constexpr int kMuestras = 1 << 16;
+    double suma = 0;
+    const auto desde = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMuestras; ++i) {
+        suma += function_calculate(valor_x(i & (kValores - 1)), raiz);
+    }
+    benchmark::DoNotOptimize(suma);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count() /
+           kMuestras;
+}
+
+// A call's cost in point values of the same tree: the wall time of the
+// iterations over that of a point.
+void en_puntos(benchmark::State &estado, const arbol *raiz,
+               std::chrono::steady_clock::time_point desde, double por_cada) {
+    const double segundos =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
+    const auto vueltas = static_cast<double>(estado.iterations());
+    estado.counters["points"] = segundos / vueltas / segundos_por_punto(raiz) / por_cada;
+}
+
 void mide_raices(benchmark::State &estado, const Expresion *e) {
     arbol *raiz = function_create(e->texto);
     funcion_root raices[64];
     std::size_t n = 0;
+    const auto desde = std::chrono::steady_clock::now();
     for (auto _ : estado) {
         function_roots(-10, 10, raiz, raices, 64, &n);
         benchmark::DoNotOptimize(raices);
     }
+    // Per root found (per call where none is).
+    en_puntos(estado, raiz, desde, n > 0 ? static_cast<double>(n) : 1.0);
     estado.counters["roots"] = static_cast<double>(n);
+    function_destroy(raiz);
+}
+
+// Both extrema on [-10, 10] at a tolerance of 1e-12.
+void mide_extremos(benchmark::State &estado, const Expresion *e) {
+    arbol *raiz = function_create(e->texto);
+    funcion_extremum menor{};
+    funcion_extremum mayor{};
+    const auto desde = std::chrono::steady_clock::now();
+    for (auto _ : estado) {
+        function_extrema(-10, 10, raiz, 1e-12, &menor, &mayor);
+        benchmark::DoNotOptimize(menor);
+        benchmark::DoNotOptimize(mayor);
+    }
+    en_puntos(estado, raiz, desde, 1.0);
+    estado.counters["width"] = std::max(menor.hi - menor.lo, mayor.hi - mayor.lo);
     function_destroy(raiz);
 }
 
@@ -453,6 +513,8 @@ void registra_construcciones_y_analisis() {
                                      &e);
         benchmark::RegisterBenchmark((std::string("interval/interval/") + e.id).c_str(),
                                      mide_intervalo, &e);
+        benchmark::RegisterBenchmark((std::string("interval/tight/") + e.id).c_str(),
+                                     mide_intervalo_ajustado, &e);
     }
     for (const Expresion &e : expresiones) {
         benchmark::RegisterBenchmark((std::string("derivative/") + e.id).c_str(), mide_derivada,
@@ -460,6 +522,9 @@ void registra_construcciones_y_analisis() {
     }
     for (const Expresion &e : expresiones) {
         benchmark::RegisterBenchmark((std::string("roots/") + e.id).c_str(), mide_raices, &e);
+    }
+    for (const Expresion &e : expresiones) {
+        benchmark::RegisterBenchmark((std::string("extrema/") + e.id).c_str(), mide_extremos, &e);
     }
 }
 

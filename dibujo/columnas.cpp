@@ -42,6 +42,28 @@ struct Busqueda {
     double tolerancia;
 };
 
+// f's enclosure over [lo, hi] by the module's tighter form (the mean value
+// form and f's monotone stretches, function_calculate_interval_tight): the
+// natural one's promises, but without the loss of the dependency between
+// terms (x-x, sin(x)^2+cos(x)^2), and narrowing with the square of the
+// width where f is smooth. The natural one where f has no derivative or
+// on a logarithmic axis.
+Encierro encierra_ajustado(const Muestreo &m, double lo, double hi) {
+    if (m.df == nullptr || m.log_y) {
+        return encierra(m, lo, hi);
+    }
+    ++m.curva.encierros;
+    funcion_interval r{};
+    if (function_calculate_interval_tight(lo, hi, m.f, m.df, &r) != FUNCION_OK) {
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        return {-kInf, kInf, FUNCION_TRV};
+    }
+    if (r.decoration == FUNCION_EMPTY) {
+        return {0, 0, FUNCION_EMPTY};
+    }
+    return {r.lo, r.hi, r.decoration};
+}
+
 // The search of one column, from c0 to c1 with f's enclosure e there, for
 // the values that the samples there miss: signo +1 looks for the highest,
 // -1 for the lowest. `mejor` is what the samples already cover, in that
@@ -118,8 +140,8 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
             break;
         }
         toma(medio);
-        anade(p.lo, medio, encierra(m, p.lo, medio));
-        anade(medio, p.hi, encierra(m, medio, p.hi));
+        anade(p.lo, medio, encierra_ajustado(m, p.lo, medio));
+        anade(medio, p.hi, encierra_ajustado(m, medio, p.hi));
     }
     bool resuelta = true;
     partes.insert(partes.end(), sin_dividir.begin(), sin_dividir.end());
@@ -223,6 +245,11 @@ std::vector<Muestra> busca_en_columnas(const Muestreo &m, const Columnas &column
         double bajo = 0;
         double alto = 0;
         cubierto(puntos, estados, c0, c1, i, bajo, alto);
+        if (!para_ventana && e.decoracion >= FUNCION_DAC) {
+            const signed char monotonia = e.monotonia;
+            e = encierra_ajustado(m, c0, c1);
+            e.monotonia = monotonia;
+        }
         const bool arriba = std::min(e.hi, v.h1) > std::min(alto, v.h1) + tolerancia;
         const bool abajo = std::max(e.lo, v.h0) < std::max(bajo, v.h0) - tolerancia;
         double resto_lo = kInf;

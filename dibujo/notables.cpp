@@ -98,8 +98,8 @@ bool raices_finas(const arbol *f, double lo, double hi, SinRelieve sin_relieve,
 }
 
 // An unresolved interval that a few doubles span (a zero where f's
-// enclosures round too coarsely for function_roots to prove it within its
-// 4 ulps) proven to hold exactly one zero here, where a picture needs no
+// enclosures round too coarsely for function_roots to prove it within
+// 2^-40 of its magnitude) proven to hold exactly one zero here, where a picture needs no
 // such width: f defined and continuous over a
 // stretch [a, b] a little wider, of opposite signs at its ends, and its
 // derivative `df` of one sign over it (f is monotone there). The stretch

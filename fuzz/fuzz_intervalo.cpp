@@ -151,14 +151,10 @@ void comprueba_raices(const funcion_arbol *raiz, double lo, double hi) {
         if (!(lo <= r.lo && r.lo <= r.hi && r.hi <= hi) || (i > 0 && !(raices[i - 1].hi < r.lo))) {
             std::abort();
         }
-        if (r.unique != 0) {
-            double paso = r.lo;
-            for (int k = 0; k < 4; ++k) {
-                paso = std::nextafter(paso, inf);
-            }
-            if (r.hi > paso) {
-                std::abort();
-            }
+        // A unique root: at most 2^-40 of its magnitude wide, or of 1.
+        const double menor_abs = r.lo > 0 ? r.lo : (r.hi < 0 ? -r.hi : 0.0);
+        if (r.unique != 0 && r.hi - r.lo > std::ldexp(menor_abs > 1 ? menor_abs : 1.0, -40)) {
+            std::abort();
         }
     }
 }

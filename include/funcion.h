@@ -540,6 +540,26 @@ FUNCION_API int function_calculate_interval(double lo, double hi, const funcion_
                                             funcion_interval *out);
 
 /*
+ * function_calculate_interval narrowed by the derivative: its promises, tighter where f is smooth.
+ *
+ * `derivative` is the tree that function_derivative gave for `handle` (null:
+ * the enclosure of function_calculate_interval itself); another tree voids
+ * the containment. The natural enclosure is cut by the mean value form
+ * f(c) + f'([lo, hi]) * ([lo, hi] - c) and, where the derivative keeps its
+ * sign, by f's values at the ends, each widened by a bound on the rounding
+ * of function_calculate's values, so that containment and the decoration
+ * are those of function_calculate_interval: x-x on [0, 1] gives a few ulps
+ * around 0, where the natural enclosure gives [-1, 1]. It costs a few walks
+ * of the tree and one of the derivative; it reads each routine's
+ * derivative once for the process, and allocates nothing after. Returns as
+ * function_calculate_interval does, and FUNCION_FAULTY or FUNCION_TOO_DEEP
+ * for a faulty or too deep `derivative` too.
+ */
+FUNCION_API int function_calculate_interval_tight(double lo, double hi, const funcion_arbol *handle,
+                                                  const funcion_arbol *derivative,
+                                                  funcion_interval *out);
+
+/*
  * Builds the tree of the derivative of the tree, symbolically, in the
  * language's own nodes; the caller releases it with function_destroy.
  * It is sound under the check, and every entry point takes it. Where the
@@ -584,10 +604,15 @@ typedef struct funcion_root {
  * intervals written to `roots`, which are disjoint and increasing. An
  * interval with `unique` 1 is proven to hold exactly one zero (by interval
  * Newton with the derivative's enclosure, or a change of sign where the
- * function is monotone) and is at most 4 ulps wide; with `unique` 0 it
- * holds what a bounded amount of work did not resolve: a multiple root, a
- * cluster, endless oscillation, a place where the function may be
- * undefined. A pole is not a zero. `*count` is the number of intervals
+ * function is monotone), as narrow as the error bounds of the function's
+ * values allow and at most 2^-40 * max(1, |zero|) wide; with `unique` 0 it
+ * holds what a bounded amount of work did not resolve: a multiple root or
+ * a cluster (one interval for each), endless oscillation, a place where the
+ * function may be undefined. A pole is not a zero. The work: pieces of
+ * [lo, hi] looked at, the widest first, 800 of them and 64 more for each
+ * zero proven or known to lie in a piece still to look at (its ends have
+ * opposite signs), at most 65536; what is left then comes back unresolved,
+ * each piece as narrow as the search had made it. `*count` is the number of intervals
  * found, which may exceed `capacity`: only the first `capacity` are written
  * (`roots` may be null when `capacity` is 0). Returns FUNCION_OK,
  * FUNCION_FAULTY (a null handle or a faulty tree), FUNCION_TOO_DEEP or
@@ -598,6 +623,36 @@ typedef struct funcion_root {
  */
 FUNCION_API int function_roots(double lo, double hi, const funcion_arbol *handle,
                                funcion_root *roots, size_t capacity, size_t *count);
+
+/* One side of function_extrema: a value's enclosure and where it is taken. */
+typedef struct funcion_extremum {
+    double lo, hi, x;
+} funcion_extremum;
+
+/*
+ * The least and greatest values of the tree over [lo, hi], proven, in *min and *max.
+ *
+ * [min->lo, min->hi] holds the infimum of the real function over the real
+ * points of [lo, hi] where it is defined, and also the least value that
+ * function_calculate takes at the doubles of [lo, hi] (NaN aside); the same
+ * for *max with the supremum and the greatest value. min->x (max->x) is a
+ * double of [lo, hi] where function_calculate is not NaN and lies in
+ * [min->lo, min->hi] ([max->lo, max->hi]). Width: hi - lo <= tolerance *
+ * max(1, |value|) wherever f is bounded and the work allows: branch and
+ * bound over [lo, hi] with the mean value form and f's monotone stretches,
+ * at most 400 parts split for each side (a pole, a place where f may be
+ * undefined with a finite limit, or noise wider than the tolerance, leave
+ * a wider interval). An unbounded side is infinite there: 1/x on [-1, 1]
+ * gives min->lo = -inf and max->hi = +inf. Where f is defined nowhere in
+ * [lo, hi] (or no value was found within the work), the six numbers are
+ * NaN. Returns FUNCION_OK, FUNCION_FAULTY (a null handle or a faulty tree),
+ * FUNCION_TOO_DEEP, or FUNCION_BAD_INTERVAL (lo > hi, a NaN end, a NaN or
+ * negative tolerance, a null `min` or `max`: then nothing is written).
+ * Allocates while it runs and keeps nothing (but each routine's derivative,
+ * read once for the process); any number of threads may call it at once.
+ */
+FUNCION_API int function_extrema(double lo, double hi, const funcion_arbol *handle,
+                                 double tolerance, funcion_extremum *min, funcion_extremum *max);
 
 #ifdef __cplusplus
 }

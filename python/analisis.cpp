@@ -1,7 +1,8 @@
 // What lies between the points, for Python: the enclosure of an interval
 // with its decoration, the derivative as a Funcion, the proven roots and
-// the text of a tree. The module proves; this file converts. Roots, which
-// may take a while, are found with the GIL released.
+// extrema and the text of a tree. The module proves; this file converts.
+// Roots and extrema, which may take a while, are found with the GIL
+// released.
 #include <string>
 #include <vector>
 
@@ -135,6 +136,16 @@ PyObject *metodo_roots(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     for (const funcion_root &raiz : raices) {
         unicas += raiz.unique != 0 ? 1 : 0;
     }
+    // What the search left unresolved may hold zeros the array leaves out:
+    // said, never dropped in silence (a warning made an error raises it).
+    if (unicas < cuantas &&
+        PyErr_WarnFormat(PyExc_RuntimeWarning, 1,
+                         "roots: %zu stretch(es) left unresolved (a multiple root, a cluster, "
+                         "oscillation or a place where f may be undefined); "
+                         "roots(lo, hi, all=True) shows them",
+                         cuantas - unicas) < 0) {
+        return nullptr;
+    }
     PyObject *forma = Py_BuildValue("(n)", static_cast<Py_ssize_t>(unicas));
     double *medios = nullptr;
     PyObject *arreglo = forma != nullptr ? arreglo_nuevo(forma, 'C', medios) : nullptr;
@@ -150,6 +161,39 @@ PyObject *metodo_roots(PyObject *objeto, PyObject *args, PyObject *kwargs) {
         }
     }
     return arreglo;
+}
+
+PyObject *metodo_extrema(PyObject *objeto, PyObject *args, PyObject *kwargs) {
+    static const char *claves[] = {"lo", "hi", "tolerance", nullptr};
+    double desde = 0;
+    double hasta = 0;
+    double tolerancia = 1e-12;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "dd|d:extrema", const_cast<char **>(claves),
+                                     &desde, &hasta, &tolerancia)) {
+        return nullptr;
+    }
+    if (!(tolerancia >= 0)) {
+        PyErr_SetString(PyExc_ValueError, "tolerance must be a number, not below 0");
+        return nullptr;
+    }
+    funcion_extremum menor{};
+    funcion_extremum mayor{};
+    PyThreadState *estado = PyEval_SaveThread();
+    const int error =
+        function_extrema(desde, hasta, como_funcion(objeto)->arbol, tolerancia, &menor, &mayor);
+    PyEval_RestoreThread(estado);
+    if (!intervalo_aceptado(error)) {
+        return nullptr;
+    }
+    PyObject *clase = de_analisis("Extremum");
+    if (clase == nullptr) {
+        return nullptr;
+    }
+    PyObject *resultado =
+        Py_BuildValue("(N N)", PyObject_CallFunction(clase, "ddd", menor.lo, menor.hi, menor.x),
+                      PyObject_CallFunction(clase, "ddd", mayor.lo, mayor.hi, mayor.x));
+    Py_DECREF(clase);
+    return resultado;
 }
 
 PyObject *funcion_str(PyObject *objeto) { return texto_de(como_funcion(objeto)->arbol); }

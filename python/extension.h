@@ -166,6 +166,10 @@ PyObject *metodo_interval(PyObject *objeto, PyObject *args, PyObject *kwargs);
 // interval as funcion.Root.
 PyObject *metodo_roots(PyObject *objeto, PyObject *args, PyObject *kwargs);
 
+// f.extrema(lo, hi, tolerance=1e-12): (funcion.Extremum, funcion.Extremum),
+// the least value's and the greatest's.
+PyObject *metodo_extrema(PyObject *objeto, PyObject *args, PyObject *kwargs);
+
 // str(f): the text of f's tree, as the module writes it.
 PyObject *funcion_str(PyObject *objeto);
 

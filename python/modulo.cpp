@@ -405,12 +405,22 @@ PyMethodDef funcion_metodos[] = {
      METH_VARARGS | METH_KEYWORDS,
      PyDoc_STR("roots(lo, hi, *, all=False)\n--\n\n"
                "The zeros of f in [lo, hi], proven: a float64 array of the midpoints of\n"
-               "the intervals proven to hold exactly one zero each (at most 4 ulps wide).\n"
+               "the intervals proven to hold exactly one zero each (a few ulps wide).\n"
                "With all=True, every interval found, as a list of\n"
                "funcion.Root(lo, hi, unique): unique False where a bounded amount of\n"
                "work did not resolve it (a multiple root, a cluster, a place where f\n"
-               "may be undefined). Every zero lies in one of the intervals. ValueError\n"
+               "may be undefined). Every zero lies in one of the intervals; without\n"
+               "all=True a RuntimeWarning says how many were left unresolved. ValueError\n"
                "for lo > hi or a NaN end.")},
+    {"extrema", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_extrema)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("extrema(lo, hi, tolerance=1e-12)\n--\n\n"
+               "(least, greatest), each a funcion.Extremum(lo, hi, x): [lo, hi] holds the\n"
+               "least (greatest) value of f over [lo, hi], the real function's and the\n"
+               "computed one's, within tolerance * max(1, |value|) where f is bounded;\n"
+               "an unbounded side is infinite; x is a point whose value f(x) lies in\n"
+               "[lo, hi]; all NaN where f is defined nowhere. Searched with the GIL\n"
+               "released. ValueError for lo > hi, a NaN end or a negative tolerance.")},
     {"__copy__", funcion_copy, METH_NOARGS, PyDoc_STR("The Funcion itself: it is immutable.")},
     {"__deepcopy__", funcion_copy, METH_O, PyDoc_STR("The Funcion itself: it is immutable.")},
     {nullptr, nullptr, 0, nullptr},

@@ -556,6 +556,12 @@ Intervalo potencia(const Intervalo &a, const Intervalo &b) {
         r = crea(baja(lo, pasos_rango(kUlps)), sube(hi, pasos_rango(kUlps)), FUNCION_DAC,
                  a.puede_nan || b.puede_nan);
         r.lo = r.lo < 0 ? 0.0 : r.lo;
+    } else if (a.hi < 0 && a.lo > -inf && std::isfinite(b.lo) && std::isfinite(b.hi) &&
+               std::ceil(b.lo) > b.hi) {
+        // A finite negative base and no integer exponent, as (-8)^(1/3)
+        // whose exponent's enclosure is a few doubles around 1/3: defined
+        // nowhere, and pow is NaN there.
+        return vacio_nan();
     } else {
         r = recta(true);
     }

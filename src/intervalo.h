@@ -72,6 +72,17 @@ Intervalo aplica_varias(const FilaRutina *fila, const Intervalo *args, int k);
 // the walk finds out on its way.
 Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano = nullptr);
 
+// A tighter enclosure of the tree `f` over [lo, hi], given its derivative
+// `df` (null: the natural one): the natural enclosure cut by the mean value
+// form f(c) + df(X)(X - c) and, where df keeps its sign, by the values at
+// the ends, each widened by a bound on the C values' rounding. It holds
+// what the natural one holds, with its decoration; it costs a few walks,
+// and reads each routine's derivative once for the process (centrado.cpp).
+// `dado`, when not null, is f's natural enclosure over [lo, hi], which the
+// caller has.
+Intervalo arbol_centrado(const arbol *f, const arbol *df, double lo, double hi,
+                         const Intervalo *dado = nullptr);
+
 // The public form: COM where the ends are finite and the function is
 // continuous; TRV where the ends are finite but a NaN may hide inside.
 funcion_interval intervalo_publico(const Intervalo &a);

@@ -1,8 +1,10 @@
 // Every root, proven: pieces of [lo, hi] are dropped where the enclosure of
 // f leaves out 0, narrowed by interval Newton with the derivative's
 // enclosure where it proves a single zero, and split in two otherwise,
-// the widest piece first, for a bounded number of pieces; what is left
-// then is reported unresolved. The derivative is built once per call.
+// the widest piece first, for a number of pieces that grows with the roots
+// proven and those known to be there; what is left then is reported
+// unresolved. The derivative is
+// built once per call.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -18,19 +20,35 @@ namespace funcion_interno {
 
 namespace {
 
-// The pieces looked at in one call, at most: enough for a few dozen roots
-// and a pole or two, and under a millisecond for common expressions.
-constexpr int kPiezas = 800;
+// The pieces looked at in one call: kPiezas, and kPiezasPorRaiz more for
+// each root proven or known to be there, so that the work grows with the
+// answer, but never more than kPiezasMaximas.
+constexpr std::size_t kPiezas = 800;
+constexpr std::size_t kPiezasPorRaiz = 64;
+constexpr std::size_t kPiezasMaximas = std::size_t{1} << 16;
 // The steps of interval Newton on one piece, at most.
 constexpr int kPasosNewton = 40;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// The widest interval that counts as resolved, in doubles.
+// The narrowest piece that is still split, in doubles.
 constexpr uint64_t kPasosUnica = 4;
+// Unresolved stretches closer than this fraction of [lo, hi], with nothing
+// proven between them, are one cluster.
+constexpr double kEscala = 0x1p-24;
 
 struct Pieza {
     double lo;
     double hi;
+    // The sign of f at each end where it is certain, 0 otherwise: a piece
+    // with opposite signs at its ends holds a zero (or a pole).
+    int signo_lo = 0;
+    int signo_hi = 0;
 };
+
+// A piece's width; a point at infinity has none.
+double ancho(const Pieza &p) {
+    const double w = p.hi - p.lo;
+    return std::isnan(w) ? 0.0 : w;
+}
 
 // What Newton made of a piece.
 enum Newton { SIN_CERO, UNICA, SIN_DECIDIR };
@@ -86,6 +104,99 @@ struct Buscador {
     double hi;
 };
 
+// The widest interval that a unique root may be given in: 2^-40 of the
+// root's magnitude, or of 1 below it.
+bool estrecha(double lo, double hi) {
+    const double menor_abs = lo > 0 ? lo : (hi < 0 ? -hi : 0.0);
+    const double escala = menor_abs > 1 ? menor_abs : 1.0;
+    return hi - lo <= std::ldexp(escala, -40);
+}
+
+// One step of interval Newton on a piece: SIN_CERO where it proves no zero
+// there, SIN_DECIDIR where f may not be continuous or its derivative may
+// vanish; otherwise UNICA, with `siguiente` = N(X) ∩ X, which holds every
+// zero of X, and `dentro` when N(X) lies in X (then X holds exactly one).
+struct Paso {
+    Newton estado;
+    Pieza siguiente;
+    bool dentro;
+    double ancho_n;  // the width of N(X) itself
+};
+
+Paso paso_newton(const Buscador &b, const Pieza &p, const Intervalo &f) {
+    const Paso indeciso{SIN_DECIDIR, p, false, kInf};
+    if (excluye_cero(f)) {
+        return {SIN_CERO, p, false, kInf};
+    }
+    if (f.decoracion < FUNCION_DAC) {
+        return indeciso;
+    }
+    const Intervalo d = arbol_intervalo(b.derivada, intervalo_x(p.lo, p.hi));
+    if (d.decoracion < FUNCION_DEF || std::isnan(d.lo) || (d.lo <= 0 && 0 <= d.hi)) {
+        return indeciso;
+    }
+    const double m = p.lo == p.hi ? p.lo : medio(p.lo, p.hi);
+    const Intervalo fm = arbol_intervalo(b.f, intervalo_x(m, m));
+    // A value that overflows is no real number for the mean value theorem
+    // to step from: 16*x's -inf at -1e308 would throw the zero at 0 away.
+    if (fm.decoracion == FUNCION_EMPTY || !std::isfinite(fm.lo) || !std::isfinite(fm.hi)) {
+        return indeciso;
+    }
+    const Intervalo n = resta(intervalo_x(m, m), cociente(fm, d));
+    if (std::isnan(n.lo) || std::isnan(n.hi)) {
+        return indeciso;
+    }
+    if (n.hi < p.lo || n.lo > p.hi) {
+        return {SIN_CERO, p, false, kInf};
+    }
+    return {UNICA,
+            {n.lo > p.lo ? n.lo : p.lo, n.hi < p.hi ? n.hi : p.hi},
+            n.lo >= p.lo && n.hi <= p.hi,
+            n.hi - n.lo};
+}
+
+// Whether f has opposite signs, for certain, at the ends of p.
+bool cambia_de_signo(const Buscador &b, const Pieza &p) {
+    const Intervalo f_lo = arbol_intervalo(b.f, intervalo_x(p.lo, p.lo));
+    const Intervalo f_hi = arbol_intervalo(b.f, intervalo_x(p.hi, p.hi));
+    return (f_lo.hi < 0 && f_hi.lo > 0) || (f_lo.lo > 0 && f_hi.hi < 0);
+}
+
+// A narrow piece where Newton could not prove its zero: near the zero the
+// error bounds of f's value are wider than f's change over the piece, so
+// N(X) cannot fall inside X. Over a few more doubles it can: the piece is
+// widened on each side by twice the width of the last N(X), or 4 times the
+// last widening where that is more, for a few tries, within [lo, hi] and
+// while it stays narrow enough for a unique root; it stops where the
+// derivative may vanish, since a wider piece would not do better. Proven
+// by N(X) inside X (then the zero lies in N(X)) or by a change of sign over
+// X, over which the derivative keeps its sign.
+bool ensancha(const Buscador &b, Pieza &p) {
+    const double mayor = std::fabs(p.lo) > std::fabs(p.hi) ? std::fabs(p.lo) : std::fabs(p.hi);
+    if (!std::isfinite(mayor)) {
+        return false;
+    }
+    double paso = siguiente_arriba(mayor) - mayor;
+    paso = p.hi - p.lo > paso ? p.hi - p.lo : paso;
+    for (int intento = 0; intento < 6; ++intento) {
+        const Pieza x{std::max(p.lo - paso, b.lo), std::min(p.hi + paso, b.hi)};
+        if (!estrecha(x.lo, x.hi)) {
+            return false;
+        }
+        const Intervalo f = arbol_intervalo(b.f, intervalo_x(x.lo, x.hi));
+        const Paso n = paso_newton(b, x, f);
+        if (n.estado != UNICA) {
+            return false;  // no zero, or the derivative may vanish
+        }
+        if (n.dentro || cambia_de_signo(b, x)) {
+            p = n.siguiente;  // the one zero of x, which N(X) ∩ X holds
+            return true;
+        }
+        paso = std::max(4 * paso, 2 * n.ancho_n);
+    }
+    return false;
+}
+
 // `f`: the enclosure of f over the piece, which the caller has.
 Newton newton(const Buscador &b, Pieza &p, Intervalo f) {
     if (b.derivada == nullptr) {
@@ -93,92 +204,114 @@ Newton newton(const Buscador &b, Pieza &p, Intervalo f) {
     }
     bool probada = false;
     for (int paso = 0; paso < kPasosNewton; ++paso) {
-        const Intervalo x = intervalo_x(p.lo, p.hi);
         if (paso > 0) {
-            f = arbol_intervalo(b.f, x);
+            f = arbol_intervalo(b.f, intervalo_x(p.lo, p.hi));
         }
-        if (f.decoracion < FUNCION_DAC) {
-            return SIN_DECIDIR;
+        const Paso n = paso_newton(b, p, f);
+        if (n.estado == SIN_CERO) {
+            return SIN_CERO;
         }
-        const Intervalo d = arbol_intervalo(b.derivada, x);
-        if (d.decoracion < FUNCION_DEF || std::isnan(d.lo) || (d.lo <= 0 && 0 <= d.hi)) {
-            return SIN_DECIDIR;
+        if (n.estado == SIN_DECIDIR) {
+            break;
         }
         if (paso == 0) {
             // A zero at an end, or a change of sign between the ends of a
-            // continuous function, which the derivative's sign makes the only
-            // zero.
-            const Intervalo f_lo = arbol_intervalo(b.f, intervalo_x(p.lo, p.lo));
-            const Intervalo f_hi = arbol_intervalo(b.f, intervalo_x(p.hi, p.hi));
+            // continuous function, which the derivative's sign makes the
+            // only zero.
             for (const double extremo : {p.lo, p.hi}) {
-                const Intervalo &fe = extremo == p.lo ? f_lo : f_hi;
+                const Intervalo fe = arbol_intervalo(b.f, intervalo_x(extremo, extremo));
                 if (fe.lo == 0 && fe.hi == 0) {
                     p = {extremo, extremo};
                     return UNICA;
                 }
             }
-            probada = (f_lo.hi < 0 && f_hi.lo > 0) || (f_lo.lo > 0 && f_hi.hi < 0);
+            probada = cambia_de_signo(b, p);
         }
-        const double m = p.lo == p.hi ? p.lo : medio(p.lo, p.hi);
-        const Intervalo fm = arbol_intervalo(b.f, intervalo_x(m, m));
-        // A value that overflows is no real number for the mean value
-        // theorem to step from: 16*x's -inf at -1e308 would throw the
-        // zero at 0 away.
-        if (fm.decoracion == FUNCION_EMPTY || !std::isfinite(fm.lo) || !std::isfinite(fm.hi)) {
-            return SIN_DECIDIR;
-        }
-        const Intervalo n = resta(intervalo_x(m, m), cociente(fm, d));
-        if (std::isnan(n.lo) || std::isnan(n.hi)) {
-            return SIN_DECIDIR;
-        }
-        if (n.hi < p.lo || n.lo > p.hi) {
-            return SIN_CERO;
-        }
-        // N(X) inside X: a zero exists there, and the derivative keeps
-        // its sign, so it is the only one.
-        probada = probada || (n.lo >= p.lo && n.hi <= p.hi);
-        const Pieza siguiente{n.lo > p.lo ? n.lo : p.lo, n.hi < p.hi ? n.hi : p.hi};
-        if (probada && pasos_entre(siguiente.lo, siguiente.hi) <= kPasosUnica) {
-            p = siguiente;
-            return UNICA;
-        }
-        if (siguiente.lo == p.lo && siguiente.hi == p.hi) {
+        // N(X) inside X: a zero exists there, and the derivative keeps its
+        // sign, so it is the only one.
+        probada = probada || n.dentro;
+        // Where a step takes off less than a quarter of the piece, Newton
+        // is not converging (a multiple root, a loose derivative): halving
+        // does better. Once proven, it goes on to the narrowest piece.
+        const bool lenta = ancho(n.siguiente) > 0.75 * ancho(p) && !probada;
+        const bool quieta = n.siguiente.lo == p.lo && n.siguiente.hi == p.hi;
+        p = n.siguiente;
+        if (quieta || lenta) {
             break;
         }
-        p = siguiente;
     }
-    return SIN_DECIDIR;
+    if (!estrecha(p.lo, p.hi)) {
+        return SIN_DECIDIR;
+    }
+    return probada || ensancha(b, p) ? UNICA : SIN_DECIDIR;
 }
 
-// The roots as they are found, in any order, and the pieces still to look at.
+// A growing array of T, which says when memory ran out.
+template <typename T>
+struct Lista {
+    T *datos = nullptr;
+    std::size_t cuantos = 0;
+    std::size_t capacidad = 0;
+
+    Lista() = default;
+    Lista(const Lista &) = delete;
+    Lista &operator=(const Lista &) = delete;
+    ~Lista() { delete[] datos; }
+
+    bool pon(const T &v) {
+        if (cuantos == capacidad) {
+            const std::size_t nueva = capacidad == 0 ? 64 : 2 * capacidad;
+            T *mas = new (std::nothrow) T[nueva];
+            if (mas == nullptr) {
+                return false;
+            }
+            std::copy(datos, datos + cuantos, mas);
+            delete[] datos;
+            datos = mas;
+            capacidad = nueva;
+        }
+        datos[cuantos++] = v;
+        return true;
+    }
+};
+
+// The roots as they are found, in any order, and the heap of the pieces
+// still to look at, the widest on top, with how many of those change sign.
+// `lleno`: memory ran out, and the search stops.
 struct Hallazgos {
-    funcion_root *raices;
-    std::size_t cuantas;
-    Pieza *pendientes;
-    std::size_t cuantas_pendientes;
+    Lista<funcion_root> raices;
+    Lista<Pieza> pendientes;
+    std::size_t cambian = 0;
+    bool lleno = false;
 };
 
 void anota(Hallazgos &h, double lo, double hi, int unica) {
-    h.raices[h.cuantas++] = {lo, hi, unica};
+    h.lleno = !h.raices.pon({lo, hi, unica}) || h.lleno;
 }
 
-// A piece's width; a point at infinity has none.
-double ancho(const Pieza &p) {
-    const double w = p.hi - p.lo;
-    return std::isnan(w) ? 0.0 : w;
-}
+bool mas_estrecha(const Pieza &a, const Pieza &b) { return ancho(a) < ancho(b); }
+bool cambia(const Pieza &p) { return p.signo_lo * p.signo_hi < 0; }
 
-// Puts a piece into the heap of pending ones, the widest on top.
-void empuja(Hallazgos &h, Pieza p) {
-    h.pendientes[h.cuantas_pendientes++] = p;
-    std::push_heap(h.pendientes, h.pendientes + h.cuantas_pendientes,
-                   [](const Pieza &a, const Pieza &b) { return ancho(a) < ancho(b); });
+void empuja(Hallazgos &h, const Pieza &p) {
+    if (!h.pendientes.pon(p)) {
+        h.lleno = true;
+        return;
+    }
+    h.cambian += cambia(p) ? 1 : 0;
+    std::push_heap(h.pendientes.datos, h.pendientes.datos + h.pendientes.cuantos, mas_estrecha);
 }
 
 Pieza saca(Hallazgos &h) {
-    std::pop_heap(h.pendientes, h.pendientes + h.cuantas_pendientes,
-                  [](const Pieza &a, const Pieza &b) { return ancho(a) < ancho(b); });
-    return h.pendientes[--h.cuantas_pendientes];
+    std::pop_heap(h.pendientes.datos, h.pendientes.datos + h.pendientes.cuantos, mas_estrecha);
+    const Pieza p = h.pendientes.datos[--h.pendientes.cuantos];
+    h.cambian -= cambia(p) ? 1 : 0;
+    return p;
+}
+
+// The sign of f at a point where it is certain, 0 otherwise.
+int signo(const Buscador &b, double x) {
+    const Intervalo f = arbol_intervalo(b.f, intervalo_x(x, x));
+    return f.lo > 0 ? 1 : (f.hi < 0 ? -1 : 0);
 }
 
 // Whether [lo, hi] holds at most one zero: the derivative keeps its sign.
@@ -190,27 +323,6 @@ bool monotona(const Buscador &b, double lo, double hi) {
     const Intervalo f = arbol_intervalo(b.f, intervalo_x(lo, hi));
     return d.decoracion >= FUNCION_DEF && f.decoracion >= FUNCION_DAC && !std::isnan(d.lo) &&
            (d.lo > 0 || d.hi < 0);
-}
-
-// A piece a few doubles wide that Newton left undecided: where the
-// enclosures round too coarsely for N(X) to fall inside X (a zero among the
-// smallest doubles, or on the point where a piece was split), the zero is
-// still proven when f is continuous and monotone over the piece widened to
-// kPasosUnica doubles (within the interval searched) and has opposite
-// signs at its ends.
-void anota_estrecha(const Buscador &b, Hallazgos &h, Pieza p) {
-    const auto lado = static_cast<int>((kPasosUnica - pasos_entre(p.lo, p.hi)) / 2);
-    const Pieza ancha{std::max(cotas::baja(p.lo, lado), b.lo),
-                      std::min(cotas::sube(p.hi, lado), b.hi)};
-    if (std::isfinite(ancha.lo) && std::isfinite(ancha.hi) && monotona(b, ancha.lo, ancha.hi)) {
-        const Intervalo f_lo = arbol_intervalo(b.f, intervalo_x(ancha.lo, ancha.lo));
-        const Intervalo f_hi = arbol_intervalo(b.f, intervalo_x(ancha.hi, ancha.hi));
-        if ((f_lo.hi < 0 && f_hi.lo > 0) || (f_lo.lo > 0 && f_hi.hi < 0)) {
-            anota(h, ancha.lo, ancha.hi, 1);
-            return;
-        }
-    }
-    anota(h, p.lo, p.hi, 0);
 }
 
 // The tries at a stretch beside a zero over which f is monotone: halves
@@ -262,24 +374,34 @@ bool quita_ceros_extremos(const Buscador &b, Hallazgos &h, Pieza &p) {
     return quitado;
 }
 
-void busca(const Buscador &b, Hallazgos &h, double lo, double hi) {
-    empuja(h, {lo, hi});
-    for (int piezas = 0; piezas < kPiezas && h.cuantas_pendientes > 0; ++piezas) {
+// The widest piece first, for kPiezas pieces and kPiezasPorRaiz more for
+// each root proven and for each pending piece whose ends have opposite
+// signs (a zero, or a pole, is known to be there), up to kPiezasMaximas.
+void busca(const Buscador &b, Hallazgos &h) {
+    empuja(h, {b.lo, b.hi, signo(b, b.lo), signo(b, b.hi)});
+    std::size_t unicas = 0;
+    for (std::size_t piezas = 0; h.pendientes.cuantos > 0 && !h.lleno; ++piezas) {
+        const std::size_t presupuesto = kPiezas + kPiezasPorRaiz * (unicas + h.cambian);
+        if (piezas >= std::min(presupuesto, kPiezasMaximas)) {
+            break;
+        }
         Pieza p = saca(h);
         const Intervalo f = arbol_intervalo(b.f, intervalo_x(p.lo, p.hi));
         if (excluye_cero(f)) {
             continue;
         }
+        const Pieza antes = p;
         const Newton resultado = newton(b, p, f);
         if (resultado == SIN_CERO) {
             continue;
         }
         if (resultado == UNICA) {
             anota(h, p.lo, p.hi, 1);
+            ++unicas;
             continue;
         }
         if (pasos_entre(p.lo, p.hi) <= kPasosUnica) {
-            anota_estrecha(b, h, p);
+            anota(h, p.lo, p.hi, 0);
             continue;
         }
         if (quita_ceros_extremos(b, h, p)) {
@@ -288,20 +410,26 @@ void busca(const Buscador &b, Hallazgos &h, double lo, double hi) {
             }
             continue;
         }
+        // The signs hold where Newton left an end where it was.
+        p.signo_lo = p.lo == antes.lo ? antes.signo_lo : 0;
+        p.signo_hi = p.hi == antes.hi ? antes.signo_hi : 0;
         const double m = medio(p.lo, p.hi);
-        empuja(h, {p.lo, m});
-        empuja(h, {m, p.hi});
+        const int signo_m = signo(b, m);
+        empuja(h, {p.lo, m, p.signo_lo, signo_m});
+        empuja(h, {m, p.hi, signo_m, p.signo_hi});
     }
-    while (h.cuantas_pendientes > 0) {
-        const Pieza p = saca(h);
-        anota(h, p.lo, p.hi, 0);
+    // What is left was not looked at: unresolved, as narrow as it got.
+    for (std::size_t i = 0; i < h.pendientes.cuantos; ++i) {
+        anota(h, h.pendientes.datos[i].lo, h.pendientes.datos[i].hi, 0);
     }
 }
 
 // Sorts the roots and joins those that meet, so that they are disjoint: a
 // unique root met by another stays unique only where the two are one zero
-// (one holds the other) or the function is monotone over both.
-std::size_t ordena(const Buscador &b, funcion_root *raices, std::size_t n) {
+// (one holds the other) or the function is monotone over both. Unresolved
+// ones closer than `cerca` with nothing proven between them are one
+// cluster, and are joined too.
+std::size_t ordena(const Buscador &b, funcion_root *raices, std::size_t n, double cerca) {
     std::sort(raices, raices + n, [](const funcion_root &a, const funcion_root &c) {
         return a.lo < c.lo || (a.lo == c.lo && a.hi < c.hi);
     });
@@ -309,7 +437,8 @@ std::size_t ordena(const Buscador &b, funcion_root *raices, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         funcion_root &ultima = raices[hechas - (hechas > 0 ? 1 : 0)];
         const funcion_root r = raices[i];
-        if (hechas == 0 || r.lo > ultima.hi) {
+        const bool racimo = ultima.unique == 0 && r.unique == 0 && r.lo - ultima.hi <= cerca;
+        if (hechas == 0 || (r.lo > ultima.hi && !racimo)) {
             raices[hechas++] = r;
             continue;
         }
@@ -321,8 +450,7 @@ std::size_t ordena(const Buscador &b, funcion_root *raices, std::size_t n) {
             } else if (r.lo == ultima.lo) {
                 // ultima holds r's start and is narrower: the same zero
             } else {
-                ultima.unique =
-                    pasos_entre(ultima.lo, hi) <= kPasosUnica && monotona(b, ultima.lo, hi) ? 1 : 0;
+                ultima.unique = estrecha(ultima.lo, hi) && monotona(b, ultima.lo, hi) ? 1 : 0;
                 ultima.hi = hi;
             }
         } else {
@@ -348,31 +476,26 @@ extern "C" int function_roots(double lo, double hi, const arbol *handle, funcion
         (roots == nullptr && capacity > 0)) {
         return FUNCION_BAD_INTERVAL;
     }
-    // Each piece looked at adds at most two pending ones, or one and two
-    // roots; the pending ones left at the end are roots too.
-    const std::size_t maximo = 3 * static_cast<std::size_t>(kPiezas) + 2;
-    auto *raices = new (std::nothrow) funcion_root[maximo];
-    auto *pendientes = new (std::nothrow) Pieza[maximo];
     arbol *derivada = function_derivative(handle, nullptr);
+    const Buscador b{handle, derivada, lo, hi};
+    Hallazgos h;
+    busca(b, h);
     std::size_t n = 0;
-    if (raices == nullptr || pendientes == nullptr) {
+    if (h.lleno) {
         // No room to search: all of [lo, hi] is unresolved.
         if (capacity > 0) {
             roots[0] = {lo, hi, 0};
         }
         n = 1;
     } else {
-        const Buscador b{handle, derivada, lo, hi};
-        Hallazgos h{raices, 0, pendientes, 0};
-        busca(b, h, lo, hi);
-        n = ordena(b, raices, h.cuantas);
+        const double ancho_total = hi - lo;
+        const double cerca = (std::isfinite(ancho_total) ? ancho_total : 1.0) * kEscala;
+        n = ordena(b, h.raices.datos, h.raices.cuantos, cerca);
         for (std::size_t i = 0; i < n && i < capacity; ++i) {
-            roots[i] = raices[i];
+            roots[i] = h.raices.datos[i];
         }
     }
     function_destroy(derivada);
-    delete[] raices;
-    delete[] pendientes;
     *count = n;
     return FUNCION_OK;
 }

@@ -116,6 +116,12 @@ TEST(Profundo, MillionLevelChainsAreCheckedWholeAndRefusedElsewhere) {
             EXPECT_STREQ(texto, "");
             std::size_t cuantas = 7;
             EXPECT_EQ(function_roots(-1.0, 1.0, c.raiz(), nullptr, 0, &cuantas), FUNCION_TOO_DEEP);
+            funcion_extremum menor{};
+            funcion_extremum mayor{};
+            EXPECT_EQ(function_extrema(-1.0, 1.0, c.raiz(), 1e-12, &menor, &mayor),
+                      FUNCION_TOO_DEEP);
+            EXPECT_EQ(function_calculate_interval_tight(0.0, 1.0, c.raiz(), nullptr, &intervalo),
+                      FUNCION_TOO_DEEP);
         });
     }
 }

@@ -460,7 +460,8 @@ TEST(Varias, IntervalsHoldTheValuesAndDerivativesMatch) {
 
 // Random texts with routines of several arguments, empty subexpressions
 // (sqrt(-1), acos(3)) and NaN among them, over random intervals: the
-// enclosure holds every value computed at sampled points that is not NaN.
+// enclosure, the tight one and the extrema hold every value computed at
+// sampled points that is not NaN.
 TEST(Varias, EnclosuresHoldTheValuesOfRandomTexts) {
     Tabla tabla(0);
     std::mt19937_64 azar(41);
@@ -495,16 +496,31 @@ TEST(Varias, EnclosuresHoldTheValuesOfRandomTexts) {
         }
         funcion_interval r{};
         ASSERT_EQ(function_calculate_interval(lo, hi, arbol, &r), FUNCION_OK) << t;
+        // The tight enclosure and the extrema, where the derivative is known.
+        funcion_arbol *derivada = function_derivative(arbol, nullptr);
+        funcion_interval ajustado = r;
+        if (derivada != nullptr) {
+            ASSERT_EQ(function_calculate_interval_tight(lo, hi, arbol, derivada, &ajustado),
+                      FUNCION_OK);
+        }
+        funcion_extremum menor{};
+        funcion_extremum mayor{};
+        ASSERT_EQ(function_extrema(lo, hi, arbol, 1e-9, &menor, &mayor), FUNCION_OK) << t;
         for (int i = 0; i <= 64; ++i) {
             const double x = std::min(hi, lo + (hi - lo) * i / 64);
             const double v = function_calculate(x, arbol);
-            if (!std::isnan(v) && !(r.lo <= v && v <= r.hi)) {
+            const bool dentro =
+                (r.lo <= v && v <= r.hi) && (ajustado.lo <= v && v <= ajustado.hi) &&
+                (std::isnan(menor.lo) || menor.lo <= v) && (std::isnan(mayor.hi) || v <= mayor.hi);
+            if (!std::isnan(v) && !dentro) {
                 ++fuera;
                 ADD_FAILURE() << t << " at " << x << ": " << v << " outside [" << r.lo << ", "
-                              << r.hi << "]";
+                              << r.hi << "], tight [" << ajustado.lo << ", " << ajustado.hi
+                              << "], extrema " << menor.lo << " .. " << mayor.hi;
                 break;
             }
         }
+        function_destroy(derivada);
         function_destroy(arbol);
     }
     EXPECT_EQ(fuera, 0);

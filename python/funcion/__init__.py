@@ -33,17 +33,18 @@ Funcion: call it on a scalar (a float comes back) or on anything
     scipy.integrate.quad(f.lowlevelcallable, a, b).
     f.derivative() is f' as a Funcion; f.interval(lo, hi) encloses every
     value over [lo, hi], with a Decoration; f.roots(lo, hi) the proven
-    zeros; str(f) the text of f's tree.
+    zeros; f.extrema(lo, hi) the proven least and greatest values; str(f)
+    the text of f's tree.
 """
-from ._analisis import Decoration, Root
+from ._analisis import Decoration, Extremum, Root
 from ._dibujo import Plot
 from ._errores import Fault, FaultError
 from ._funcion import Funcion, check, compile
 
 # Named where users find them, in help, reprs and pickles.
-for _clase in (Decoration, Fault, FaultError, Plot, Root):
+for _clase in (Decoration, Extremum, Fault, FaultError, Plot, Root):
     _clase.__module__ = __name__
 del _clase
 
-__all__ = ["Decoration", "Fault", "FaultError", "Funcion", "Plot", "Root", "check", "compile"]
+__all__ = ["Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Plot", "Root", "check", "compile"]
 __version__ = "1.0.0"

@@ -3,7 +3,7 @@ from typing import Any, Literal, Optional, Union, overload
 import numpy as np
 import numpy.typing as npt
 
-from ._analisis import Decoration, Root
+from ._analisis import Decoration, Extremum, Root
 from ._dibujo import Plot
 from ._errores import Fault
 
@@ -56,6 +56,10 @@ class Funcion:
     ) -> npt.NDArray[np.float64]: ...
     @overload
     def roots(self, lo: float, hi: float, *, all: Literal[True]) -> list[Root]: ...
+    def extrema(
+        self, lo: float, hi: float, tolerance: float = ...
+    ) -> tuple[Extremum, Extremum]:
+        """The least and greatest values over [lo, hi], each proven."""
     def __str__(self) -> str:
         """The text of the tree, as the module writes it."""
     @property

@@ -2,6 +2,7 @@
 the tree, as the module proves them."""
 import math
 import pickle
+import warnings
 
 import numpy as np
 import pytest
@@ -94,9 +95,52 @@ def test_the_roots_of_sin_are_proven_and_near_k_pi():
 ], ids=repr)
 def test_what_roots_finds(texto, cuantas, sin_resolver):
     f = funcion.compile(texto)
-    assert len(f.roots(-5, 5)) == cuantas
+    with warnings.catch_warnings(record=True) as avisos:
+        warnings.simplefilter("always")
+        assert len(f.roots(-5, 5)) == cuantas
+    assert len(avisos) == sin_resolver
     todas = f.roots(-5, 5, all=True)
     assert any(not r.unique for r in todas) == sin_resolver
+
+
+def test_roots_warns_of_what_it_left_unresolved():
+    f = funcion.compile("log10(1+x*x)*exp(x/10)")
+    with pytest.warns(RuntimeWarning, match=r"1 stretch\(es\) left unresolved.*all=True"):
+        assert len(f.roots(-10, 10)) == 0
+    assert len(funcion.compile("exp(x)-2").roots(0, 1)) == 1  # proven: no warning
+    raices = funcion.compile("sin(100*x)").roots(-10, 10)
+    assert len(raices) == 637
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(RuntimeWarning):
+            funcion.compile("x^2").roots(-1, 1)
+
+
+@pytest.mark.parametrize("texto, lo, hi, menor, mayor", [
+    ("x^3-3*x", -1, 2, -2, 2),
+    ("x-x", -10, 10, 0, 0),
+    ("1/x", -1, 1, -math.inf, math.inf),
+], ids=repr)
+def test_extrema_hold_the_least_and_greatest_values(texto, lo, hi, menor, mayor):
+    f = funcion.compile(texto)
+    a, b = f.extrema(lo, hi)
+    assert type(a) is funcion.Extremum and type(b) is funcion.Extremum
+    for lado, valor in ((a, menor), (b, mayor)):
+        assert lado.lo <= valor <= lado.hi
+        assert lo <= lado.x <= hi and lado.lo <= f(lado.x) <= lado.hi
+        if math.isfinite(valor):
+            assert lado.hi - lado.lo <= 1e-12 * max(1, abs(valor))
+    assert f.extrema(lo, hi, tolerance=0.5)[0].hi - menor <= 0.5 * max(1, abs(menor))
+
+
+def test_extrema_where_f_is_defined_nowhere_and_refused():
+    a, b = funcion.compile("sqrt(x)").extrema(-2, -1)
+    assert all(math.isnan(v) for v in (*a, *b))
+    f = funcion.compile("x")
+    with pytest.raises(ValueError):
+        f.extrema(1, 0)
+    with pytest.raises(ValueError):
+        f.extrema(0, 1, tolerance=-1)
 
 
 def test_the_text_of_the_tree():

@@ -1,0 +1,135 @@
+// The roots of ordinary functions: every simple root proven, as narrow as
+// the error bounds allow; work that grows with the roots found; a multiple
+// root as one unresolved interval; and a spent budget that leaves only the
+// pieces not looked at unresolved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "funcion.h"
+
+namespace {
+
+std::vector<funcion_root> raices_de(const char *texto, double lo, double hi) {
+    funcion_arbol *f = function_parse(texto, std::strlen(texto), nullptr);
+    EXPECT_NE(f, nullptr);
+    size_t n = 0;
+    EXPECT_EQ(function_roots(lo, hi, f, nullptr, 0, &n), FUNCION_OK);
+    std::vector<funcion_root> raices(n);
+    size_t m = 0;
+    EXPECT_EQ(function_roots(lo, hi, f, raices.data(), n, &m), FUNCION_OK);
+    EXPECT_EQ(m, n);
+    function_destroy(f);
+    return raices;
+}
+
+// A proven root's widest interval: 2^-40 of its magnitude, or of 1.
+double ancho_permitido(const funcion_root &r) {
+    return std::ldexp(std::max(1.0, std::min(std::fabs(r.lo), std::fabs(r.hi))), -40);
+}
+
+// Simple roots with a derivative far from 0, where the error bound of f's
+// value near the root is wider than f's change over a few ulps: each
+// proven, in an interval no wider than a few ulps more.
+TEST(Raices, EverySimpleRootIsProven) {
+    const struct {
+        const char *texto;
+        double lo, hi;
+        double cero;
+    } casos[] = {
+        {"exp(x)-2", 0, 1, std::log(2.0)},
+        {"cosh(x)-1.2", 0, 2, std::acosh(1.2)},
+        {"2*exp(x)-4", 0, 1, std::log(2.0)},
+        {"sqrt(x)-0.5", 0, 1, 0.25},
+        {"tanh(x)-0.5", 0, 1, std::atanh(0.5)},
+        {"log10(x)+1", 0.01, 1, 0.1},
+        {"sqrt(x*x+1)-2", 0, 3, std::sqrt(3.0)},
+        {"sin(x)-sin(1)", 0, 1.5, 1},
+        {"x^3-6*x^2+11*x-6", 1.5, 2.5, 2},
+        {"exp(x)-1e10", 0, 30, std::log(1e10)},
+        {"x-1e-300", -1, 1, 1e-300},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::vector<funcion_root> raices = raices_de(c.texto, c.lo, c.hi);
+        ASSERT_EQ(raices.size(), 1u);
+        const funcion_root &r = raices[0];
+        EXPECT_EQ(r.unique, 1);
+        EXPECT_LE(r.lo, std::nextafter(c.cero, HUGE_VAL));
+        EXPECT_GE(r.hi, std::nextafter(c.cero, -HUGE_VAL));
+        EXPECT_LE(r.hi - r.lo, ancho_permitido(r));
+        // As narrow as the bounds allow: a few ulps, not the whole allowance.
+        EXPECT_LE(r.hi - r.lo, 64 * std::fabs(std::nextafter(c.cero, HUGE_VAL) - c.cero));
+    }
+}
+
+// 637 simple roots, more than a fixed budget of pieces would reach: the
+// work grows with the roots, and each is proven at k*pi/100.
+TEST(Raices, TheWorkGrowsWithTheRoots) {
+    const std::vector<funcion_root> raices = raices_de("sin(100*x)", -10, 10);
+    ASSERT_EQ(raices.size(), 637u);
+    for (std::size_t i = 0; i < raices.size(); ++i) {
+        const funcion_root &r = raices[i];
+        EXPECT_EQ(r.unique, 1) << i;
+        EXPECT_LE(r.hi - r.lo, ancho_permitido(r));
+        const double k = std::round(r.lo * 100 / 3.141592653589793);
+        EXPECT_EQ(k, static_cast<double>(i) - 318);
+    }
+}
+
+// A double root, or a cluster, is one unresolved interval around it, and
+// the simple roots beside it stay proven.
+TEST(Raices, AMultipleRootIsOneInterval) {
+    const struct {
+        const char *texto;
+        double cero;
+        std::size_t simples;
+    } casos[] = {
+        {"log10(1+x*x)*exp(x/10)", 0, 0},
+        {"(x-1)^2", 1, 0},
+        {"(x-1)^2*(x-3)", 1, 1},
+        {"(x-0.5)^3*sin(x)", 0.5, 7},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::vector<funcion_root> raices = raices_de(c.texto, -10, 10);
+        std::size_t unicas = 0;
+        std::size_t sin_resolver = 0;
+        for (const funcion_root &r : raices) {
+            unicas += r.unique != 0 ? 1 : 0;
+            if (r.unique == 0) {
+                ++sin_resolver;
+                EXPECT_LE(r.lo, c.cero);
+                EXPECT_GE(r.hi, c.cero);
+                EXPECT_LT(r.hi - r.lo, 1e-6);
+            }
+        }
+        EXPECT_EQ(sin_resolver, 1u);
+        EXPECT_EQ(unicas, c.simples);
+    }
+}
+
+// Where the budget runs out (sin(1/x) near 0 has endless roots), the
+// stretches not looked at come back unresolved, each narrow, and every
+// root away from 0 is proven.
+TEST(Raices, ASpentBudgetLeavesOnlyWhatWasNotLookedAt) {
+    const std::vector<funcion_root> raices = raices_de("sin(1/x)", -1, 1);
+    std::size_t unicas = 0;
+    for (const funcion_root &r : raices) {
+        if (r.unique != 0) {
+            ++unicas;
+            EXPECT_LE(r.hi - r.lo, ancho_permitido(r));
+        } else {
+            EXPECT_LT(r.hi - r.lo, 1e-3) << r.lo << " " << r.hi;
+        }
+        if (std::fabs(r.lo) > 0.01 && std::fabs(r.hi) > 0.01) {
+            EXPECT_EQ(r.unique, 1) << r.lo;
+        }
+    }
+    EXPECT_GT(unicas, 1000u);
+}
+
+}  // namespace
