@@ -361,6 +361,8 @@ arbol *deriva_llamada(Derivacion &d, const arbol *nodo) {
     return binario(d, PRODUCTO, exterior, deriva(d, nodo->derecho));
 }
 
+arbol *deriva_potencia(Derivacion &d, const arbol *nodo);
+
 arbol *deriva(Derivacion &d, const arbol *nodo) {
     if (!depende(d, nodo)) {
         return numero(d, 0.0);
@@ -399,8 +401,15 @@ arbol *deriva(Derivacion &d, const arbol *nodo) {
                         binario(d, PRODUCTO, copia(d, u, nullptr), deriva(d, v))),
                 binario(d, POTENCIA, copia(d, v, nullptr), numero(d, 2.0)));
         default:  // POTENCIA
-            break;
+            return deriva_potencia(d, nodo);
     }
+}
+
+// (u^v)' by what depends on the variable derived by: the exponent alone,
+// the base alone, or both.
+arbol *deriva_potencia(Derivacion &d, const arbol *nodo) {
+    const arbol *u = nodo->izquierdo;
+    const arbol *v = nodo->derecho;
     if (!depende(d, v) && !constante(v)) {
         // v * u^(v-1) * u', v holding what is not derived by
         return binario(d, PRODUCTO,
