@@ -40,9 +40,10 @@ extern "C" {
 enum {
     FUNCION_NODO_VACIO = 0,    /* root of a tree into which nothing was inserted */
     FUNCION_NODO_NUMERO = 1,   /* numeric constant in `valor` */
-    FUNCION_NODO_VARIABLE = 2, /* x, or a host's variable (see function_names_variable) */
+    FUNCION_NODO_VARIABLE = 2, /* the variable x */
     FUNCION_NODO_OPERADOR = 3, /* "+", "-", "*", "/" or "^" in `operador` */
-    FUNCION_NODO_FUNCION = 4   /* call of `rutina`; null `rutina` is an unrecognised character */
+    FUNCION_NODO_FUNCION = 4,  /* call of `rutina`; null `rutina` is an unrecognised character */
+    FUNCION_NODO_ANFITRION = 5 /* a host's variable, number `valor` (function_names_variable) */
 };
 
 /*
@@ -107,12 +108,12 @@ typedef enum funcion_error {
  * type is `funcion_arbol` always, and `arbol` too unless that is defined.
  */
 typedef struct FUNCION_ETIQUETA_ARBOL {
-    int32_t tipo;          /* FUNCION_NODO_VACIO .. FUNCION_NODO_FUNCION */
-    char operador;         /* OPERADOR: '+', '-', '*', '/' or '^' */
-    int32_t prioridad;     /* binding level; lower binds tighter */
-    double valor;          /* NUMERO: the constant; a host variable: its number */
-    char variable;         /* VARIABLE: 'x', or 'v' for a host's variable */
-    funcion_rutina rutina; /* FUNCION: the routine, or null */
+    int32_t tipo;                             /* FUNCION_NODO_VACIO .. FUNCION_NODO_ANFITRION */
+    char operador;                            /* OPERADOR: '+', '-', '*', '/' or '^' */
+    int32_t prioridad;                        /* binding level; lower binds tighter */
+    double valor;                             /* NUMERO: the constant; ANFITRION: its number */
+    char variable;                            /* VARIABLE: 'x' */
+    funcion_rutina rutina;                    /* FUNCION: the routine, or null */
     struct FUNCION_ETIQUETA_ARBOL *izquierdo; /* left child (left operand), or null */
     struct FUNCION_ETIQUETA_ARBOL *derecho;   /* right child (right operand, argument), or null */
     int32_t posicion;                         /* offset of the token that made the node */
@@ -380,12 +381,10 @@ FUNCION_API void function_release(funcion_programa *program);
  * with a and b changing at every step, without reading the text again.
  * A table declares them; a tree read with the table remembers their names
  * (not the table, which may be destroyed), in the order declared, and its
- * nodes refer to them by number: a VARIABLE node whose `variable` is 'v'
- * is the host's variable number `valor` (0, 1, ...), one whose `variable`
- * is 'x' is x. Every evaluation takes the values as an array, values[i]
- * for variable i, with each call: nothing is read behind the caller's back,
- * so any number of threads may evaluate one tree or one program with
- * values of their own.
+ * nodes refer to them by number: a node of kind FUNCION_NODO_ANFITRION is
+ * the host's variable number `valor` (0, 1, ...). Every evaluation takes the values as an array,
+ * values[i] for variable i, with each call: nothing is read behind the caller's back, so any number
+ * of threads may evaluate one tree or one program with values of their own.
  */
 
 /*
@@ -403,8 +402,9 @@ FUNCION_API int function_names_variable(funcion_nombres *names, const char *name
  * with one table. It is the length of `values` that each evaluation reads.
  * 0 for a null handle, a tree read without variables, and a caller's own
  * tree, which has no names: every evaluation of a caller's tree reads
- * values[valor] for each of its 'v' nodes, and the caller sizes `values`
- * (and the columns) to cover them. x is never one of them.
+ * values[valor] for each of its FUNCION_NODO_ANFITRION nodes, and the
+ * caller sizes `values` (and the columns) to cover them. x is never one of
+ * them.
  */
 FUNCION_API size_t function_variables(const funcion_arbol *handle);
 

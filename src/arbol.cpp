@@ -50,7 +50,9 @@ arbol *nodo_de(const funcion_interno::Token &token, int32_t prioridad_global) {
             break;
         case VARIABLE:
             nodo->variable = token.variable;
-            nodo->valor = token.valor;  // a host's variable: its number
+            break;
+        case FUNCION_NODO_ANFITRION:
+            nodo->valor = token.valor;  // its number
             break;
         case OPERADOR:
             nodo->operador = token.operador;
@@ -147,9 +149,11 @@ class Llamadas {
     }
 
   private:
-    // A text holds at most this many parentheses.
+    // A text holds at most this many parentheses. Left unset: only the
+    // first `cuantas_` are ever read, and setting them all would cost each
+    // reading as much as a short text's tokens.
     static constexpr int kMax = FUNCION_MAX_TEXTO;
-    int32_t niveles_[kMax] = {};
+    int32_t niveles_[kMax];  // NOLINT(cppcoreguidelines-pro-type-member-init)
     int cuantas_ = 0;
     bool tras_varias_ = false;  // the token before was a routine of several arguments
 };

@@ -32,16 +32,15 @@ double calcula_nodo(const arbol *nodo);
 
 // A variable's value: x, or the host's variable of its number.
 inline double variable(const arbol *nodo) {
-    if (nodo->variable != kVariableAnfitrion) {
+    if (!es_del_anfitrion(nodo)) {
         return x_del_hilo;
     }
     const std::size_t i = numero_de_variable(nodo);
     return valores_del_hilo != nullptr && i != kSinVariable ? valores_del_hilo[i] : NAN;
 }
 
-inline double hoja(const arbol *nodo) {
-    return nodo->tipo == NUMERO ? nodo->valor : variable(nodo);
-}
+// A number or x (es_hoja).
+inline double hoja(const arbol *nodo) { return nodo->tipo == NUMERO ? nodo->valor : x_del_hilo; }
 
 // The operation of an operator character applied to its operands' values.
 inline double aplica(char operador, double l, double r) {
@@ -88,7 +87,7 @@ double calcula_nodo(const arbol *nodo) {
             return aplica(nodo->operador, l, operando(nodo->derecho));
         }
         case FORMA_LLAMADA:
-            if (aridad_de(nodo) == 1) {
+            if (nodo->variable == 0 || aridad_de(nodo) == 1) {
                 return nodo->rutina(operando(nodo->derecho));
             }
             return llamada_varias(nodo);
@@ -99,6 +98,11 @@ double calcula_nodo(const arbol *nodo) {
 }
 
 }  // namespace
+
+Forma forma_de_varias(const arbol *nodo) {
+    const arbol *args[3];
+    return argumentos(nodo, args) > 0 ? FORMA_LLAMADA : FORMA_INVALIDA;
+}
 
 double arbol_calcula(const arbol *nodo, double x, const double *valores) {
     // A routine of the caller's may itself evaluate a tree on this thread:

@@ -99,6 +99,7 @@ int pasos_de(const arbol *nodo, Paso (&pasos)[4], const funcion_interno::Anexo *
             break;
         case NUMERO:
         case VARIABLE:
+        case FUNCION_NODO_ANFITRION:
             if (nodo->izquierdo != nullptr) {
                 informa("Missing Operator");
                 visita(nodo->izquierdo);

@@ -251,8 +251,8 @@ arbol *copia(Derivacion &d, const arbol *nodo, const arbol *u) {
                 // x, or a host's variable with its number.
                 arbol *x = nodo_nuevo(d);
                 if (x != nullptr) {
-                    x->tipo = VARIABLE;
-                    x->variable = es_del_anfitrion(nodo) ? kVariableAnfitrion : 'x';
+                    x->tipo = nodo->tipo;
+                    x->variable = es_del_anfitrion(nodo) ? '\0' : 'x';
                     x->valor = es_del_anfitrion(nodo) ? nodo->valor : 0.0;
                 }
                 return x;

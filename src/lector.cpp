@@ -115,8 +115,7 @@ bool lee_del_anfitrion(Lector &lector, Token &token) {
         return false;
     }
     if (entrada->es_variable) {
-        token.tipo = VARIABLE;
-        token.variable = kVariableAnfitrion;
+        token.tipo = FUNCION_NODO_ANFITRION;
         token.valor = entrada->indice;
     } else if (entrada->rutina == nullptr) {
         token.tipo = NUMERO;

@@ -17,10 +17,11 @@ namespace funcion_interno {
 // zero or null.
 struct Token {
     // VACIO (the end of the text), NUMERO, VARIABLE, OPERADOR (the
-    // parentheses too) or FUNCION (an unrecognised character too).
+    // parentheses too), FUNCION (an unrecognised character too) or, with a
+    // table, FUNCION_NODO_ANFITRION (a host's variable).
     int32_t tipo;
-    double valor;           // NUMERO: its value; VARIABLE of a host: its number
-    char variable;          // VARIABLE: 'x', or kVariableAnfitrion
+    double valor;           // NUMERO: its value; FUNCION_NODO_ANFITRION: its number
+    char variable;          // VARIABLE: 'x'
     char operador;          // OPERADOR: '(', ')', '+', '-', '*', '/' or '^'
     funcion_rutina rutina;  // FUNCION: the routine; null for an unrecognised character
     int32_t aridad;         // FUNCION: the routine's arguments (2 or 3), 0 for one

@@ -120,7 +120,7 @@ FUNCION_SIEMPRE_EN_LINEA decltype(auto) con_operacion(char operador, F &&f) {
 // node evaluates when its character is an operation too (con_operacion).
 enum Forma : uint8_t {
     FORMA_NUMERO,    // its constant; children, if a faulty text gave it any, are not evaluated
-    FORMA_VARIABLE,  // x; children likewise
+    FORMA_VARIABLE,  // x or a host's variable; children likewise
     FORMA_UNARIA,    // "+" or "-" with its right operand alone
     FORMA_BINARIA,   // an operator with both operands
     FORMA_LLAMADA,   // a routine with its argument(s) and nothing on its left
@@ -181,15 +181,23 @@ inline double llama(funcion_rutina rutina, int k, const double *v) {
     return como_rutina<double (*)(double, double, double)>(rutina)(v[0], v[1], v[2]);
 }
 
+// The shape of a call of several arguments: FORMA_LLAMADA when its chain of
+// commas holds its arguments. Out of line, so that forma_de stays small
+// wherever it is inlined.
+Forma forma_de_varias(const arbol *nodo);
+
 inline Forma forma_de(const arbol *nodo) {
     switch (nodo->tipo) {
         case NUMERO:
             return FORMA_NUMERO;
         case VARIABLE:
+        case FUNCION_NODO_ANFITRION:
             return FORMA_VARIABLE;
         case OPERADOR:
-            // A comma is its call's, which reads it.
-            if (nodo->derecho == nullptr || nodo->operador == kComa) {
+            // A comma is its call's, which reads it: standing alone (only a
+            // caller's tree can hold one so) it is a character of no
+            // operation, which con_operacion and the table refuse.
+            if (nodo->derecho == nullptr) {
                 return FORMA_INVALIDA;
             }
             if (nodo->izquierdo == nullptr) {
@@ -200,25 +208,22 @@ inline Forma forma_de(const arbol *nodo) {
             if (nodo->izquierdo != nullptr || nodo->derecho == nullptr || nodo->rutina == nullptr) {
                 return FORMA_INVALIDA;
             }
-            const arbol *args[3];
-            return aridad_de(nodo) == 1 || argumentos(nodo, args) > 0 ? FORMA_LLAMADA
-                                                                      : FORMA_INVALIDA;
+            // A routine of one argument, the language's, holds 0 there.
+            return nodo->variable == 0 || aridad_de(nodo) == 1 ? FORMA_LLAMADA
+                                                               : forma_de_varias(nodo);
         }
         default:  // VACIO, or a kind no build makes
             return FORMA_INVALIDA;
     }
 }
 
-// A number or a variable: its value needs no walk.
+// A number or x: its value needs no walk. (A host's variable goes through
+// the walk's call, which reads its value.)
 inline bool es_hoja(const arbol *nodo) { return nodo->tipo == NUMERO || nodo->tipo == VARIABLE; }
 
-// A VARIABLE node is x, or the host's variable number `valor` when its
-// `variable` is this mark (see function_names_variable).
-constexpr char kVariableAnfitrion = 'v';
-
-inline bool es_del_anfitrion(const arbol *nodo) {
-    return nodo->tipo == VARIABLE && nodo->variable == kVariableAnfitrion;
-}
+// A host's variable, number `valor`: a node of a kind of its own, so that
+// x and the numbers, the leaves every walk meets most, stay as they were.
+inline bool es_del_anfitrion(const arbol *nodo) { return nodo->tipo == FUNCION_NODO_ANFITRION; }
 
 // The number of a host's variable node; past every table (kSinVariable)
 // for a caller's node whose `valor` is no such number.

@@ -59,6 +59,27 @@ bool varia(const arbol *nodo, const Entradas &entradas) {
 // FUNCION_MAX_PROFUNDIDAD levels, found before going deeper. The depth
 // bound keeps this walk and the two after it, and the one-point walk that
 // computes the subtrees without x, within an ordinary thread's stack.
+long cuenta(const arbol *nodo, bool estricta, long limite, long hechos, int profundidad,
+            std::size_t &tope);
+
+// The arguments of a call of several, not their commas: the walks go to
+// them. Apart from cuenta, so that its frame, one per level of the tree,
+// stays small.
+__attribute__((noinline)) long cuenta_argumentos(const arbol *nodo, bool estricta, long limite,
+                                                 long hechos, int profundidad, std::size_t &tope) {
+    const arbol *args[3];
+    const int k = argumentos(nodo, args);
+    long total = 1;
+    for (int i = 0; i < k; ++i) {
+        const long a = cuenta(args[i], estricta, limite, hechos + total, profundidad + 1, tope);
+        if (a < 0) {
+            return a;
+        }
+        total += a;
+    }
+    return total;
+}
+
 // `tope` becomes one past the greatest number of a host's variable met.
 long cuenta(const arbol *nodo, bool estricta, long limite, long hechos, int profundidad,
             std::size_t &tope) {
@@ -79,19 +100,7 @@ long cuenta(const arbol *nodo, bool estricta, long limite, long hechos, int prof
             return estricta && (nodo->izquierdo != nullptr || nodo->derecho != nullptr) ? -1 : 1;
         case FORMA_LLAMADA:
             if (aridad_de(nodo) > 1) {
-                // The arguments, not their commas: the walks go to them.
-                const arbol *args[3];
-                const int k = argumentos(nodo, args);
-                long total = 1;
-                for (int i = 0; i < k; ++i) {
-                    const long a =
-                        cuenta(args[i], estricta, limite, hechos + total, profundidad + 1, tope);
-                    if (a < 0) {
-                        return a;
-                    }
-                    total += a;
-                }
-                return total;
+                return cuenta_argumentos(nodo, estricta, limite, hechos, profundidad, tope);
             }
             [[fallthrough]];
         case FORMA_UNARIA: {

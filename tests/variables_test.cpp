@@ -558,8 +558,7 @@ TEST(Varias, EmptyArgumentsLeaveTheOthersValues) {
 TEST(Variables, ACallersOwnVariableNodeReadsItsValueEverywhere) {
     funcion_arbol *raiz = function_create("x+2");
     funcion_arbol *derecho = raiz->derecho;  // the 2
-    derecho->tipo = FUNCION_NODO_VARIABLE;
-    derecho->variable = 'v';
+    derecho->tipo = FUNCION_NODO_ANFITRION;
     derecho->valor = 1;
     const double valores[] = {7.0, 0.25};
     EXPECT_EQ(function_variables(raiz), 0u);
