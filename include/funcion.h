@@ -422,7 +422,7 @@ FUNCION_API const char *function_variable_name(const funcion_arbol *handle, size
  * given (function_calculate, function_run, a null `values`), each variable
  * reads as NaN, and the value is what the text gives with NaN there: NaN
  * for most texts, but 1 for 1^a and 2 for max(a,2), as for those numbers.
- * Faults as for function_calculate.
+ * A null handle gives NaN; other faults as for function_calculate.
  */
 FUNCION_API double function_calculate_with(double x, const double *values,
                                            const funcion_arbol *handle);
@@ -431,7 +431,8 @@ FUNCION_API double function_calculate_with(double x, const double *values,
  * The program's value at `x` with the variables of the tree it was compiled
  * from at `values`: bit for bit what function_calculate_with gives. The
  * program reads the values through the pointer at each run; none is folded
- * in when it is compiled. A null `values` reads every variable as NaN.
+ * in when it is compiled. A null `values` reads every variable as NaN; a
+ * null `program` gives NaN.
  */
 FUNCION_API double function_run_with(double x, const double *values,
                                      const funcion_programa *program);
@@ -445,9 +446,10 @@ FUNCION_API double function_run_with(double x, const double *values,
  * columns[0][j * strides[0]] with value i at columns[1 + i][j * strides[1 +
  * i]]. `ys` does not overlap a column unless it is that column with stride
  * 1 (evaluation in place). With n = 0 nothing is read or written. Without
- * variables this is function_calculate_many with a stride for x. Faults and
- * the vector forms as for function_calculate_many; it allocates a fixed
- * amount of memory per call, whatever n.
+ * variables this is function_calculate_many with a stride for x. A null
+ * handle gives NaN at every point; other faults and the vector forms as for
+ * function_calculate_many; it allocates a fixed amount of memory per call,
+ * whatever n.
  */
 FUNCION_API void function_calculate_columns(const double *const *columns, const size_t *strides,
                                             double *ys, size_t n, const funcion_arbol *handle);

@@ -126,7 +126,7 @@ double function_calculate(double x, const arbol *handle) {
 }
 
 double function_calculate_with(double x, const double *values, const arbol *handle) {
-    return funcion_interno::arbol_calcula(handle, x, values);
+    return handle != nullptr ? funcion_interno::arbol_calcula(handle, x, values) : NAN;
 }
 
 }  // extern "C"

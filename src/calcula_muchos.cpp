@@ -303,6 +303,12 @@ void function_calculate_columns(const double *const *columns, const size_t *stri
     if (n == 0) {
         return;
     }
+    if (handle == nullptr) {
+        for (std::size_t j = 0; j < n; ++j) {
+            ys[j] = NAN;
+        }
+        return;
+    }
     const PtrAnexo variables = anexo_de(handle);
     const std::size_t cuantas = variables != nullptr ? variables->nombres.size() : 0;
     // A column of step 0 is one value for every point: a constant of the

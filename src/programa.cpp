@@ -157,6 +157,9 @@ funcion_programa *function_compile(const arbol *handle) {
 
 double function_run_with(double x, const double *values, const funcion_programa *program) {
     using namespace funcion_interno;
+    if (program == nullptr) {
+        return NAN;
+    }
     // Without values the variables read as NaN, which the interpreter gives;
     // the machine code reads them through the pointer.
     if (values == nullptr && program->programa.lee_variables) {

@@ -202,6 +202,13 @@ TEST(Variables, WithoutValuesAVariableIsNaN) {
     function_release(programa);
     function_destroy(arbol);
 
+    EXPECT_TRUE(std::isnan(function_calculate_with(1.0, nullptr, nullptr)));
+    EXPECT_TRUE(std::isnan(function_run_with(1.0, nullptr, nullptr)));
+    double nulos[4] = {};
+    const double *columnas[] = {xs.data()};
+    function_calculate_columns(columnas, nullptr, nulos, 4, nullptr);
+    EXPECT_TRUE(std::isnan(nulos[3]));
+
     funcion_arbol *solo_x = lee("x*2", tabla.nombres);
     EXPECT_EQ(function_variables(solo_x), 2u);
     EXPECT_EQ(function_calculate_with(1.5, nullptr, solo_x), 3.0);
