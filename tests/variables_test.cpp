@@ -368,7 +368,9 @@ TEST(Varias, TheCommaAndTheCountOfArguments) {
             },
             &vistas);
         EXPECT_EQ(vistas, c.faltas);
-        EXPECT_EQ(function_compile(arbol) == nullptr, vistas != "");
+        funcion_programa *programa = function_compile(arbol);
+        EXPECT_EQ(programa == nullptr, vistas != "");
+        function_release(programa);
         function_destroy(arbol);
     }
     // Without a table, a comma is what it always was.
