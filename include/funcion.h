@@ -2,7 +2,9 @@
  * funcion: build an expression tree from a text in x, check its structure,
  * evaluate it at one x or at many, release it.
  *
- * Threads: the module has no shared mutable state. Every operation may run
+ * Threads: the module's one shared mutable state, the register of the
+ * variables' names of trees read with variables, is behind a lock (see
+ * function_names_variable); evaluation never reads it. Every operation may run
  * on any number of threads at once, each on its own trees; several threads
  * may also check and evaluate the same tree at the same time, since those
  * operations only read it. Only function_destroy needs the tree to itself:
@@ -382,9 +384,12 @@ FUNCION_API void function_release(funcion_programa *program);
  * A table declares them; a tree read with the table remembers their names
  * (not the table, which may be destroyed), in the order declared, and its
  * nodes refer to them by number: a node of kind FUNCION_NODO_ANFITRION is
- * the host's variable number `valor` (0, 1, ...). Every evaluation takes the values as an array,
- * values[i] for variable i, with each call: nothing is read behind the caller's back, so any number
- * of threads may evaluate one tree or one program with values of their own.
+ * the host's variable number `valor` (0, 1, ...). Every evaluation takes
+ * the values as an array, values[i] for variable i, with each call: nothing
+ * is read behind the caller's back, so any number of threads may evaluate
+ * one tree or one program with values of their own. The names are kept
+ * beside the tree in the module's one shared register, behind a lock,
+ * which reading and releasing such a tree and asking its names take.
  */
 
 /*
