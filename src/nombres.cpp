@@ -134,13 +134,17 @@ int anade_uno(funcion_nombres *nombres, const char *nombre, funcion_rutina rutin
 
 }  // namespace
 
-bool es_de_nombre(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+namespace {
+
+bool es_letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A letter, a digit or '_': what a host's name is made of.
+bool es_de_nombre(char c) { return es_letra(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+}  // namespace
 
 bool nombre_valido(std::string_view nombre) {
-    if (nombre.empty() || nombre.size() > FUNCION_MAX_NOMBRE || !es_de_nombre(nombre[0]) ||
-        nombre[0] == '_' || (nombre[0] >= '0' && nombre[0] <= '9')) {
+    if (nombre.empty() || nombre.size() > FUNCION_MAX_NOMBRE || !es_letra(nombre[0])) {
         return false;
     }
     for (const char c : nombre) {

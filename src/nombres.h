@@ -43,9 +43,6 @@ inline constexpr ConstanteExtra constantes_extra[] = {
     {"e", 2.71828182845904523536},
 };
 
-// A letter, a digit or '_': what a host's name is made of.
-bool es_de_nombre(char c);
-
 // Whether a host may name a constant or a routine `nombre`: an ASCII
 // letter, then letters, digits or '_', at most FUNCION_MAX_NOMBRE bytes,
 // and neither x nor one of the language's own names.
