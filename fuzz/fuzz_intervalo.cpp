@@ -1,13 +1,15 @@
-// Intervals, derivatives, texts and roots against the point values. The
-// input is a text, then (after a NUL byte) the bytes of lo and hi; without
-// a NUL, the text alone over a fixed set of intervals. For a text that drew
-// no report: the enclosure must hold function_calculate at the interval's
-// ends, their neighbours and points inside, and agree with its decoration
-// (no NaN under DEF with finite ends; nothing but NaN when EMPTY); the
-// derivative must pass the check and compile; the text of the tree and of
-// its derivative must read back to the same values; the roots must be
-// disjoint, increasing, narrow where unique, and cover every proven change
-// of sign over a continuous stretch between sampled points.
+// Intervals, derivatives, texts and roots against the point values and
+// the real values. The input is a text, then (after a NUL byte) the bytes
+// of lo and hi; without a NUL, the text alone over a fixed set of
+// intervals. For a text that drew no report: the enclosure must hold
+// function_calculate at the interval's ends, their neighbours and points
+// inside, and agree with its decoration (no NaN under DEF with finite ends;
+// nothing but NaN when EMPTY); where MPFI is at hand, it must also meet the
+// real value where that is defined, and promise no more than TRV where it
+// is not. The derivative must pass the check and compile; the text of the
+// tree and of its derivative must read back to the same values; the roots
+// must be disjoint, increasing, narrow where unique, and cover every proven
+// change of sign over a continuous stretch between sampled points.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,9 @@
 
 #include "entrada.h"
 #include "funcion.h"
+#ifdef FUNCION_FUZZ_REAL
+#include "real.h"
+#endif
 
 namespace {
 
@@ -42,6 +47,36 @@ std::vector<double> puntos_de(double lo, double hi) {
         }
     }
     return dentro;
+}
+
+// The real value at t, in many-bit intervals: where it is defined the
+// enclosure must meet it (the reference's own width grows over a long
+// tree, so meeting is what can be asked), and where it is not, nothing
+// past TRV may be promised.
+void comprueba_real(const funcion_arbol *raiz, double t, const funcion_interval &r) {
+#ifndef FUNCION_FUZZ_REAL
+    (void)raiz, (void)t, (void)r;
+#else
+    static const real::Referencia referencia;
+    static real::Intervalo valor(256);
+    if (std::isinf(t)) {
+        return;
+    }
+    switch (referencia.valor(raiz, t, valor.get())) {
+        case real::Estado::definido:
+            if (r.decoration == FUNCION_EMPTY || !real::toca(r.lo, r.hi, valor.get())) {
+                std::abort();
+            }
+            break;
+        case real::Estado::indefinido:
+            if (r.decoration > FUNCION_TRV) {
+                std::abort();
+            }
+            break;
+        case real::Estado::desconocido:
+            break;
+    }
+#endif
 }
 
 void comprueba_intervalo(const funcion_arbol *raiz, double lo, double hi) {
@@ -68,6 +103,7 @@ void comprueba_intervalo(const funcion_arbol *raiz, double lo, double hi) {
         if (!std::isnan(v) && (v < r.lo || v > r.hi)) {
             std::abort();
         }
+        comprueba_real(raiz, t, r);
     }
 }
 
