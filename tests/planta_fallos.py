@@ -145,7 +145,9 @@ def main():
                 sueltos.append(nombre)
                 continue
             salida = run(ctest, obra).stdout
-            fallidos = sorted(set(re.findall(r"^\s*\d+ - (\S+) \(", salida, re.M)))
+            # The tests that did not pass; those skipped (the list that
+            # follows "did not run") are no catch.
+            fallidos = sorted(set(re.findall(r"^\s*\d+ - (\S+) \((?!Skipped)", salida, re.M)))
             if fallidos:
                 print(f"caught       {nombre}: {', '.join(fallidos)}")
             else:
