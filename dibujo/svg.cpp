@@ -220,19 +220,39 @@ void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, con
     circulos(curva.huecos, "white");
     salida += "</g>\n";
     // The points of interest: a small square each, its kind and its
-    // coordinates in its title (a tooltip in a browser).
+    // coordinates in its title (a tooltip in a browser); the global
+    // extremes first, so that a local one at the same place shows on top.
     if (!curva.notables.empty()) {
         salida += "<g fill=\"#c0392b\" stroke=\"white\" stroke-width=\"1\">\n";
-        for (const PuntoNotable &p : curva.notables) {
+        std::vector<PuntoNotable> orden = curva.notables;
+        std::stable_partition(orden.begin(), orden.end(), [](const PuntoNotable &p) {
+            return p.clase == dibujo::Notable::mayor || p.clase == dibujo::Notable::menor;
+        });
+        for (const PuntoNotable &p : orden) {
             const Punto en = l.escala.en({p.x, p.y});
             if (!(en.x >= 0 && en.x <= l.w && en.y >= 0 && en.y <= l.h)) {
+                continue;
+            }
+            const double cx = l.x0 + en.x;
+            const double cy = l.y0 + en.y;
+            if (p.clase == dibujo::Notable::mayor || p.clase == dibujo::Notable::menor) {
+                // The global extremes: a triangle pointing up at the
+                // greatest value, down at the least, larger than the
+                // square of a local extremum that may lie under it.
+                const double r = kRadioMarca + 1.5;
+                const double s = p.clase == dibujo::Notable::mayor ? 1 : -1;
+                anade(salida,
+                      "<path class=\"%s\" d=\"M%.2f %.2f L%.2f %.2f L%.2f %.2f Z\">"
+                      "<title>%s (%.6g, %.6g)</title></path>\n",
+                      nombre_notable(p.clase), cx, cy - s * r, cx + r, cy + s * r * 0.7, cx - r,
+                      cy + s * r * 0.7, nombre_notable(p.clase), p.x, p.y);
                 continue;
             }
             anade(salida,
                   "<rect class=\"%s\" x=\"%.2f\" y=\"%.2f\" width=\"%g\" height=\"%g\">"
                   "<title>%s (%.6g, %.6g)</title></rect>\n",
-                  nombre_notable(p.clase), l.x0 + en.x - kRadioMarca, l.y0 + en.y - kRadioMarca,
-                  2 * kRadioMarca, 2 * kRadioMarca, nombre_notable(p.clase), p.x, p.y);
+                  nombre_notable(p.clase), cx - kRadioMarca, cy - kRadioMarca, 2 * kRadioMarca,
+                  2 * kRadioMarca, nombre_notable(p.clase), p.x, p.y);
         }
         salida += "</g>\n";
     }

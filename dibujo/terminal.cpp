@@ -46,6 +46,12 @@ constexpr unsigned kEjeYMarca = 0x2524;     // ┤
 constexpr unsigned kEsquina = 0x2514;       // └
 constexpr unsigned kEjeX = 0x2500;          // ─
 constexpr unsigned kEjeXMarca = 0x252C;     // ┬
+// The characters that stand for the points of interest in their cells: a
+// root, a local extremum, the greatest and the least value.
+constexpr unsigned kSignoRaiz = 0x25CF;     // ●
+constexpr unsigned kSignoExtremo = 0x25C6;  // ◆
+constexpr unsigned kSignoMayor = 0x25B2;    // ▲
+constexpr unsigned kSignoMenor = 0x25BC;    // ▼
 
 // Dots of one braille cell: bit of the dot at column c (0, 1), row r (0-3).
 constexpr unsigned kPuntoBraille[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
@@ -62,8 +68,15 @@ struct Lienzo {
     int columnas;  // characters
     int filas;
     std::vector<unsigned> celdas;
+    // A character shown in place of a cell's dots (a point of interest);
+    // 0 for none.
+    std::vector<unsigned> signos;
 
-    Lienzo(int c, int f) : columnas(c), filas(f), celdas(static_cast<std::size_t>(c * f), 0) {}
+    Lienzo(int c, int f)
+        : columnas(c),
+          filas(f),
+          celdas(static_cast<std::size_t>(c * f), 0),
+          signos(static_cast<std::size_t>(c * f), 0) {}
 
     // Sets the dot whose square holds (x, y), or clears it with encendido
     // false. A point off the canvas (NaN included) is left out before any
@@ -148,6 +161,32 @@ void dibuja_marcas(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
     }
 }
 
+// The points of interest, each as a character in the cell that holds it;
+// where several share a cell, the global extremes before the local ones,
+// and those before a root.
+void dibuja_notables(Lienzo &lienzo, const Curva &curva, const Escala &celdas) {
+    const auto rango = [](unsigned signo) {
+        return signo == kSignoMayor || signo == kSignoMenor ? 3 : signo == kSignoExtremo ? 2 : 1;
+    };
+    for (const dibujo::PuntoNotable &p : curva.notables) {
+        const int c = celda_de(celdas.px(p.x), lienzo.columnas);
+        const int f = celda_de(celdas.py(p.y), lienzo.filas);
+        if (c < 0 || c >= lienzo.columnas || f < 0 || f >= lienzo.filas) {
+            continue;
+        }
+        const unsigned signo = p.clase == dibujo::Notable::raiz    ? kSignoRaiz
+                               : p.clase == dibujo::Notable::mayor ? kSignoMayor
+                               : p.clase == dibujo::Notable::menor ? kSignoMenor
+                                                                   : kSignoExtremo;
+        unsigned &celda =
+            lienzo.signos[static_cast<std::size_t>(f) * static_cast<std::size_t>(lienzo.columnas) +
+                          static_cast<std::size_t>(c)];
+        if (celda == 0 || rango(signo) > rango(celda)) {
+            celda = signo;
+        }
+    }
+}
+
 // The title line: the expression, cut to the width with "..." where it is
 // longer (bytes that are not printable ASCII show as "?"), and after it
 // the notes of the axes' offsets or powers of ten.
@@ -215,7 +254,8 @@ std::string filas_del_lienzo(const Lienzo &lienzo, const Escala &celdas, const E
             const auto celda =
                 static_cast<std::size_t>(fila) * static_cast<std::size_t>(lienzo.columnas) +
                 static_cast<std::size_t>(c);
-            anade_utf8(texto, kBrailleVacio + lienzo.celdas[celda]);
+            const unsigned signo = lienzo.signos[celda];
+            anade_utf8(texto, signo != 0 ? signo : kBrailleVacio + lienzo.celdas[celda]);
         }
         texto += "\n";
     }
@@ -314,6 +354,7 @@ void escribe_terminal(std::FILE *salida, const Curva &curva, const char *texto,
     dibuja_ejes(lienzo, puntos);
     dibuja_curva(lienzo, curva, puntos);
     dibuja_marcas(lienzo, curva, puntos);
+    dibuja_notables(lienzo, curva, celdas);
     const Eje x = eje_x(celdas, pantalla);
     const Eje y = eje_y(celdas, pantalla.filas_lienzo);
     const std::string todo = titulo(texto, pantalla.columnas, x, y) +

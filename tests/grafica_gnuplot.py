@@ -33,7 +33,7 @@ def data_of(text):
     for line in text.splitlines():
         if line.startswith("# view "):
             view = line.split()[2:6]
-        elif line.startswith(("# root ", "# max ", "# min ")):
+        elif line.startswith(("# root ", "# max ", "# min ", "# greatest ", "# least ")):
             interest.append(line.split()[2])
         elif line.startswith("# band "):
             x0, x1, y0, y1 = (float(v) for v in line.split()[2:6])

@@ -11,8 +11,8 @@
 
 #include "datos.h"
 #include "funcion.h"
+#include "globales.h"
 #include "muestreo.h"
-#include "notables.h"
 #include "opciones.h"
 #include "peticion.h"
 #include "revisa.h"
@@ -98,7 +98,7 @@ int main(int argc, char **argv) {
     const Destino destino = elige_destino(o);
     dibujo::Curva curva = muestrea(f, peticion(o, destino));
     if (o.puntos) {
-        curva.notables = puntos_notables(f, curva.ventana);
+        curva.notables = notables_y_extremos(f, curva.ventana);
     }
     function_destroy(f);
     escribe(salida, curva, destino, o);
