@@ -525,7 +525,11 @@ TEST(GraficaMuestras, LogarithmicYAxis) {
     for (const auto &[x, y] : puntos) {
         EXPECT_NEAR(y, ya + (yb - ya) * (x - xa) / (xb - xa), 0.02);
     }
-    for (const char *marca : {">0.0001<", ">0.01<", ">1<", ">100<", ">10000<"}) {
+    // 1, 10, 100 as they are, past them 10 with a raised exponent.
+    for (const char *marca :
+         {">10<tspan baseline-shift=\"super\" font-size=\"9\">-4</tspan><",
+          ">10<tspan baseline-shift=\"super\" font-size=\"9\">-2</tspan><", ">1<", ">100<",
+          ">10<tspan baseline-shift=\"super\" font-size=\"9\">4</tspan><"}) {
         EXPECT_NE(svg.out.find(marca), std::string::npos) << marca;
     }
     const Salida gnuplot = corre("GRAFICA --gnuplot --log-y 'exp(x)'");
