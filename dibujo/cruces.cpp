@@ -40,6 +40,7 @@ arbol *diferencia(const std::string &f, const std::string &g, const funcion_nomb
 std::vector<Cruce> cruces_de(const std::vector<const arbol *> &arboles,
                              const funcion_nombres *nombres, const Ventana &ventana) {
     std::vector<std::string> textos;
+    textos.reserve(arboles.size());
     for (const arbol *f : arboles) {
         textos.push_back(texto_de(f));
     }
@@ -64,7 +65,7 @@ std::vector<Cruce> cruces_de(const std::vector<const arbol *> &arboles,
                     continue;
                 }
                 const double x = r.lo + (r.hi - r.lo) / 2;
-                const double y = function_calculate(x, arboles[i]);
+                const double y = function_calculate(x, arboles[i]) + 0.0;  // no -0
                 const bool dentro = (!ventana.log_y || y > 0) && ventana.y0 <= y && y <= ventana.y1;
                 if (std::isfinite(y) && dentro) {
                     par.push_back({x, y, i, j});

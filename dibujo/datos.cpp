@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "leyenda.h"
 #include "marcas.h"
 #include "medidas.h"
 #include "notables.h"
@@ -181,8 +182,6 @@ void escribe_funcion(std::FILE *salida, const Grafico &g, std::size_t i,
         const std::string marca = g.varias() ? color : "linecolor rgb \"#c0392b\"";
         agrega("$notables" + sufijo + " using 1:2 with points pointtype 7 pointsize 0.8 " + marca +
                (g.varias() ? " notitle" : ""));
-        agrega("$notables" + sufijo + " using 1:2:3 with labels offset char 0,1 font \",9\" " +
-               "noenhanced" + (g.varias() ? " notitle" : ""));
     }
 }
 
@@ -197,8 +196,19 @@ void escribe_gnuplot(std::FILE *salida, const Grafico &g) {
     titulo = cadena_gnuplot(titulo);
     std::fprintf(salida, "# %s, plotted by grafica\nset title %s noenhanced\n", titulo.c_str(),
                  titulo.c_str());
-    std::fputs(g.varias() ? "set key top right opaque box\nset grid\n" : "set key off\nset grid\n",
-               salida);
+    // The key in the corner where the picture puts its legend, which the
+    // labels keep clear of.
+    const dibujo::Leyenda leyenda =
+        g.varias() ? dibujo::leyenda_de(g, kSvgAnchoPorDefecto, kSvgAltoPorDefecto)
+                   : dibujo::Leyenda{};
+    if (g.varias()) {
+        const bool derecha = leyenda.caja.izquierda > kSvgAnchoPorDefecto / 2.0;
+        const bool arriba = leyenda.caja.arriba < kSvgAltoPorDefecto / 2.0;
+        std::fprintf(salida, "set key %s %s opaque box font \",9\" samplen 2\nset grid\n",
+                     arriba ? "top" : "bottom", derecha ? "right" : "left");
+    } else {
+        std::fputs("set key off\nset grid\n", salida);
+    }
     if (v.log_y) {
         std::fputs("set logscale y\n", salida);
     }
@@ -206,8 +216,24 @@ void escribe_gnuplot(std::FILE *salida, const Grafico &g) {
                  v.y1);
     // The labels of the points of interest: those that the default
     // picture's layout shows, so that none overlaps another.
-    const dibujo::Marcas marcas =
-        dibujo::marcas_de(g, kSvgAnchoPorDefecto, kSvgAltoPorDefecto, nullptr);
+    const dibujo::Marcas marcas = dibujo::marcas_de(g, kSvgAnchoPorDefecto, kSvgAltoPorDefecto,
+                                                    g.varias() ? &leyenda.caja : nullptr);
+    // Each label where the picture's layout puts it, in the plot area's
+    // fractions, so that none overlaps another there.
+    const Resolucion area = resolucion_svg(kSvgAnchoPorDefecto, kSvgAltoPorDefecto);
+    for (std::size_t k = 0; k < marcas.rotulos.size(); ++k) {
+        const dibujo::Rotulo &r = marcas.rotulos[k];
+        const char *anclas[] = {"left", "center", "right"};
+        const std::size_t f = marcas.de_funcion[k];
+        const char *color = f == dibujo::kMaxFunciones ? "#303030"
+                            : g.varias()               ? dibujo::color_de(f)
+                                                       : "#c0392b";
+        std::fprintf(salida,
+                     "set label %s at graph %.4f, graph %.4f %s font \",8\" textcolor rgb "
+                     "\"%s\" front noenhanced\n",
+                     cadena_gnuplot(r.texto).c_str(), (r.x - kSvgIzquierda) / area.ancho,
+                     1 - (r.y - kSvgArriba) / area.alto, anclas[static_cast<int>(r.ancla)], color);
+    }
     // A plot of an empty block is an error in gnuplot: only the blocks that
     // hold points are plotted, and an empty plot still shows its axes.
     std::string orden;
@@ -228,7 +254,6 @@ void escribe_gnuplot(std::FILE *salida, const Grafico &g) {
         agrega(
             "$cruces using 1:2 with points pointtype 13 pointsize 1 linecolor rgb "
             "\"#303030\" notitle");
-        agrega("$cruces using 1:2:3 with labels offset char 0,1 font \",9\" noenhanced notitle");
     }
     if (orden.empty()) {
         orden = "plot NaN";

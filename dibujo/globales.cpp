@@ -29,7 +29,9 @@ std::vector<PuntoNotable> extremos_globales(const arbol *f, const Ventana &venta
         return (!ventana.log_y || y > 0) && ventana.y0 <= y && y <= ventana.y1;
     };
     std::vector<PuntoNotable> extremos;
-    for (const auto &[e, clase] : {std::pair{menor, Notable::menor}, {mayor, Notable::mayor}}) {
+    for (const auto &lado : {std::pair{menor, Notable::menor}, {mayor, Notable::mayor}}) {
+        const funcion_extremum &e = lado.first;
+        const Notable clase = lado.second;
         if (!std::isfinite(e.lo) || !std::isfinite(e.hi)) {
             continue;  // unbounded on this side: no value is the extreme
         }

@@ -143,6 +143,7 @@ Marcas marcas_de(const Grafico &g, int ancho, int alto, const Caja *ocupada) {
     // What a label must stay clear of: every mark, the legend, the labels
     // placed before it.
     std::vector<Caja> ocupadas;
+    ocupadas.reserve(marcas.size() + 1);
     for (const Marca &m : marcas) {
         ocupadas.push_back(
             {m.px - kMedioMarca, m.px + kMedioMarca, m.py - kMedioMarca, m.py + kMedioMarca});
