@@ -232,8 +232,12 @@ void dibuja_notables(Lienzo &lienzo, const Curva &curva, const Escala &celdas) {
         return signo == kSignoMayor || signo == kSignoMenor ? 3 : signo == kSignoExtremo ? 2 : 1;
     };
     for (const dibujo::PuntoNotable &p : curva.notables) {
-        const int c = celda_de(celdas.px(p.x), lienzo.columnas);
-        const int f = celda_de(celdas.py(p.y), lienzo.filas);
+        // A point on the right or bottom edge lies in the last cell.
+        const int c =
+            std::min(celda_de(celdas.px(p.x), lienzo.columnas + 1),
+                     celdas.px(p.x) <= lienzo.columnas ? lienzo.columnas - 1 : lienzo.columnas);
+        const int f = std::min(celda_de(celdas.py(p.y), lienzo.filas + 1),
+                               celdas.py(p.y) <= lienzo.filas ? lienzo.filas - 1 : lienzo.filas);
         if (c < 0 || c >= lienzo.columnas || f < 0 || f >= lienzo.filas) {
             continue;
         }

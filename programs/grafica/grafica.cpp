@@ -150,6 +150,7 @@ int main(int argc, char **argv) {
     const Destino destino = elige_destino(o);
     PeticionMuestreo p = peticion(o, destino);
     std::vector<dibujo::Curva> curvas;
+    curvas.reserve(arboles.size());
     for (const arbol *f : arboles) {
         curvas.push_back(muestrea(f, p));
     }
