@@ -71,7 +71,7 @@ constexpr double kTamanoTitulo = 15;
 // The notes of an offset or a power of ten: the x axis's right-aligned on a
 // line below the x values, the y axis's at the top left, above the plot
 // area and clear of its highest label.
-constexpr double kBajaNotaX = 30;
+constexpr double kBajaNotaX = 31;
 constexpr double kBaseNotaY = 26;
 // No text comes nearer the picture's edge than this; x labels keep this
 // gap between them, and y labels this one.
