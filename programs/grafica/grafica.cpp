@@ -119,11 +119,20 @@ bool ventana_comun(const std::vector<dibujo::Curva> &curvas, double &y0, double 
     return alguna;
 }
 
-// Whether all of the output reached its file.
+// Whether all of the output reached its file; when it did not, standard
+// error says which file and why.
 bool cierra_salida(std::FILE *salida, const Opciones &o) {
-    const bool escrito = std::fflush(salida) == 0 && std::ferror(salida) == 0;
-    const bool cerrado = o.fichero == nullptr || std::fclose(salida) == 0;
-    return escrito && cerrado;
+    bool escrito = std::fflush(salida) == 0 && std::ferror(salida) == 0;
+    int motivo = escrito ? 0 : errno;
+    if (o.fichero != nullptr && std::fclose(salida) != 0 && escrito) {
+        escrito = false;
+        motivo = errno;
+    }
+    if (!escrito) {
+        std::fprintf(stderr, "grafica: cannot write %s: %s\n",
+                     o.fichero != nullptr ? o.fichero : "standard output", std::strerror(motivo));
+    }
+    return escrito;
 }
 
 }  // namespace

@@ -76,7 +76,11 @@ constexpr int kMaxLado = 20000;
 // The help or the version: printed, and the program ends.
 [[noreturn]] void responde(const std::string &texto) {
     std::fputs(texto.c_str(), stdout);
-    std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "grafica: cannot write standard output: %s\n", std::strerror(errno));
+        std::exit(1);
+    }
+    std::exit(0);
 }
 
 double numero(const char *opcion, const std::string &texto) {
