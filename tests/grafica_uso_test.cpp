@@ -68,7 +68,7 @@ TEST(GraficaUso, BadUsageIsOneLineAndStatus2) {
         "GRAFICA --size x500 x",
         "GRAFICA --size 99999999999999999999x500 x",
         "GRAFICA --size 800x4294967796 x",
-        "GRAFICA x x^2",
+        "GRAFICA x x x x x x x x x^2",
         "GRAFICA -o",
         "GRAFICA --from -1e308 --to 1e308 x",
         "GRAFICA --ymin -1e308 --ymax 1e308 x",

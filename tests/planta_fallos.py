@@ -46,7 +46,7 @@ FAULTS = [
      "const double medio = std::max(1.0, std::fabs(centro) * 0.1);",
      "const double medio = std::fabs(centro) * 0.1;"),
     ("isolated points never drawn in the picture", D + "svg.cpp",
-     'circulos(curva.aislados, "#1f5fbf");', ""),
+     'circulos(curva.aislados, color);', ""),
     ("isolated points never drawn in the text plot", D + "terminal.cpp",
      "lienzo.punto(x + dx, y + dy);", ""),
     ("removable points never confirmed", D + "trozos.cpp",
