@@ -81,6 +81,12 @@ FAULTS = [
      "    salida_escrita();  // the prompt shows before the program waits\n", ""),
     ("consola --help succeeds on a full output", "programs/consola/consola.cpp",
      "std::exit(salida_escrita() ? 0 : 1); }", "salida_escrita();\n    std::exit(0);\n}"),
+    ("points of interest: exactly the cap refused", D + "notables.cpp",
+     "if (notables.size() > kMaxNotables) {\n        return {};",
+     "if (notables.size() >= kMaxNotables) {\n        return {};"),
+    ("points of interest: a root on the window's lower edge dropped", D + "notables.cpp",
+     "if (!ventana.log_y && ventana.y0 <= 0 && 0 <= ventana.y1) {",
+     "if (!ventana.log_y && ventana.y0 < 0 && 0 <= ventana.y1) {"),
     # The module's rounding, decorations, buffers and reading.
     ("the side of an overflow swapped", M + "redondeo_dirigido.h",
      "return {r, r > 0 ? -1 : 1};", "return {r, r > 0 ? 1 : -1};"),
