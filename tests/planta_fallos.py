@@ -87,6 +87,10 @@ FAULTS = [
     ("points of interest: a root on the window's lower edge dropped", D + "notables.cpp",
      "if (!ventana.log_y && ventana.y0 <= 0 && 0 <= ventana.y1) {",
      "if (!ventana.log_y && ventana.y0 < 0 && 0 <= ventana.y1) {"),
+    ("the window's bulk from the 4 % quantiles", D + "ventana.cpp",
+     "const std::size_t k05 = (n - 1) * 5 / 100;", "const std::size_t k05 = (n - 1) * 4 / 100;"),
+    ("marks on the picture's right edge dropped", D + "trazo.cpp",
+     "q.x <= escala.ancho + margen", "q.x < escala.ancho + margen"),
     # The module's rounding, decorations, buffers and reading.
     ("the side of an overflow swapped", M + "redondeo_dirigido.h",
      "return {r, r > 0 ? -1 : 1};", "return {r, r > 0 ? 1 : -1};"),
