@@ -39,12 +39,14 @@ Funcion: call it on a scalar (a float comes back) or on anything
 from ._analisis import Decoration, Extremum, Root
 from ._dibujo import Plot
 from ._errores import Fault, FaultError
-from ._funcion import Funcion, check, compile
+from ._especiales import CacheInfo
+from ._funcion import Funcion, cache_clear, cache_info, check, compile, evaluate
 
 # Named where users find them, in help, reprs and pickles.
-for _clase in (Decoration, Extremum, Fault, FaultError, Plot, Root):
+for _clase in (CacheInfo, Decoration, Extremum, Fault, FaultError, Plot, Root):
     _clase.__module__ = __name__
 del _clase
 
-__all__ = ["Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Plot", "Root", "check", "compile"]
+__all__ = ["CacheInfo", "Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Plot", "Root",
+           "cache_clear", "cache_info", "check", "compile", "evaluate"]
 __version__ = "1.0.0"
