@@ -434,23 +434,31 @@ PyMethodDef funcion_metodos[] = {
                "f.with_constants(g=9.81). Compiling again costs about a microsecond.")},
     {"pieces", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_pieces)),
      METH_VARARGS | METH_KEYWORDS,
-     PyDoc_STR("pieces(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False)\n--\n\n"
-               "The points grafica draws of f over [lo, hi], as (x, y) float64 arrays\n"
-               "with a NaN between pieces, matplotlib's break in a line:\n"
-               "plt.plot(*f.pieces(-5, 5)) draws tan with no line across a pole.\n"
-               "Sampled at the density of grafica's --data; ymin and ymax (together)\n"
-               "and log_y as grafica's options. Raises ValueError as grafica ends\n"
-               "with bad usage (lo not below hi, ymin not below ymax...).")},
+     PyDoc_STR("pieces(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, trim=True)\n--\n\n"
+               "The points grafica draws of f over [lo, hi], as a funcion.Pieces that\n"
+               "unpacks as (x, y) float64 arrays with a NaN between runs, matplotlib's\n"
+               "break in a line: plt.plot(*f.pieces(-5, 5)) draws tan with no line\n"
+               "across a pole. The runs are cut to the window grafica chooses\n"
+               "(.window), so a pole's climb does not flatten the curve; trim=False\n"
+               "gives every sample, as grafica --data writes them. Also .holes,\n"
+               ".isolated, .bands and .log_y. Sampled at the density of grafica's\n"
+               "--data; ymin and ymax (together) and log_y as grafica's options.\n"
+               "Raises ValueError as grafica ends with bad usage (lo not below hi, a\n"
+               "NaN end, ymin not below ymax...).")},
     {"plot", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_plot)),
      METH_VARARGS | METH_KEYWORDS,
      PyDoc_STR("plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500), "
-               "points=False)\n"
+               "points=False, ax=None)\n"
                "--\n\n"
                "grafica's picture of f over [lo, hi], as a funcion.Plot: .svg is the\n"
                "SVG text, .save(path) writes it, and a notebook shows it. The options\n"
-               "are grafica's, size=(width, height) in pixels; points=True marks the\n"
-               "proven roots, maxima and minima in the window, as --points does, and\n"
-               "lists them in .points as (kind, x, y), kind 'root', 'max' or 'min'.")},
+               "are grafica's, size=(width, height) in pixels from (200, 150) to\n"
+               "(20000, 20000) as --size takes it; points=True marks the proven roots,\n"
+               "maxima and minima in the window, as --points does, and lists them in\n"
+               ".points as (kind, x, y), kind 'root', 'max' or 'min'.\n"
+               "With ax, a matplotlib Axes, f is drawn into it instead: the pieces\n"
+               "cut to the window, the window as its limits, holes as open circles,\n"
+               "the bands by fill_between and the points of interest; ax comes back.")},
     {"_repr_svg_", funcion_repr_svg, METH_NOARGS,
      PyDoc_STR("grafica's SVG picture of f over [-10, 10], for notebooks.")},
     {"derivative", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_derivative)),
@@ -506,10 +514,14 @@ PyMemberDef funcion_miembros[] = {
 };
 
 const char funcion_doc[] =
-    "Funcion(text, /, constants=None, math=False)\n"
+    "Funcion(text, /, constants=None, math=False, variables=())\n"
     "--\n"
     "\n"
     "A compiled, sound expression in x; funcion.compile(text) builds one.\n"
+    "With variables=(\"a\", \"b\") the text may use a and b too, given at\n"
+    "each call: f(x, a=..., b=...) or f(x, a_value, b_value); x and the\n"
+    "variables broadcast together by NumPy's rules, as funcion.evaluate's\n"
+    "inputs do, and f.bind(a=2.0) makes them constants.\n"
     "\n"
     "Calling it, f(x, *, out=None, threads=None):\n"
     "\n"
@@ -526,6 +538,8 @@ const char funcion_doc[] =
     "- threads: None picks a count by the size (one thread below 2**18\n"
     "  points); an int N >= 1 splits the points among N threads. The values\n"
     "  are the same bits either way.\n"
+    "- a masked array gives a masked array with its mask; a Dask array a\n"
+    "  Dask array, evaluated block by block.\n"
     "\n"
     "The GIL is released while an array is evaluated, and Ctrl-C stops a\n"
     "long evaluation (KeyboardInterrupt). Division by zero and domain errors\n"
