@@ -117,9 +117,22 @@ PyObject *tupla_de(const Py_ssize_t *forma, int dimensiones) {
     return tupla;
 }
 
+// The names of the columns, for messages: x and the variables.
+PyObject *nombres_de(const ObjetoFuncion *f) {
+    PyObject *x = PyUnicode_FromString("x");
+    PyObject *nombres = x != nullptr ? PyTuple_Pack(1, x) : nullptr;
+    Py_XDECREF(x);
+    if (nombres == nullptr) {
+        return nullptr;
+    }
+    PyObject *todos = PySequence_Concat(nombres, f->variables);
+    Py_DECREF(nombres);
+    return todos;
+}
+
 // The broadcast shape of the operands, NumPy's rules; false with
 // ValueError naming each input's shape.
-bool difunde(const std::vector<Operando> &ops, PyObject *nombres, Py_ssize_t *forma,
+bool difunde(const std::vector<Operando> &ops, const ObjetoFuncion *f, Py_ssize_t *forma,
              int &dimensiones) {
     dimensiones = 0;
     for (const Operando &op : ops) {
@@ -144,7 +157,8 @@ bool difunde(const std::vector<Operando> &ops, PyObject *nombres, Py_ssize_t *fo
         return true;
     }
     // "the inputs cannot be broadcast together: x (2, 3), a (4,)"
-    PyObject *partes = PyList_New(0);
+    PyObject *nombres = nombres_de(f);
+    PyObject *partes = nombres != nullptr ? PyList_New(0) : nullptr;
     for (std::size_t i = 0; partes != nullptr && i < ops.size(); ++i) {
         if (ops[i].es_escalar) {
             continue;
@@ -166,6 +180,7 @@ bool difunde(const std::vector<Operando> &ops, PyObject *nombres, Py_ssize_t *fo
     if (lista != nullptr) {
         PyErr_Format(PyExc_ValueError, "the inputs cannot be broadcast together: %U", lista);
     }
+    Py_XDECREF(nombres);
     Py_XDECREF(partes);
     Py_XDECREF(coma);
     Py_XDECREF(lista);
@@ -362,19 +377,6 @@ PyObject *evalua_especial(PyObject *funcion, PyObject *const *entradas, std::siz
     return resultado;
 }
 
-// The names of the columns, for messages: x and the variables.
-PyObject *nombres_de(const ObjetoFuncion *f) {
-    PyObject *x = PyUnicode_FromString("x");
-    PyObject *nombres = x != nullptr ? PyTuple_Pack(1, x) : nullptr;
-    Py_XDECREF(x);
-    if (nombres == nullptr) {
-        return nullptr;
-    }
-    PyObject *todos = PySequence_Concat(nombres, f->variables);
-    Py_DECREF(nombres);
-    return todos;
-}
-
 // Writes the plan's values into a new array or out; the plan's operands
 // are read, and kept, by the caller.
 PyObject *escribe(const ObjetoFuncion *f, std::vector<Operando> &ops, const Py_ssize_t *forma,
@@ -537,9 +539,7 @@ PyObject *evalua_entradas(PyObject *objeto, PyObject *const *entradas, PyObject 
     }
     Py_ssize_t forma[kMaxDimensiones];
     int dimensiones = 0;
-    PyObject *nombres = nombres_de(f);
-    const bool difundidos = nombres != nullptr && difunde(ops, nombres, forma, dimensiones);
-    Py_XDECREF(nombres);
+    const bool difundidos = difunde(ops, f, forma, dimensiones);
     return difundidos ? escribe(f, ops, forma, dimensiones, salida, hilos) : nullptr;
 }
 

@@ -87,6 +87,14 @@ bool evalua(const funcion_arbol *arbol, const double *xs, double *ys, std::size_
 }
 
 bool reparte(Trabajo trabajo, void *contexto, std::size_t n, std::size_t hilos) {
+    if (n <= kBloque) {
+        // One block: no thread to start, no signal to wait for.
+        PyThreadState *estado = PyEval_SaveThread();
+        trabajo(contexto, 0, n);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        PyEval_RestoreThread(estado);
+        return true;
+    }
     Reparto reparto;
     reparto.trabajo = trabajo;
     reparto.contexto = contexto;
@@ -133,7 +141,9 @@ bool reparte(Trabajo trabajo, void *contexto, std::size_t n, std::size_t hilos) 
 
 bool lee_hilos(PyObject *objeto, std::size_t n, std::size_t &hilos) {
     if (objeto == nullptr) {
-        hilos = std::max<std::size_t>(1, std::min(nucleos(), n / kPuntosPorHilo));
+        // The cores are asked only where more than one thread may be used.
+        hilos = n < 2 * kPuntosPorHilo ? 1 : std::min(nucleos(), n / kPuntosPorHilo);
+        hilos = std::max<std::size_t>(1, hilos);
         return true;
     }
     if (PyBool_Check(objeto) || !PyIndex_Check(objeto)) {
