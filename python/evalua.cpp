@@ -20,8 +20,9 @@ namespace {
 // The most texts kept; the one read longest ago goes first.
 constexpr Py_ssize_t kTamanoCache = 256;
 
-PyObject *cache = nullptr;  // dict: key -> Funcion
-std::mutex lectura;         // held while a missed text is read
+PyObject *cache = nullptr;     // dict: key -> Funcion
+std::recursive_mutex lectura;  // held while a missed text is read (and again by a
+                               // destructor that the reading runs and that evaluates)
 std::atomic<unsigned long long> aciertos{0};
 std::atomic<unsigned long long> lecturas{0};
 
