@@ -27,12 +27,13 @@ def evalua(f, entradas, out, threads):
         if out is not None:
             raise TypeError("out cannot take a Dask array's values: compute them, or use "
                             "dask.array.store")
-        # The blocks go through f itself: it pickles as its text, so a
-        # cluster's workers read it once each.
-        presentes = [e for e in entradas if e is not None]
-        if entradas[0] is None:
-            return da.core.elemwise(_sin_x, f, *presentes, dtype=np.float64)
-        return da.core.elemwise(f, *presentes, dtype=np.float64)
+        # Each block goes through evaluate, and so through the cache of the
+        # process that runs it: a cluster's worker reads the text once.
+        _, (texto, constantes, matematicas, variables) = f.__reduce__()
+        nombres = ("x",) + tuple(variables)
+        presentes = [(n, e) for n, e in zip(nombres, entradas) if e is not None]
+        bloque = _Bloque(texto, constantes, matematicas, tuple(n for n, _ in presentes))
+        return da.core.elemwise(bloque, *(e for _, e in presentes), dtype=np.float64)
     mascaras = [np.ma.getmaskarray(e) for e in entradas if isinstance(e, np.ma.MaskedArray)]
     datos = [np.ma.getdata(e) if isinstance(e, np.ma.MaskedArray) else e for e in entradas]
     valores = f(*datos, out=out, threads=threads)
@@ -41,5 +42,18 @@ def evalua(f, entradas, out, threads):
     return np.ma.MaskedArray(valores, mask=np.array(mascara, dtype=bool))
 
 
-def _sin_x(f, *variables):
-    return f(None, *variables)
+class _Bloque:
+    """The function of a Dask array's blocks: evaluate of the text with
+    the blocks as the inputs named, on one thread (Dask's workers hold a
+    thread a core already)."""
+
+    def __init__(self, texto, constantes, matematicas, nombres):
+        self.texto = texto
+        self.constantes = constantes
+        self.matematicas = matematicas
+        self.nombres = nombres
+
+    def __call__(self, *bloques):
+        from . import evaluate
+        return evaluate(self.texto, dict(zip(self.nombres, bloques)), math=self.matematicas,
+                        constants=self.constantes, threads=1)
