@@ -44,8 +44,8 @@ Funcion: call it on a scalar (a float comes back) or on anything
     scipy.integrate.quad(f.lowlevelcallable, a, b).
     f.derivative() is f' as a Funcion (f.derivative("a") by a variable);
     f.interval(lo, hi) encloses every value over [lo, hi], with a
-    Decoration; f.roots(lo, hi) the proven zeros; f.extrema(lo, hi) the proven least and greatest values; str(f)
-    the text of f's tree.
+    Decoration; f.roots(lo, hi) the proven zeros; f.extrema(lo, hi)
+    the proven least and greatest values; str(f) the text of f's tree.
 """
 from ._analisis import Decoration, Extremum, Root
 from ._dibujo import Pieces, Plot
@@ -58,7 +58,7 @@ for _clase in (CacheInfo, Decoration, Extremum, Fault, FaultError, Pieces, Plot,
     _clase.__module__ = __name__
 del _clase
 
-__all__ = ["CacheInfo", "Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Pieces", "Plot",
-           "Root",
+__all__ = ["CacheInfo", "Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Pieces",
+           "Plot", "Root",
            "cache_clear", "cache_info", "check", "compile", "evaluate"]
 __version__ = "1.0.0"

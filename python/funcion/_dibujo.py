@@ -102,9 +102,9 @@ def dibuja_en(ax, piezas, puntos, texto):
                 markeredgecolor=_AZUL, markersize=6)
     for clase, x, y in puntos:
         ax.plot([x], [y], "o", color=_ROJO, markersize=5)
-        ax.annotate(f"{clase} {x:.4g}" if clase == "root" else f"{clase} ({x:.4g}, {y:.4g})", (x, y),
-                    textcoords="offset points",
-                    xytext=(0, 7), ha="center", fontsize=8)
+        etiqueta = f"{clase} {x:.4g}" if clase == "root" else f"{clase} ({x:.4g}, {y:.4g})"
+        ax.annotate(etiqueta, (x, y), textcoords="offset points", xytext=(0, 7), ha="center",
+                    fontsize=8)
     if piezas.log_y:
         ax.set_yscale("log")
     ax.set_xlim(x0, x1)

@@ -187,7 +187,8 @@ def test_the_cache_reads_each_text_once_under_threads():
 def test_every_kind_of_input():
     import array
     esperado = np.array([3.0, 5.0, 7.0])
-    for a in ([1, 2, 3], (1.0, 2.0, 3.0), np.array([1, 2, 3], np.int8), np.array([1, 2, 3], np.uint64),
+    for a in ([1, 2, 3], (1.0, 2.0, 3.0), np.array([1, 2, 3], np.int8),
+              np.array([1, 2, 3], np.uint64),
               array.array("d", [1, 2, 3]), memoryview(np.array([1.0, 2.0, 3.0])),
               np.array([1, 2, 3], np.float32), np.array([1.0, 2.0, 3.0]).astype(">f8")):
         mismos_bits(funcion.evaluate("2*a+1", a=a), esperado)
