@@ -1,11 +1,15 @@
 // What the parts of the extension funcion._funcion share: the state set
 // when it is imported, the Funcion object, the text read from Python, and
 // each part's way in. The parts: faltas.cpp (texts, faults, FaultError),
-// nombres.cpp (constants and the extra names), hilos.cpp (points shared
-// out among threads, Ctrl-C), arreglos.cpp (the call's arguments and
-// buffers, NumPy reached at run time), dibujos.cpp (grafica's picture and
-// pieces), analisis.cpp (intervals, the derivative, roots, the tree's
-// text), modulo.cpp (the type and the module).
+// nombres.cpp (constants, variables and the extra names), hilos.cpp
+// (points shared out among threads, Ctrl-C), arreglos.cpp (the call of x
+// alone, its buffers, NumPy reached at run time; vista.h), variables.cpp
+// (the call with variables, bind), difusion.cpp (inputs broadcast
+// together into the module's columns), evalua.cpp (funcion.evaluate and
+// its cache), llamadas.cpp (tp_call, lowlevelcallable), dibujos.cpp
+// (grafica's picture, pieces, matplotlib's Axes), analisis.cpp
+// (intervals, the derivative, roots, the tree's text), modulo.cpp (the
+// type and the module).
 //
 // The extension is built on Python's stable ABI (Py_LIMITED_API, 3.11 and
 // later: one .abi3.so for every later Python) and uses no NumPy C API:
@@ -193,6 +197,13 @@ PyObject *modulo_cache_clear(PyObject *, PyObject *);
 // or by name, out= and threads=.
 PyObject *llama_variables(PyObject *llamado, PyObject *const *argumentos, Py_ssize_t posicionales,
                           PyObject *nombres);
+
+// f(...) from a tuple and a dict, for callers that do not vectorcall.
+PyObject *funcion_call(PyObject *objeto, PyObject *args, PyObject *kwargs);
+
+// f.lowlevelcallable: a scipy.LowLevelCallable of f, made at the first
+// read and kept.
+PyObject *funcion_lowlevelcallable(PyObject *objeto, void *);
 
 // f.variables, f.bind(**values).
 PyObject *funcion_variables(PyObject *objeto, void *);
