@@ -9,6 +9,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "extension.h"
@@ -55,6 +56,14 @@ std::vector<std::string> nombres_del_texto(const Texto &texto) {
             while (i < texto.largo &&
                    (letra(texto.datos[i]) || cifra(texto.datos[i]) || texto.datos[i] == '_')) {
                 ++i;
+            }
+            // A name called, name(...), is a routine's, never a variable.
+            std::size_t j = i;
+            while (j < texto.largo && texto.datos[j] == ' ') {
+                ++j;
+            }
+            if (j < texto.largo && texto.datos[j] == '(') {
+                continue;
             }
             std::string nombre(texto.datos + inicio, i - inicio);
             bool visto = false;
@@ -268,6 +277,17 @@ void faltan(const Llamada &l, const ObjetoFuncion *f, const std::vector<long> &s
             Py_DECREF(nombre);
         }
     }
+    // The front end's hints of the text read without variables (the
+    // extra names of math=True, pi...), then what to give.
+    funcion_nombres *tabla = nullptr;
+    frente::Revision sin_variables;
+    if (!lee_nombres(l.constantes, l.matematicas, nullptr, tabla) ||
+        !lee_y_comprueba(texto, sin_variables, frente::Pistas::con, tabla)) {
+        function_names_destroy(tabla);
+        return;
+    }
+    function_names_destroy(tabla);
+    revision.pistas = std::move(sin_variables.pistas);
     revision.pistas.push_back("hint: evaluate takes a value for each name of the text: give " +
                               dados + ", or names={...}");
     lanza_fault_error(l.texto, texto, revision);

@@ -125,6 +125,7 @@ def test_out_takes_the_broadcast_shape_and_may_be_an_input():
     ("a*x+bc", dict(a=1, x=2), [4], "bc=..."),
     ("a*x+b", dict(a=1, b=2), [2], "x=..."),
     ("sin(q)+x*q-r", dict(x=1), [4, 11], "q=..., r=..."),
+    ("2*pi*r", dict(r=1.0), [2], "pi=..."),
 ], ids=repr)
 def test_a_name_without_input_is_a_fault_at_its_place(texto, entradas, posiciones, dados):
     with pytest.raises(funcion.FaultError) as fallo:
@@ -134,6 +135,8 @@ def test_a_name_without_input_is_a_fault_at_its_place(texto, entradas, posicione
     assert informe[0] == "Error:Unknow Function" and informe[1] == "f(x)=" + texto
     assert informe[2] == " " * (5 + posiciones[0]) + "^"
     assert dados in fallo.value.hints[-1]
+    # The front end's hints come first: the door's word for the extra names.
+    assert ("hint: math=True provides pi" in fallo.value.hints) == ("pi" in texto)
 
 
 def test_names_give_the_inputs_that_clash_with_the_keywords():
