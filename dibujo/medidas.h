@@ -16,6 +16,15 @@ struct Resolucion {
 constexpr int kSvgAnchoPorDefecto = 800;
 constexpr int kSvgAltoPorDefecto = 500;
 
+// The sizes a picture may take, in pixels: each door (grafica's --size,
+// Python's size=) checks a size by this one rule.
+constexpr int kMinAncho = 200;
+constexpr int kMinAlto = 150;
+constexpr int kMaxLado = 20000;
+constexpr bool tamano_valido(long ancho, long alto) {
+    return ancho >= kMinAncho && ancho <= kMaxLado && alto >= kMinAlto && alto <= kMaxLado;
+}
+
 // Margins of the plot area inside a picture of ancho x alto pixels: room
 // for the y values on the left, the title above, the x values below.
 constexpr int kSvgIzquierda = 64;

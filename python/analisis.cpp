@@ -42,13 +42,24 @@ PyObject *texto_de(const funcion_arbol *arbol) {
 
 }  // namespace
 
-PyObject *metodo_derivative(PyObject *objeto, PyObject *) {
+PyObject *metodo_derivative(PyObject *objeto, PyObject *args, PyObject *kwargs) {
+    static const char *claves[] = {"name", nullptr};
+    const char *nombre = "x";
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|s:derivative", const_cast<char **>(claves),
+                                     &nombre)) {
+        return nullptr;
+    }
     const ObjetoFuncion *funcion = como_funcion(objeto);
     int error = FUNCION_OK;
-    funcion_arbol *derivada = function_derivative(funcion->arbol, &error);
+    funcion_arbol *derivada = function_derivative_by(funcion->arbol, nombre, &error);
     if (derivada == nullptr) {
         if (error == FUNCION_NO_MEMORY) {
             return PyErr_NoMemory();
+        }
+        if (error == FUNCION_BAD_NAME) {
+            PyErr_Format(PyExc_ValueError, "'%s' is neither x nor a variable of f (%R)", nombre,
+                         funcion->variables);
+            return nullptr;
         }
         PyErr_SetString(PyExc_ValueError,
                         error == FUNCION_NO_DERIVATIVE
@@ -62,7 +73,8 @@ PyObject *metodo_derivative(PyObject *objeto, PyObject *) {
         return nullptr;
     }
     PyObject *nueva = funcion_de_arbol(Py_TYPE(objeto), derivada, texto, funcion->constantes,
-                                       funcion->matematicas);
+                                       funcion->matematicas,
+                                       funcion->n_variables > 0 ? funcion->variables : nullptr);
     Py_DECREF(texto);
     return nueva;
 }
@@ -72,7 +84,8 @@ PyObject *metodo_interval(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     double desde = 0;
     double hasta = 0;
     if (!PyArg_ParseTupleAndKeywords(args, kwargs, "dd:interval", const_cast<char **>(claves),
-                                     &desde, &hasta)) {
+                                     &desde, &hasta) ||
+        !sin_variables(como_funcion(objeto), "interval")) {
         return nullptr;
     }
     funcion_interval encierro{};
@@ -97,7 +110,8 @@ PyObject *metodo_roots(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     double hasta = 0;
     int todas = 0;
     if (!PyArg_ParseTupleAndKeywords(args, kwargs, "dd|$p:roots", const_cast<char **>(claves),
-                                     &desde, &hasta, &todas)) {
+                                     &desde, &hasta, &todas) ||
+        !sin_variables(como_funcion(objeto), "roots")) {
         return nullptr;
     }
     const funcion_arbol *arbol = como_funcion(objeto)->arbol;
@@ -169,7 +183,8 @@ PyObject *metodo_extrema(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     double hasta = 0;
     double tolerancia = 1e-12;
     if (!PyArg_ParseTupleAndKeywords(args, kwargs, "dd|d:extrema", const_cast<char **>(claves),
-                                     &desde, &hasta, &tolerancia)) {
+                                     &desde, &hasta, &tolerancia) ||
+        !sin_variables(como_funcion(objeto), "extrema")) {
         return nullptr;
     }
     if (!(tolerancia >= 0)) {

@@ -8,21 +8,23 @@
 #include <vector>
 
 #include "extension.h"
+#include "vista.h"
 
 namespace funcion_python {
-
-namespace {
 
 // ------------------------------------------------------------ NumPy at run time
 
 // NumPy's objects, taken at the first call that needs them; held for the
 // life of the process.
-PyObject *numpy_empty = nullptr;    // numpy.empty
 PyObject *numpy_asarray = nullptr;  // numpy.asarray
 PyObject *numpy_copyto = nullptr;   // numpy.copyto
 PyObject *numpy_ndarray = nullptr;  // numpy.ndarray
-PyObject *numpy_generic = nullptr;  // numpy.generic: NumPy's scalars
 PyObject *numpy_float64 = nullptr;  // numpy.float64
+
+namespace {
+PyObject *numpy_empty = nullptr;    // numpy.empty
+PyObject *numpy_generic = nullptr;  // numpy.generic: NumPy's scalars
+}  // namespace
 
 bool numpy_listo() {
     if (numpy_float64 != nullptr) {
@@ -56,6 +58,8 @@ bool numpy_listo() {
     return true;
 }
 
+namespace {
+
 bool es_instancia(PyObject *objeto, PyObject *clase) {
     return clase != nullptr && PyObject_IsInstance(objeto, clase) == 1;
 }
@@ -77,84 +81,6 @@ char clase_de(PyObject *objeto) {
 // A real number as astype(float64) takes it: a boolean, an integer or a float.
 bool es_real(char clase) { return clase == 'b' || clase == 'i' || clase == 'u' || clase == 'f'; }
 
-// ------------------------------------------------------------ buffers
-
-// A buffer held while it is read or written.
-struct Vista {
-    Py_buffer b{};
-    bool tomada = false;
-
-    Vista() = default;
-    Vista(const Vista &) = delete;
-    Vista &operator=(const Vista &) = delete;
-    ~Vista() { suelta(); }
-
-    // With strides and format; false with an exception set.
-    bool toma(PyObject *objeto) {
-        tomada = PyObject_GetBuffer(objeto, &b, PyBUF_RECORDS_RO) == 0;
-        return tomada;
-    }
-    void suelta() {
-        if (tomada) {
-            PyBuffer_Release(&b);
-            tomada = false;
-        }
-    }
-    bool en_c() const { return PyBuffer_IsContiguous(&b, 'C') != 0; }
-    bool en_fortran() const { return PyBuffer_IsContiguous(&b, 'F') != 0; }
-    std::size_t elementos() const {
-        return static_cast<std::size_t>(b.len) / static_cast<std::size_t>(b.itemsize);
-    }
-    // Whether its elements are doubles, and in this machine's byte order.
-    bool es_double(bool &nativo) const {
-        const char *formato = b.format != nullptr ? b.format : "B";
-        const char orden = std::strchr("@=<>!", formato[0]) != nullptr ? formato[0] : '@';
-        const char *resto = orden == formato[0] ? formato + 1 : formato;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        nativo = orden == '@' || orden == '=' || orden == '>' || orden == '!';
-#else
-        nativo = orden == '@' || orden == '=' || orden == '<';
-#endif
-        return std::strcmp(resto, "d") == 0 && b.itemsize == sizeof(double);
-    }
-    // Doubles in native order, aligned, contiguous in either order: its
-    // memory is its flat sequence of values.
-    bool directa() const {
-        bool nativo = false;
-        return es_double(nativo) && nativo &&
-               reinterpret_cast<std::uintptr_t>(b.buf) % alignof(double) == 0 &&
-               (en_c() || en_fortran());
-    }
-    // Its shape as a tuple (new reference).
-    PyObject *forma() const {
-        PyObject *tupla = PyTuple_New(b.ndim);
-        for (int i = 0; tupla != nullptr && i < b.ndim; ++i) {
-            const Py_ssize_t lado = b.shape != nullptr ? b.shape[i] : b.len / b.itemsize;
-            PyObject *numero = PyLong_FromSsize_t(lado);
-            if (numero == nullptr || PyTuple_SetItem(tupla, i, numero) < 0) {
-                Py_CLEAR(tupla);
-            }
-        }
-        return tupla;
-    }
-    bool misma_forma(const Vista &otra) const {
-        if (b.ndim != otra.b.ndim) {
-            return false;
-        }
-        for (int i = 0; i < b.ndim; ++i) {
-            const Py_ssize_t lado = b.shape != nullptr ? b.shape[i] : b.len / b.itemsize;
-            const Py_ssize_t otro =
-                otra.b.shape != nullptr ? otra.b.shape[i] : otra.b.len / otra.b.itemsize;
-            if (lado != otro) {
-                return false;
-            }
-        }
-        return true;
-    }
-    // The order of a new array laid out as this direct one.
-    char orden() const { return b.ndim > 1 && !en_c() ? 'F' : 'C'; }
-};
-
 // Two direct buffers of one shape whose flat sequences match element by element.
 bool mismo_orden(const Vista &a, const Vista &b) {
     return (a.en_c() && b.en_c()) || (a.en_fortran() && b.en_fortran());
@@ -167,9 +93,8 @@ bool solapan(const Vista &a, const Vista &b) {
     return a.b.len > 0 && b.b.len > 0 && ia < ib + b.b.len && ib < ia + a.b.len;
 }
 
-// The input's values as a direct float64 buffer: x's own when it is one,
-// else that of x converted as numpy.asarray(x).astype(float64) would;
-// only booleans, integers and reals are taken. False with an exception set.
+}  // namespace
+
 bool lee_entrada(PyObject *x, Vista &vista) {
     if (PyObject_CheckBuffer(x)) {
         if (vista.toma(x) && vista.directa()) {
@@ -222,6 +147,8 @@ bool lee_entrada(PyObject *x, Vista &vista) {
     Py_DECREF(convertida);  // the view holds it
     return tomada;
 }
+
+namespace {
 
 bool evalua_en(const ObjetoFuncion *funcion, const Vista &fuente, double *destino,
                std::size_t hilos) {
@@ -323,7 +250,8 @@ PyObject *evalua_arreglo(const ObjetoFuncion *funcion, PyObject *x, PyObject *sa
     return salida;
 }
 
-// A Python real or one of NumPy's real scalars: it gives a float.
+}  // namespace
+
 bool es_escalar(PyObject *x) {
     if (PyFloat_Check(x) || PyLong_Check(x)) {
         return true;
@@ -334,6 +262,8 @@ bool es_escalar(PyObject *x) {
     }
     return es_instancia(x, numpy_generic) && es_real(clase_de(x));
 }
+
+namespace {
 
 bool es_nombre(PyObject *nombre, const char *buscado) {
     return PyUnicode_Check(nombre) && PyUnicode_CompareWithASCIIString(nombre, buscado) == 0;
@@ -365,6 +295,9 @@ PyObject *llama(PyObject *llamado, PyObject *const *argumentos, std::size_t narg
                 PyObject *nombres) {
     const ObjetoFuncion *funcion = como_funcion(llamado);
     const auto posicionales = static_cast<Py_ssize_t>(nargsf & ~kArgumentosPrestados);
+    if (funcion->n_variables > 0) {
+        return llama_variables(llamado, argumentos, posicionales, nombres);
+    }
     if (posicionales != 1) {
         PyErr_Format(PyExc_TypeError, "a Funcion takes one positional argument, x (%zd given)",
                      posicionales);
@@ -399,6 +332,9 @@ PyObject *llama(PyObject *llamado, PyObject *const *argumentos, std::size_t narg
             return nullptr;
         }
         return PyFloat_FromDouble(valor_en(funcion, valor));
+    }
+    if (es_especial(x)) {
+        return evalua_entradas(llamado, &x, salida, hilos);
     }
     return evalua_arreglo(funcion, x, salida, hilos);
 }

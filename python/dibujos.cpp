@@ -2,9 +2,11 @@
 // its points of interest and its SVG writer, in-process, with the GIL
 // released while they work. The options are grafica's, checked as grafica
 // checks them, raising ValueError where grafica ends with bad usage.
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "extension.h"
@@ -18,9 +20,6 @@ namespace funcion_python {
 
 namespace {
 
-// The largest side of a picture, in pixels, as grafica's --size takes it.
-constexpr int kMaxLado = 20000;
-
 // What pieces() and plot() take, as they take it.
 struct Opciones {
     double desde = -10;
@@ -30,6 +29,8 @@ struct Opciones {
     int log_y = 0;
     PyObject *tamano = Py_None;  // (width, height) in pixels
     int puntos = 0;              // the points of interest, marked and listed
+    int recorta = 1;             // pieces: the runs cut to the window
+    PyObject *ejes = Py_None;    // plot: a matplotlib Axes to draw into
 };
 
 // False with ValueError `mensaje` where hasta minus desde overflows: the
@@ -50,6 +51,10 @@ bool peticion_de(const Opciones &o, PeticionMuestreo &p) {
     p.desde = o.desde;
     p.hasta = o.hasta;
     p.log_y = o.log_y != 0;
+    if (std::isnan(o.desde) || std::isnan(o.hasta)) {
+        PyErr_SetString(PyExc_ValueError, "lo and hi must be numbers");
+        return false;
+    }
     if (!(o.desde < o.hasta)) {
         PyErr_SetString(PyExc_ValueError, "lo must be below hi");
         return false;
@@ -71,6 +76,10 @@ bool peticion_de(const Opciones &o, PeticionMuestreo &p) {
     if (PyErr_Occurred()) {
         return false;
     }
+    if (std::isnan(p.ymin) || std::isnan(p.ymax)) {
+        PyErr_SetString(PyExc_ValueError, "ymin and ymax must be numbers");
+        return false;
+    }
     if (!(p.ymin < p.ymax)) {
         PyErr_SetString(PyExc_ValueError, "ymin must be below ymax");
         return false;
@@ -83,7 +92,8 @@ bool peticion_de(const Opciones &o, PeticionMuestreo &p) {
                         "the window is too tall: ymax minus ymin is beyond the largest double");
 }
 
-// size=(width, height): room for a plot area, and no side over kMaxLado.
+// size=(width, height), within the sizes the plot engine takes, as
+// grafica's --size.
 bool tamano_de(PyObject *tamano, int &ancho, int &alto) {
     ancho = kSvgAnchoPorDefecto;
     alto = kSvgAltoPorDefecto;
@@ -98,12 +108,11 @@ bool tamano_de(PyObject *tamano, int &ancho, int &alto) {
                           &alto)) {
         return false;
     }
-    if (ancho <= kSvgIzquierda + kSvgDerecha || alto <= kSvgArriba + kSvgAbajo ||
-        ancho > kMaxLado || alto > kMaxLado) {
+    if (!tamano_valido(ancho, alto)) {
         PyErr_Format(PyExc_ValueError,
-                     "size must leave room for the plot: a width above %d and a height above %d, "
-                     "neither above %d",
-                     kSvgIzquierda + kSvgDerecha, kSvgArriba + kSvgAbajo, kMaxLado);
+                     "size takes (width, height) from (%d, %d) to (%d, %d), as grafica's --size, "
+                     "not (%d, %d)",
+                     kMinAncho, kMinAlto, kMaxLado, kMaxLado, ancho, alto);
         return false;
     }
     return true;
@@ -175,26 +184,110 @@ PyObject *imagen_de(const std::string &imagen, const dibujo::Curva &curva) {
     return resultado;
 }
 
-}  // namespace
+// funcion._dibujo.<nombre> (new reference).
+PyObject *de_dibujo(const char *nombre) {
+    PyObject *modulo = PyImport_ImportModule("funcion._dibujo");
+    PyObject *objeto = modulo != nullptr ? PyObject_GetAttrString(modulo, nombre) : nullptr;
+    Py_XDECREF(modulo);
+    return objeto;
+}
 
-PyObject *funcion_pieces(PyObject *objeto, PyObject *args, PyObject *kwargs) {
-    static const char *claves[] = {"lo", "hi", "ymin", "ymax", "log_y", nullptr};
-    Opciones o;
-    PeticionMuestreo p;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|dd$OOp:pieces", const_cast<char **>(claves),
-                                     &o.desde, &o.hasta, &o.ymin, &o.ymax, &o.log_y) ||
-        !peticion_de(o, p)) {
-        return nullptr;
+// The runs of one piece within the window's heights [h0, h1]: a run ends
+// where a segment leaves the window and begins where one comes back, at
+// the point where it crosses the window's edge (its y the edge's value
+// exactly); the samples inside are kept as they are.
+void recorta_trozo(const std::vector<dibujo::Punto> &trozo, const Ventana &v,
+                   std::vector<std::vector<dibujo::Punto>> &tiradas) {
+    const double h0 = altura(v.y0, v.log_y);
+    const double h1 = altura(v.y1, v.log_y);
+    const auto dentro = [&](const dibujo::Punto &q) {
+        const double h = altura(q.y, v.log_y);
+        return h >= h0 && h <= h1;
+    };
+    std::vector<dibujo::Punto> tirada;
+    const auto cierra = [&] {
+        if (!tirada.empty()) {
+            tiradas.push_back(std::move(tirada));
+            tirada.clear();
+        }
+    };
+    if (trozo.size() == 1) {
+        if (dentro(trozo[0])) {
+            tiradas.push_back(trozo);
+        }
+        return;
     }
-    // The data's density, as grafica's --data writes them.
-    p.resolucion = kResolucionDatos;
-    dibujo::Curva curva;
-    std::string ninguna;
-    if (!dibuja(como_funcion(objeto), p, false, curva, ninguna, 0, 0)) {
-        return nullptr;
+    for (std::size_t i = 0; i + 1 < trozo.size(); ++i) {
+        const dibujo::Punto &a = trozo[i];
+        const dibujo::Punto &b = trozo[i + 1];
+        const double ha = altura(a.y, v.log_y);
+        const double hb = altura(b.y, v.log_y);
+        double t0 = 0;
+        double t1 = 1;
+        const double dh = hb - ha;
+        if (dh == 0 || !std::isfinite(dh)) {
+            if (!(ha >= h0 && ha <= h1 && hb >= h0 && hb <= h1)) {
+                cierra();
+                continue;
+            }
+        } else {
+            double ta = (h0 - ha) / dh;
+            double tb = (h1 - ha) / dh;
+            if (ta > tb) {
+                std::swap(ta, tb);
+            }
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (!(t0 <= t1)) {
+                cierra();
+                continue;
+            }
+        }
+        const double borde_inicio = dh > 0 ? v.y0 : v.y1;
+        const double borde_fin = dh > 0 ? v.y1 : v.y0;
+        const dibujo::Punto inicio =
+            t0 > 0 ? dibujo::Punto{a.x + t0 * (b.x - a.x), borde_inicio} : a;
+        const dibujo::Punto fin = t1 < 1 ? dibujo::Punto{a.x + t1 * (b.x - a.x), borde_fin} : b;
+        if (t0 > 0 || tirada.empty()) {
+            cierra();
+            tirada.push_back(inicio);
+        }
+        tirada.push_back(fin);
+        if (t1 < 1) {
+            cierra();
+        }
     }
+    cierra();
+}
+
+// Points as an (n, 2) float64 array: x, y in each row.
+PyObject *pares_de(const std::vector<dibujo::Punto> &puntos) {
+    PyObject *forma = Py_BuildValue("(ni)", static_cast<Py_ssize_t>(puntos.size()), 2);
+    double *datos = nullptr;
+    PyObject *arreglo = forma != nullptr ? arreglo_nuevo(forma, 'C', datos) : nullptr;
+    Py_XDECREF(forma);
+    for (std::size_t i = 0; arreglo != nullptr && i < puntos.size(); ++i) {
+        datos[2 * i] = puntos[i].x;
+        datos[2 * i + 1] = puntos[i].y;
+    }
+    return arreglo;
+}
+
+// funcion.Pieces of the curve: its pieces (cut to the window with
+// `recorta`) as x and y with a NaN between runs, the window, the holes,
+// the lone points and the bands.
+PyObject *piezas_de(const dibujo::Curva &curva, bool recorta) {
+    std::vector<std::vector<dibujo::Punto>> recortadas;
+    try {
+        for (const std::vector<dibujo::Punto> &trozo : curva.trozos) {
+            recorta_trozo(trozo, curva.ventana, recortadas);
+        }
+    } catch (const std::bad_alloc &) {
+        return PyErr_NoMemory();
+    }
+    const std::vector<std::vector<dibujo::Punto>> &trozos = recorta ? recortadas : curva.trozos;
     std::size_t n = 0;
-    for (const std::vector<dibujo::Punto> &trozo : curva.trozos) {
+    for (const std::vector<dibujo::Punto> &trozo : trozos) {
         n += trozo.size() + (n > 0 ? 1 : 0);
     }
     PyObject *forma = Py_BuildValue("(n)", static_cast<Py_ssize_t>(n));
@@ -208,7 +301,7 @@ PyObject *funcion_pieces(PyObject *objeto, PyObject *args, PyObject *kwargs) {
         return nullptr;
     }
     std::size_t i = 0;
-    for (const std::vector<dibujo::Punto> &trozo : curva.trozos) {
+    for (const std::vector<dibujo::Punto> &trozo : trozos) {
         if (i > 0) {
             xs[i] = ys[i] = std::nan("");
             ++i;
@@ -219,25 +312,91 @@ PyObject *funcion_pieces(PyObject *objeto, PyObject *args, PyObject *kwargs) {
             ++i;
         }
     }
-    PyObject *par = PyTuple_Pack(2, x, y);
+    std::vector<dibujo::Punto> bandas;
+    for (const dibujo::Banda &b : curva.bandas) {
+        bandas.push_back({b.x0, b.x1});
+        bandas.push_back({b.y0, b.y1});
+    }
+    const Ventana &v = curva.ventana;
+    PyObject *huecos = pares_de(curva.huecos);
+    PyObject *aislados = huecos != nullptr ? pares_de(curva.aislados) : nullptr;
+    PyObject *de_bandas = aislados != nullptr ? pares_de(bandas) : nullptr;
+    PyObject *clase = de_bandas != nullptr ? de_dibujo("Pieces") : nullptr;
+    PyObject *resultado =
+        clase != nullptr
+            ? PyObject_CallFunction(clase, "OO(dddd)OOOO", x, y, v.x0, v.x1, v.y0, v.y1, huecos,
+                                    aislados, de_bandas, v.log_y ? Py_True : Py_False)
+            : nullptr;
     Py_DECREF(x);
     Py_DECREF(y);
-    return par;
+    Py_XDECREF(huecos);
+    Py_XDECREF(aislados);
+    Py_XDECREF(de_bandas);
+    Py_XDECREF(clase);
+    return resultado;
+}
+
+// plot(ax=ax): the curve at the picture's resolution, its points of
+// interest with `puntos`, drawn by funcion._dibujo.dibuja_en into ax.
+PyObject *dibuja_en_ejes(const ObjetoFuncion *funcion, const PeticionMuestreo &p, bool puntos,
+                         PyObject *ejes) {
+    dibujo::Curva curva;
+    std::string ninguna;
+    if (!dibuja(funcion, p, puntos, curva, ninguna, 0, 0)) {
+        return nullptr;
+    }
+    PyObject *piezas = piezas_de(curva, true);
+    PyObject *notables = piezas != nullptr ? tupla_de_notables(curva.notables) : nullptr;
+    PyObject *dibuja_en = notables != nullptr ? de_dibujo("dibuja_en") : nullptr;
+    PyObject *resultado = dibuja_en != nullptr
+                              ? PyObject_CallFunctionObjArgs(dibuja_en, ejes, piezas, notables,
+                                                             funcion->texto, nullptr)
+                              : nullptr;
+    Py_XDECREF(piezas);
+    Py_XDECREF(notables);
+    Py_XDECREF(dibuja_en);
+    return resultado;
+}
+
+}  // namespace
+
+PyObject *funcion_pieces(PyObject *objeto, PyObject *args, PyObject *kwargs) {
+    static const char *claves[] = {"lo", "hi", "ymin", "ymax", "log_y", "trim", nullptr};
+    Opciones o;
+    PeticionMuestreo p;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|dd$OOpp:pieces", const_cast<char **>(claves),
+                                     &o.desde, &o.hasta, &o.ymin, &o.ymax, &o.log_y, &o.recorta) ||
+        !sin_variables(como_funcion(objeto), "pieces") || !peticion_de(o, p)) {
+        return nullptr;
+    }
+    // The data's density, as grafica's --data writes them.
+    p.resolucion = kResolucionDatos;
+    dibujo::Curva curva;
+    std::string ninguna;
+    if (!dibuja(como_funcion(objeto), p, false, curva, ninguna, 0, 0)) {
+        return nullptr;
+    }
+    return piezas_de(curva, o.recorta != 0);
 }
 
 PyObject *funcion_plot(PyObject *objeto, PyObject *args, PyObject *kwargs) {
-    static const char *claves[] = {"lo", "hi", "ymin", "ymax", "log_y", "size", "points", nullptr};
+    static const char *claves[] = {"lo",   "hi",     "ymin", "ymax", "log_y",
+                                   "size", "points", "ax",   nullptr};
     Opciones o;
     PeticionMuestreo p;
     int ancho = 0;
     int alto = 0;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|dd$OOpOp:plot", const_cast<char **>(claves),
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|dd$OOpOpO:plot", const_cast<char **>(claves),
                                      &o.desde, &o.hasta, &o.ymin, &o.ymax, &o.log_y, &o.tamano,
-                                     &o.puntos) ||
-        !peticion_de(o, p) || !tamano_de(o.tamano, ancho, alto)) {
+                                     &o.puntos, &o.ejes) ||
+        !sin_variables(como_funcion(objeto), "plot") || !peticion_de(o, p) ||
+        !tamano_de(o.tamano, ancho, alto)) {
         return nullptr;
     }
     p.resolucion = resolucion_svg(ancho, alto);
+    if (o.ejes != Py_None) {
+        return dibuja_en_ejes(como_funcion(objeto), p, o.puntos != 0, o.ejes);
+    }
     dibujo::Curva curva;
     std::string imagen;
     return dibuja(como_funcion(objeto), p, o.puntos != 0, curva, imagen, ancho, alto)
@@ -246,6 +405,9 @@ PyObject *funcion_plot(PyObject *objeto, PyObject *args, PyObject *kwargs) {
 }
 
 PyObject *funcion_repr_svg(PyObject *objeto, PyObject *) {
+    if (como_funcion(objeto)->n_variables > 0) {
+        Py_RETURN_NONE;  // no picture until the variables have values
+    }
     PeticionMuestreo p;
     if (!peticion_de(Opciones{}, p)) {
         return nullptr;

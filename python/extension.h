@@ -1,11 +1,15 @@
 // What the parts of the extension funcion._funcion share: the state set
 // when it is imported, the Funcion object, the text read from Python, and
 // each part's way in. The parts: faltas.cpp (texts, faults, FaultError),
-// nombres.cpp (constants and the extra names), hilos.cpp (points shared
-// out among threads, Ctrl-C), arreglos.cpp (the call's arguments and
-// buffers, NumPy reached at run time), dibujos.cpp (grafica's picture and
-// pieces), analisis.cpp (intervals, the derivative, roots, the tree's
-// text), modulo.cpp (the type and the module).
+// nombres.cpp (constants, variables and the extra names), hilos.cpp
+// (points shared out among threads, Ctrl-C), arreglos.cpp (the call of x
+// alone, its buffers, NumPy reached at run time; vista.h), variables.cpp
+// (the call with variables, bind), difusion.cpp (inputs broadcast
+// together into the module's columns), evalua.cpp (funcion.evaluate and
+// its cache), llamadas.cpp (tp_call, lowlevelcallable), dibujos.cpp
+// (grafica's picture, pieces, matplotlib's Axes), analisis.cpp
+// (intervals, the derivative, roots, the tree's text), modulo.cpp (the
+// type and the module).
 //
 // The extension is built on Python's stable ABI (Py_LIMITED_API, 3.11 and
 // later: one .abi3.so for every later Python) and uses no NumPy C API:
@@ -52,6 +56,9 @@ struct ObjetoFuncion {
     int matematicas;             // read with the module's extra names
     PyObject *llamable;          // f.lowlevelcallable once read, or null
     Vectorcall llamada;
+    PyObject *variables;      // a tuple of str: the tree's variables, in order
+    std::size_t n_variables;  // their count
+    int usa_x;                // whether the tree holds x
 };
 
 inline ObjetoFuncion *como_funcion(PyObject *objeto) {
@@ -62,7 +69,15 @@ inline ObjetoFuncion *como_funcion(PyObject *objeto) {
 // `texto` (a str) and its names; null with an exception set, and the tree
 // released.
 PyObject *funcion_de_arbol(PyTypeObject *tipo, funcion_arbol *sano, PyObject *texto,
-                           PyObject *constantes, int matematicas);
+                           PyObject *constantes, int matematicas, PyObject *variables);
+
+// The offset in the text of the first node of x (`variable` -1) or of the
+// variable number `variable`, or -1 when the tree holds none.
+int posicion_de(const funcion_arbol *arbol, long variable);
+
+// ValueError, and false, for a Funcion with variables where a call takes x
+// alone: `que` names the call.
+bool sin_variables(const ObjetoFuncion *funcion, const char *que);
 
 // The value at one point: the compiled program's, bit for bit the tree's.
 inline double valor_en(const ObjetoFuncion *funcion, double x) {
@@ -102,11 +117,14 @@ bool lee_y_comprueba(const Texto &texto, frente::Revision &revision, frente::Pis
 
 // ------------------------------------------------------------ names
 
-// The table of a Funcion's names: its constants (a dict of str to real, or
-// null) and, with `matematicas`, the module's extra names; null for none.
-// False, with ValueError (a name the module refuses, with the reason) or
-// TypeError set, when they cannot be read.
-bool lee_nombres(PyObject *constantes, bool matematicas, funcion_nombres *&tabla);
+// The table of a Funcion's names: its constants (a dict of str to finite
+// reals, or null), with `matematicas` the module's extra names, and its
+// variables (a tuple of str, or null); null for none. False, with
+// ValueError (a name the module refuses, or a constant that is not a
+// finite number, with the reason) or TypeError set, when they cannot be
+// read.
+bool lee_nombres(PyObject *constantes, bool matematicas, PyObject *variables,
+                 funcion_nombres *&tabla);
 
 // The faults as a list of funcion.Fault.
 PyObject *lista_de_faltas(const frente::Revision &revision);
@@ -127,6 +145,11 @@ bool evalua(const funcion_arbol *arbol, const double *xs, double *ys, std::size_
 // threads=: null for None (chosen by the size), else an int of at least 1.
 bool lee_hilos(PyObject *objeto, std::size_t n, std::size_t &hilos);
 
+// Runs trabajo(contexto, inicio, cuantos) over the blocks of n points
+// with the GIL released, on `hilos` threads, as evalua does.
+using Trabajo = void (*)(void *contexto, std::size_t inicio, std::size_t cuantos);
+bool reparte(Trabajo trabajo, void *contexto, std::size_t n, std::size_t hilos);
+
 // ------------------------------------------------------------ NumPy at run time
 
 // numpy.empty(forma, dtype=float64, order=orden) for a tuple `forma` and
@@ -134,11 +157,57 @@ bool lee_hilos(PyObject *objeto, std::size_t n, std::size_t &hilos);
 // `datos`, the address of its memory. Null with an exception set.
 PyObject *arreglo_nuevo(PyObject *forma, char orden, double *&datos);
 
+// NumPy's objects, taken at the first call that needs them (numpy_listo,
+// false with an exception set when NumPy cannot be imported).
+extern PyObject *numpy_asarray;  // numpy.asarray
+extern PyObject *numpy_copyto;   // numpy.copyto
+extern PyObject *numpy_ndarray;  // numpy.ndarray
+extern PyObject *numpy_float64;  // numpy.float64
+bool numpy_listo();
+
+// A Python real or one of NumPy's real scalars: it gives a float.
+bool es_escalar(PyObject *x);
+
 // ------------------------------------------------------------ the call
 
 // f(x, /, *, out=None, threads=None), the Funcion's vectorcall.
 PyObject *llama(PyObject *llamado, PyObject *const *argumentos, std::size_t nargsf,
                 PyObject *nombres);
+
+// The values of a Funcion at its inputs broadcast together by NumPy's
+// rules: entradas[0] is x (null where the tree holds no x) and
+// entradas[1 + i] variable i; `nombres` names them for messages. A float
+// for scalars alone, else a float64 array of the broadcast shape, or out
+// written. Masked arrays give a masked array with their masks; Dask arrays
+// a Dask array. Null with an exception set.
+PyObject *evalua_entradas(PyObject *funcion, PyObject *const *entradas, PyObject *salida,
+                          PyObject *hilos);
+
+// Dask's arrays and NumPy's masked ones, which the Python side takes.
+bool es_especial(PyObject *objeto);
+
+// funcion.evaluate(text, names=None, /, *, out=None, math=False,
+// constants=None, threads=None, **inputs), and its cache.
+PyObject *modulo_evaluate(PyObject *, PyObject *const *argumentos, Py_ssize_t nargs,
+                          PyObject *nombres);
+PyObject *modulo_cache_info(PyObject *, PyObject *);
+PyObject *modulo_cache_clear(PyObject *, PyObject *);
+
+// f(x, ...) for a Funcion with variables: x and the variables in order
+// or by name, out= and threads=.
+PyObject *llama_variables(PyObject *llamado, PyObject *const *argumentos, Py_ssize_t posicionales,
+                          PyObject *nombres);
+
+// f(...) from a tuple and a dict, for callers that do not vectorcall.
+PyObject *funcion_call(PyObject *objeto, PyObject *args, PyObject *kwargs);
+
+// f.lowlevelcallable: a scipy.LowLevelCallable of f, made at the first
+// read and kept.
+PyObject *funcion_lowlevelcallable(PyObject *objeto, void *);
+
+// f.variables, f.bind(**values).
+PyObject *funcion_variables(PyObject *objeto, void *);
+PyObject *metodo_bind(PyObject *objeto, PyObject *args, PyObject *kwargs);
 
 // ------------------------------------------------------------ pictures
 
@@ -156,8 +225,8 @@ PyObject *funcion_repr_svg(PyObject *objeto, PyObject *);
 
 // ------------------------------------------------------------ analysis
 
-// f.derivative(): a Funcion of the derivative's tree and text.
-PyObject *metodo_derivative(PyObject *objeto, PyObject *);
+// f.derivative(name="x"): a Funcion of the derivative's tree and text.
+PyObject *metodo_derivative(PyObject *objeto, PyObject *args, PyObject *kwargs);
 
 // f.interval(lo, hi): (lo, hi, funcion.Decoration).
 PyObject *metodo_interval(PyObject *objeto, PyObject *args, PyObject *kwargs);

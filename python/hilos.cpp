@@ -15,7 +15,7 @@ namespace funcion_python {
 
 namespace {
 
-// Points evaluated per call of function_calculate_many: the unit that the
+// Points evaluated per call of the module: the unit that the
 // threads share out, and the step at which Ctrl-C is looked for.
 constexpr std::size_t kBloque = std::size_t{1} << 15;
 
@@ -28,9 +28,8 @@ constexpr auto kVigilancia = std::chrono::milliseconds(50);
 
 // The points shared out among threads, a block at a time.
 struct Reparto {
-    const funcion_arbol *arbol;
-    const double *xs;
-    double *ys;
+    Trabajo trabajo;
+    void *contexto;
     std::size_t n;
     std::atomic<std::size_t> siguiente{0};
     std::atomic<bool> parar{false};
@@ -45,7 +44,7 @@ struct Reparto {
             return false;
         }
         const std::size_t cuantos = std::min(kBloque, n - inicio);
-        function_calculate_many(xs + inicio, ys + inicio, cuantos, arbol);
+        trabajo(contexto, inicio, cuantos);
         return true;
     }
 };
@@ -65,12 +64,40 @@ std::size_t nucleos() {
 
 }  // namespace
 
+namespace {
+
+// The points of one array, for evalua.
+struct Contiguos {
+    const funcion_arbol *arbol;
+    const double *xs;
+    double *ys;
+};
+
+void evalua_contiguos(void *contexto, std::size_t inicio, std::size_t cuantos) {
+    const auto *c = static_cast<const Contiguos *>(contexto);
+    function_calculate_many(c->xs + inicio, c->ys + inicio, cuantos, c->arbol);
+}
+
+}  // namespace
+
 bool evalua(const funcion_arbol *arbol, const double *xs, double *ys, std::size_t n,
             std::size_t hilos) {
+    Contiguos contiguos{arbol, xs, ys};
+    return reparte(evalua_contiguos, &contiguos, n, hilos);
+}
+
+bool reparte(Trabajo trabajo, void *contexto, std::size_t n, std::size_t hilos) {
+    if (n <= kBloque) {
+        // One block: no thread to start, no signal to wait for.
+        PyThreadState *estado = PyEval_SaveThread();
+        trabajo(contexto, 0, n);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        PyEval_RestoreThread(estado);
+        return true;
+    }
     Reparto reparto;
-    reparto.arbol = arbol;
-    reparto.xs = xs;
-    reparto.ys = ys;
+    reparto.trabajo = trabajo;
+    reparto.contexto = contexto;
     reparto.n = n;
     hilos = std::min(hilos, (n + kBloque - 1) / kBloque);
     const bool vigila = PyThread_get_thread_ident() == hilo_principal;
@@ -114,7 +141,9 @@ bool evalua(const funcion_arbol *arbol, const double *xs, double *ys, std::size_
 
 bool lee_hilos(PyObject *objeto, std::size_t n, std::size_t &hilos) {
     if (objeto == nullptr) {
-        hilos = std::max<std::size_t>(1, std::min(nucleos(), n / kPuntosPorHilo));
+        // The cores are asked only where more than one thread may be used.
+        hilos = n < 2 * kPuntosPorHilo ? 1 : std::min(nucleos(), n / kPuntosPorHilo);
+        hilos = std::max<std::size_t>(1, hilos);
         return true;
     }
     if (PyBool_Check(objeto) || !PyIndex_Check(objeto)) {

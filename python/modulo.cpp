@@ -25,7 +25,8 @@ unsigned long hilo_principal = 0;
 using namespace funcion_python;
 
 PyObject *funcion_python::funcion_de_arbol(PyTypeObject *tipo, funcion_arbol *sano, PyObject *texto,
-                                           PyObject *constantes, int matematicas) {
+                                           PyObject *constantes, int matematicas,
+                                           PyObject *variables) {
     // The constants are kept as a copy, so that the caller's dict may change.
     PyObject *copia = constantes != nullptr ? PyDict_Copy(constantes) : nullptr;
     auto reserva = reinterpret_cast<allocfunc>(PyType_GetSlot(tipo, Py_tp_alloc));
@@ -46,6 +47,16 @@ PyObject *funcion_python::funcion_de_arbol(PyTypeObject *tipo, funcion_arbol *sa
     funcion->constantes = copia;
     funcion->matematicas = matematicas;
     funcion->llamada = llama;
+    funcion->variables = variables != nullptr ? variables : PyTuple_New(0);
+    if (variables != nullptr) {
+        Py_INCREF(variables);
+    }
+    funcion->n_variables = function_variables(sano);
+    funcion->usa_x = posicion_de(sano, -1) >= 0 ? 1 : 0;
+    if (funcion->variables == nullptr) {
+        Py_DECREF(reinterpret_cast<PyObject *>(funcion));
+        return nullptr;
+    }
     return reinterpret_cast<PyObject *>(funcion);
 }
 
@@ -69,17 +80,48 @@ struct Pedido {
     PyObject *original = nullptr;    // the text, str or bytes
     PyObject *constantes = nullptr;  // a dict, or null for None
     int matematicas = 0;
+    PyObject *variables = nullptr;  // a tuple of str, or null for none
+    PyObject *propias = nullptr;    // owned: the variables as a tuple
+
+    Pedido() = default;
+    Pedido(const Pedido &) = delete;
+    Pedido &operator=(const Pedido &) = delete;
+    ~Pedido() { Py_XDECREF(propias); }
 };
 
-// Reads (text, /, constants=None, math=False); false with an exception set.
+// Reads (text, /, constants=None, math=False, variables=()); false with an
+// exception set.
 bool lee_pedido(PyObject *args, PyObject *kwargs, const char *formato, Pedido &pedido) {
-    static const char *claves[] = {"", "constants", "math", nullptr};
+    static const char *claves[] = {"", "constants", "math", "variables", nullptr};
     if (!PyArg_ParseTupleAndKeywords(args, kwargs, formato, const_cast<char **>(claves),
-                                     &pedido.original, &pedido.constantes, &pedido.matematicas)) {
+                                     &pedido.original, &pedido.constantes, &pedido.matematicas,
+                                     &pedido.variables)) {
         return false;
     }
     pedido.constantes = pedido.constantes == Py_None ? nullptr : pedido.constantes;
-    return true;
+    if (pedido.variables == nullptr || pedido.variables == Py_None) {
+        pedido.variables = nullptr;
+        return true;
+    }
+    if (PyUnicode_Check(pedido.variables) || PyBytes_Check(pedido.variables)) {
+        PyErr_SetString(PyExc_TypeError,
+                        "variables must be a sequence of names, such as (\"a\", \"b\"), not a "
+                        "text");
+        return false;
+    }
+    pedido.propias = PySequence_Tuple(pedido.variables);
+    pedido.variables = pedido.propias;
+    for (Py_ssize_t i = 0; pedido.variables != nullptr && i < PyTuple_Size(pedido.variables); ++i) {
+        if (!PyUnicode_Check(PyTuple_GetItem(pedido.variables, i))) {
+            error_de_tipo(PyExc_TypeError, "a variable's name must be a str, not ",
+                          PyTuple_GetItem(pedido.variables, i));
+            return false;
+        }
+    }
+    if (pedido.variables != nullptr && PyTuple_Size(pedido.variables) == 0) {
+        pedido.variables = nullptr;
+    }
+    return pedido.propias != nullptr;
 }
 
 // The table of names of a request, released with it.
@@ -97,7 +139,8 @@ struct TablaPedida {
 bool lee_y_revisa(const Pedido &pedido, Texto &texto, TablaPedida &nombres,
                   frente::Revision &revision) {
     return texto.lee(pedido.original) &&
-           lee_nombres(pedido.constantes, pedido.matematicas != 0, nombres.tabla) &&
+           lee_nombres(pedido.constantes, pedido.matematicas != 0, pedido.variables,
+                       nombres.tabla) &&
            lee_y_comprueba(texto, revision, frente::Pistas::sin, nombres.tabla);
 }
 
@@ -125,15 +168,15 @@ PyObject *compila(PyTypeObject *tipo, const Pedido &pedido) {
     if (como_str == nullptr) {
         return nullptr;
     }
-    PyObject *funcion =
-        funcion_de_arbol(tipo, revision.suelta(), como_str, pedido.constantes, pedido.matematicas);
+    PyObject *funcion = funcion_de_arbol(tipo, revision.suelta(), como_str, pedido.constantes,
+                                         pedido.matematicas, pedido.variables);
     Py_DECREF(como_str);
     return funcion;
 }
 
 PyObject *funcion_new(PyTypeObject *tipo, PyObject *args, PyObject *kwargs) {
     Pedido pedido;
-    return lee_pedido(args, kwargs, "O|Op:Funcion", pedido) ? compila(tipo, pedido) : nullptr;
+    return lee_pedido(args, kwargs, "O|OpO:Funcion", pedido) ? compila(tipo, pedido) : nullptr;
 }
 
 void funcion_dealloc(PyObject *objeto) {
@@ -144,12 +187,26 @@ void funcion_dealloc(PyObject *objeto) {
     Py_XDECREF(funcion->texto);
     Py_XDECREF(funcion->constantes);
     Py_XDECREF(funcion->llamable);
+    Py_XDECREF(funcion->variables);
     reinterpret_cast<freefunc>(PyType_GetSlot(tipo, Py_tp_free))(objeto);
     Py_DECREF(tipo);
 }
 
 PyObject *funcion_repr(PyObject *objeto) {
     const ObjetoFuncion *funcion = como_funcion(objeto);
+    if (funcion->n_variables > 0) {
+        PyObject *de_constantes = funcion->constantes != nullptr
+                                      ? PyUnicode_FromFormat(", constants=%R", funcion->constantes)
+                                      : PyUnicode_FromString("");
+        PyObject *texto = de_constantes != nullptr
+                              ? PyUnicode_FromFormat("Funcion(%R%U%s, variables=%R)",
+                                                     funcion->texto, de_constantes,
+                                                     funcion->matematicas != 0 ? ", math=True" : "",
+                                                     funcion->variables)
+                              : nullptr;
+        Py_XDECREF(de_constantes);
+        return texto;
+    }
     if (funcion->constantes != nullptr && funcion->matematicas != 0) {
         return PyUnicode_FromFormat("Funcion(%R, constants=%R, math=True)", funcion->texto,
                                     funcion->constantes);
@@ -164,11 +221,11 @@ PyObject *funcion_repr(PyObject *objeto) {
     return PyUnicode_FromFormat("Funcion(%R)", funcion->texto);
 }
 
-// What makes a Funcion again: (text, constants or None, math).
+// What makes a Funcion again: (text, constants or None, math, variables).
 PyObject *argumentos_de(const ObjetoFuncion *funcion) {
-    return Py_BuildValue("(OOO)", funcion->texto,
+    return Py_BuildValue("(OOOO)", funcion->texto,
                          funcion->constantes != nullptr ? funcion->constantes : Py_None,
-                         funcion->matematicas != 0 ? Py_True : Py_False);
+                         funcion->matematicas != 0 ? Py_True : Py_False, funcion->variables);
 }
 
 PyObject *funcion_text(PyObject *objeto, void *) {
@@ -221,6 +278,7 @@ PyObject *funcion_with_constants(PyObject *objeto, PyObject *args, PyObject *kwa
     pedido.original = funcion->texto;
     pedido.constantes = constantes;
     pedido.matematicas = funcion->matematicas;
+    pedido.variables = funcion->n_variables > 0 ? funcion->variables : nullptr;
     PyObject *nueva = compila(Py_TYPE(objeto), pedido);
     Py_DECREF(constantes);
     return nueva;
@@ -232,120 +290,12 @@ PyObject *funcion_copy(PyObject *objeto, PyObject *) {
     return objeto;
 }
 
-// f(...) from a tuple and a dict, for callers that do not vectorcall.
-PyObject *funcion_call(PyObject *objeto, PyObject *args, PyObject *kwargs) {
-    const Py_ssize_t posicionales = PyTuple_Size(args);
-    const Py_ssize_t con_nombre = kwargs != nullptr ? PyDict_Size(kwargs) : 0;
-    std::vector<PyObject *> argumentos;
-    try {
-        argumentos.resize(static_cast<std::size_t>(posicionales + con_nombre));
-    } catch (const std::bad_alloc &) {
-        return PyErr_NoMemory();
-    }
-    for (Py_ssize_t i = 0; i < posicionales; ++i) {
-        argumentos[static_cast<std::size_t>(i)] = PyTuple_GetItem(args, i);
-    }
-    PyObject *nombres = con_nombre > 0 ? PyTuple_New(con_nombre) : nullptr;
-    if (con_nombre > 0 && nombres == nullptr) {
-        return nullptr;
-    }
-    Py_ssize_t posicion = 0;
-    PyObject *clave = nullptr;
-    PyObject *valor = nullptr;
-    for (Py_ssize_t i = 0; con_nombre > 0 && PyDict_Next(kwargs, &posicion, &clave, &valor); ++i) {
-        Py_INCREF(clave);
-        PyTuple_SetItem(nombres, i, clave);
-        argumentos[static_cast<std::size_t>(posicionales + i)] = valor;
-    }
-    PyObject *resultado =
-        llama(objeto, argumentos.data(), static_cast<std::size_t>(posicionales), nombres);
-    Py_XDECREF(nombres);
-    return resultado;
-}
-
-// The callbacks that SciPy calls, double (double, void *). Their data is a
-// program of the callable's own, which the data's capsule owns: the
-// callable holds no reference to the Funcion, which may then keep it
-// without a cycle. Only where no program could be made is the data the
-// Funcion, its tree walked, and the callable made anew at each read.
-double corre_programa(double x, void *datos) {
-    return function_run(x, static_cast<const funcion_programa *>(datos));
-}
-
-void suelta_programa(PyObject *capsula) {
-    function_release(static_cast<funcion_programa *>(PyCapsule_GetPointer(capsula, nullptr)));
-}
-
-double corre_funcion(double x, void *datos) {
-    return valor_en(static_cast<const ObjetoFuncion *>(datos), x);
-}
-
-void suelta_funcion(PyObject *capsula) {
-    Py_XDECREF(static_cast<PyObject *>(PyCapsule_GetContext(capsula)));
-}
-
-// The capsules of the callback and its data, `propias` when the data is a
-// program of their own; false with an exception set.
-bool capsulas(ObjetoFuncion *funcion, PyObject *&rutina, PyObject *&datos, bool &propias) {
-    funcion_programa *programa = function_compile(funcion->arbol);
-    propias = programa != nullptr;
-    if (propias) {
-        rutina = PyCapsule_New(reinterpret_cast<void *>(corre_programa), "double (double, void *)",
-                               nullptr);
-        datos = rutina != nullptr ? PyCapsule_New(programa, nullptr, suelta_programa) : nullptr;
-        if (datos == nullptr) {
-            function_release(programa);
-        }
-        return datos != nullptr;
-    }
-    auto *objeto = reinterpret_cast<PyObject *>(funcion);
-    rutina =
-        PyCapsule_New(reinterpret_cast<void *>(corre_funcion), "double (double, void *)", nullptr);
-    datos = rutina != nullptr ? PyCapsule_New(objeto, nullptr, suelta_funcion) : nullptr;
-    if (datos == nullptr || PyCapsule_SetContext(datos, objeto) != 0) {
-        return false;
-    }
-    Py_INCREF(objeto);
-    return true;
-}
-
-// f.lowlevelcallable: scipy.LowLevelCallable over the compiled program,
-// SciPy imported only now, made at the first read and kept: quad reads
-// it at every call as most write it, quad(f.lowlevelcallable, a, b), and
-// making it costs about as much as quad's own set-up.
-PyObject *funcion_lowlevelcallable(PyObject *objeto, void *) {
-    ObjetoFuncion *funcion = como_funcion(objeto);
-    if (funcion->llamable != nullptr) {
-        Py_INCREF(funcion->llamable);
-        return funcion->llamable;
-    }
-    PyObject *scipy = PyImport_ImportModule("scipy");
-    PyObject *clase =
-        scipy != nullptr ? PyObject_GetAttrString(scipy, "LowLevelCallable") : nullptr;
-    Py_XDECREF(scipy);
-    if (clase == nullptr) {
-        return nullptr;
-    }
-    PyObject *rutina = nullptr;
-    PyObject *datos = nullptr;
-    bool propias = false;
-    PyObject *resultado = capsulas(funcion, rutina, datos, propias)
-                              ? PyObject_CallFunctionObjArgs(clase, rutina, datos, nullptr)
-                              : nullptr;
-    Py_XDECREF(rutina);
-    Py_XDECREF(datos);
-    Py_DECREF(clase);
-    // Another thread may have made one meanwhile (the import and the call
-    // may let it run): the first kept stays.
-    if (resultado != nullptr && propias && funcion->llamable == nullptr) {
-        Py_INCREF(resultado);
-        funcion->llamable = resultado;
-    }
-    return resultado;
-}
-
 PyGetSetDef funcion_getset[] = {
     {"text", funcion_text, nullptr, PyDoc_STR("The text the Funcion was compiled from (a str)."),
+     nullptr},
+    {"variables", funcion_variables, nullptr,
+     PyDoc_STR("The names of f's variables besides x, in order (a tuple of str; empty for\n"
+               "a function of x alone)."),
      nullptr},
     {"lowlevelcallable", funcion_lowlevelcallable, nullptr,
      PyDoc_STR("A scipy.LowLevelCallable of signature double (double, void *) that gives\n"
@@ -369,30 +319,47 @@ PyMethodDef funcion_metodos[] = {
                "f.with_constants(g=9.81). Compiling again costs about a microsecond.")},
     {"pieces", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_pieces)),
      METH_VARARGS | METH_KEYWORDS,
-     PyDoc_STR("pieces(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False)\n--\n\n"
-               "The points grafica draws of f over [lo, hi], as (x, y) float64 arrays\n"
-               "with a NaN between pieces, matplotlib's break in a line:\n"
-               "plt.plot(*f.pieces(-5, 5)) draws tan with no line across a pole.\n"
-               "Sampled at the density of grafica's --data; ymin and ymax (together)\n"
-               "and log_y as grafica's options. Raises ValueError as grafica ends\n"
-               "with bad usage (lo not below hi, ymin not below ymax...).")},
+     PyDoc_STR("pieces(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, trim=True)\n--\n\n"
+               "The points grafica draws of f over [lo, hi], as a funcion.Pieces that\n"
+               "unpacks as (x, y) float64 arrays with a NaN between runs, matplotlib's\n"
+               "break in a line: plt.plot(*f.pieces(-5, 5)) draws tan with no line\n"
+               "across a pole. The runs are cut to the window grafica chooses\n"
+               "(.window), so a pole's climb does not flatten the curve; trim=False\n"
+               "gives every sample, as grafica --data writes them. Also .holes,\n"
+               ".isolated, .bands and .log_y. Sampled at the density of grafica's\n"
+               "--data; ymin and ymax (together) and log_y as grafica's options.\n"
+               "Raises ValueError as grafica ends with bad usage (lo not below hi, a\n"
+               "NaN end, ymin not below ymax...).")},
     {"plot", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(funcion_plot)),
      METH_VARARGS | METH_KEYWORDS,
      PyDoc_STR("plot(lo=-10, hi=10, *, ymin=None, ymax=None, log_y=False, size=(800, 500), "
-               "points=False)\n"
+               "points=False, ax=None)\n"
                "--\n\n"
                "grafica's picture of f over [lo, hi], as a funcion.Plot: .svg is the\n"
                "SVG text, .save(path) writes it, and a notebook shows it. The options\n"
-               "are grafica's, size=(width, height) in pixels; points=True marks the\n"
-               "proven roots, maxima and minima in the window, as --points does, and\n"
-               "lists them in .points as (kind, x, y), kind 'root', 'max' or 'min'.")},
+               "are grafica's, size=(width, height) in pixels from (200, 150) to\n"
+               "(20000, 20000) as --size takes it; points=True marks the proven roots,\n"
+               "maxima and minima in the window, as --points does, and lists them in\n"
+               ".points as (kind, x, y), kind 'root', 'max' or 'min'.\n"
+               "With ax, a matplotlib Axes, f is drawn into it instead: the pieces\n"
+               "cut to the window, the window as its limits, holes as open circles,\n"
+               "the bands by fill_between and the points of interest; ax comes back.")},
     {"_repr_svg_", funcion_repr_svg, METH_NOARGS,
      PyDoc_STR("grafica's SVG picture of f over [-10, 10], for notebooks.")},
-    {"derivative", metodo_derivative, METH_NOARGS,
-     PyDoc_STR("derivative()\n--\n\n"
-               "The derivative of f, built symbolically, as a Funcion of the same names:\n"
-               "its text is the tree's (str() of it), and it evaluates, plots, pickles\n"
-               "and derives again like any other.")},
+    {"derivative", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_derivative)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("derivative(name='x')\n--\n\n"
+               "The derivative of f with respect to x, or to the variable named, built\n"
+               "symbolically, as a Funcion of the same names and variables: its text\n"
+               "is the tree's (str() of it), and it evaluates, plots, pickles and\n"
+               "derives again like any other.")},
+    {"bind", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_bind)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("bind(**values)\n--\n\n"
+               "A Funcion of the same text in which the variables named are constants\n"
+               "of the values given (finite reals): f.bind(a=2.0). Bound whole, it is a\n"
+               "Funcion of x alone, for roots, interval, extrema, plot, pieces and\n"
+               "lowlevelcallable; its values are f's with those values, bit for bit.")},
     {"interval", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_interval)),
      METH_VARARGS | METH_KEYWORDS,
      PyDoc_STR("interval(lo, hi)\n--\n\n"
@@ -432,10 +399,14 @@ PyMemberDef funcion_miembros[] = {
 };
 
 const char funcion_doc[] =
-    "Funcion(text, /, constants=None, math=False)\n"
+    "Funcion(text, /, constants=None, math=False, variables=())\n"
     "--\n"
     "\n"
     "A compiled, sound expression in x; funcion.compile(text) builds one.\n"
+    "With variables=(\"a\", \"b\") the text may use a and b too, given at\n"
+    "each call: f(x, a=..., b=...) or f(x, a_value, b_value); x and the\n"
+    "variables broadcast together by NumPy's rules, as funcion.evaluate's\n"
+    "inputs do, and f.bind(a=2.0) makes them constants.\n"
     "\n"
     "Calling it, f(x, *, out=None, threads=None):\n"
     "\n"
@@ -452,6 +423,8 @@ const char funcion_doc[] =
     "- threads: None picks a count by the size (one thread below 2**18\n"
     "  points); an int N >= 1 splits the points among N threads. The values\n"
     "  are the same bits either way.\n"
+    "- a masked array gives a masked array with its mask; a Dask array a\n"
+    "  Dask array, evaluated block by block.\n"
     "\n"
     "The GIL is released while an array is evaluated, and Ctrl-C stops a\n"
     "long evaluation (KeyboardInterrupt). Division by zero and domain errors\n"
@@ -491,7 +464,7 @@ PyType_Spec funcion_spec = {
 
 PyObject *modulo_compile(PyObject *, PyObject *args, PyObject *kwargs) {
     Pedido pedido;
-    return lee_pedido(args, kwargs, "O|Op:compile", pedido)
+    return lee_pedido(args, kwargs, "O|OpO:compile", pedido)
                ? compila(reinterpret_cast<PyTypeObject *>(tipo_funcion), pedido)
                : nullptr;
 }
@@ -501,7 +474,7 @@ PyObject *modulo_check(PyObject *, PyObject *args, PyObject *kwargs) {
     Texto texto;
     TablaPedida nombres;
     frente::Revision revision;
-    return lee_pedido(args, kwargs, "O|Op:check", pedido) &&
+    return lee_pedido(args, kwargs, "O|OpO:check", pedido) &&
                    lee_y_revisa(pedido, texto, nombres, revision)
                ? lista_de_faltas(revision)
                : nullptr;
@@ -510,7 +483,7 @@ PyObject *modulo_check(PyObject *, PyObject *args, PyObject *kwargs) {
 PyMethodDef modulo_metodos[] = {
     {"compile", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(modulo_compile)),
      METH_VARARGS | METH_KEYWORDS,
-     PyDoc_STR("compile(text, /, constants=None, math=False)\n--\n\n"
+     PyDoc_STR("compile(text, /, constants=None, math=False, variables=())\n--\n\n"
                "Compiles an expression in x into a Funcion.\n"
                "\n"
                "text is a str (read as UTF-8) or bytes-like (bytes, bytearray,\n"
@@ -518,7 +491,10 @@ PyMethodDef modulo_metodos[] = {
                "constants is a dict of names to floats that the text may use (g,\n"
                "k_B...); math=True adds the extra routines asin acos atan asinh acosh\n"
                "atanh cbrt floor ceil round trunc erf erfc log2 exp2 expm1 log1p and\n"
-               "the constants pi and e. A name that is not a letter followed by\n"
+               "the constants pi and e. variables names inputs given at each call\n"
+               "besides x: Funcion(\"a*x+b\", variables=(\"a\", \"b\")) is called as\n"
+               "f(x, a=..., b=...). A constant must be a finite real. A name that is\n"
+               "not a letter followed by\n"
                "letters, digits or _, longer than 31 bytes, x or one of the\n"
                "language's names raises ValueError with the reason.\n"
                "Raises FaultError, with every fault of the text, when the check finds\n"
@@ -526,13 +502,39 @@ PyMethodDef modulo_metodos[] = {
                "TypeError when text is neither str nor bytes-like.")},
     {"check", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(modulo_check)),
      METH_VARARGS | METH_KEYWORDS,
-     PyDoc_STR("check(text, /, constants=None, math=False)\n--\n\n"
+     PyDoc_STR("check(text, /, constants=None, math=False, variables=())\n--\n\n"
                "The faults of an expression in x, as a list of Fault(message, position)\n"
                "in the order met; empty when the text is sound.\n"
                "\n"
                "Positions are byte offsets into the text's UTF-8. Raises ValueError\n"
                "for a text over 1023 bytes or holding a NUL byte, TypeError when text\n"
                "is neither str nor bytes-like.")},
+    {"evaluate", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(modulo_evaluate)),
+     METH_FASTCALL | METH_KEYWORDS,
+     PyDoc_STR("evaluate(text, names=None, /, *, out=None, math=False, constants=None, "
+               "threads=None, **inputs)\n--\n\n"
+               "The values of a text over arrays, broadcast by NumPy's rules:\n"
+               "funcion.evaluate(\"a*b+sin(c)\", a=a, b=b, c=c).\n"
+               "\n"
+               "Every name of the text other than the language's routines, the\n"
+               "constants and (with math=True) the extra names is an input, x included;\n"
+               "its value comes from inputs, or from the mapping names (for names that\n"
+               "clash with these keywords, or locals()). Inputs the text does not use\n"
+               "are ignored. A value is a real scalar, an array or anything\n"
+               "numpy.asarray takes; a masked array gives a masked result, and Dask\n"
+               "arrays a Dask array. The result is a float for scalar inputs alone,\n"
+               "else a float64 array of the broadcast shape; out= is a writable float64\n"
+               "array of that shape, written and returned. A name with no input raises\n"
+               "FaultError at its position. threads as for a Funcion. The text is read\n"
+               "once: compiled texts are kept in a cache of the last 256 (see\n"
+               "cache_info).")},
+    {"cache_info", modulo_cache_info, METH_NOARGS,
+     PyDoc_STR("cache_info()\n--\n\n"
+               "evaluate's cache as funcion.CacheInfo(hits, reads, size, maxsize): the\n"
+               "calls that found their text compiled, the texts read, those kept now\n"
+               "and the most kept (256).")},
+    {"cache_clear", modulo_cache_clear, METH_NOARGS,
+     PyDoc_STR("cache_clear()\n--\n\nEmpties evaluate's cache and zeroes its counts.")},
     {nullptr, nullptr, 0, nullptr},
 };
 

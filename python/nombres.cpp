@@ -2,6 +2,7 @@
 // constants (a mapping of names to reals) and the module's extra names, as
 // one of the module's tables of names; a refused name raises ValueError
 // with the reason.
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -34,9 +35,41 @@ std::string razon(const char *nombre, std::size_t largo, bool matematicas) {
 
 }  // namespace
 
-bool lee_nombres(PyObject *constantes, bool matematicas, funcion_nombres *&tabla) {
+namespace {
+
+// Declares each variable of the tuple `variables` in `tabla`; false with
+// an exception set.
+bool declara_variables(PyObject *variables, bool matematicas, funcion_nombres *tabla) {
+    for (Py_ssize_t i = 0; variables != nullptr && i < PyTuple_Size(variables); ++i) {
+        Py_ssize_t largo = 0;
+        const char *nombre = PyUnicode_AsUTF8AndSize(PyTuple_GetItem(variables, i), &largo);
+        if (nombre == nullptr) {
+            return false;
+        }
+        const int error = std::strlen(nombre) == static_cast<std::size_t>(largo)
+                              ? function_names_variable(tabla, nombre)
+                              : FUNCION_BAD_NAME;
+        if (error == FUNCION_BAD_NAME) {
+            PyErr_SetString(PyExc_ValueError,
+                            (razon(nombre, static_cast<std::size_t>(largo), matematicas) +
+                             " (nor a constant or variable given twice)")
+                                .c_str());
+            return false;
+        }
+        if (error != FUNCION_OK) {
+            PyErr_NoMemory();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool lee_nombres(PyObject *constantes, bool matematicas, PyObject *variables,
+                 funcion_nombres *&tabla) {
     tabla = nullptr;
-    if (constantes == nullptr && !matematicas) {
+    if (constantes == nullptr && !matematicas && variables == nullptr) {
         return true;
     }
     if (constantes != nullptr && !PyDict_Check(constantes)) {
@@ -68,6 +101,12 @@ bool lee_nombres(PyObject *constantes, bool matematicas, funcion_nombres *&tabla
         if (numero == -1.0 && PyErr_Occurred()) {
             break;
         }
+        // As grafica's --define: a constant is a finite number.
+        if (!std::isfinite(numero)) {
+            PyErr_Format(PyExc_ValueError, "the constant %R takes a finite number, not %R", clave,
+                         valor);
+            break;
+        }
         const int error = std::strlen(nombre) == static_cast<std::size_t>(largo)
                               ? function_names_constant(tabla, nombre, numero)
                               : FUNCION_BAD_NAME;
@@ -80,6 +119,9 @@ bool lee_nombres(PyObject *constantes, bool matematicas, funcion_nombres *&tabla
             PyErr_NoMemory();
             break;
         }
+    }
+    if (!PyErr_Occurred()) {
+        declara_variables(variables, matematicas, tabla);
     }
     if (PyErr_Occurred()) {
         function_names_destroy(tabla);

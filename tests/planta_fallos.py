@@ -72,7 +72,7 @@ FAULTS = [
     ("a lone --ymax accepted", G + "opciones.cpp",
      "if (o.con_ymin != o.con_ymax) {", "if (o.con_ymin && !o.con_ymax) {"),
     ("--size 800x500junk accepted", G + "opciones.cpp",
-     "lado(p, kMinAlto, h) && *p == '\\0'", "lado(p, kMinAlto, h)"),
+     "lado(p, h) && *p == '\\0'", "lado(p, h)"),
     ("--from 1abc accepted", G + "opciones.cpp",
      "fin == texto.c_str() || *fin != '\\0'", "fin == texto.c_str()"),
     ("a tab in the title replaced by U+FFFD", D + "svg.cpp",

@@ -11,6 +11,7 @@
 
 #include "funcion.h"
 #include "grafico.h"
+#include "medidas.h"
 
 #ifndef FUNCION_VERSION
 #define FUNCION_VERSION "unknown"
@@ -62,11 +63,6 @@ const char *const kAyuda =
     "picture otherwise. Exit status: 0 plotted; 255 a fault in EXPR (reported\n"
     "on standard error); 2 bad usage; 1 the output could not be written.\n";
 
-// The picture sizes that --size takes.
-constexpr int kMinAncho = 200;
-constexpr int kMinAlto = 150;
-constexpr int kMaxLado = 20000;
-
 // Bad usage: one line that names the problem, status 2.
 [[noreturn]] void mal_uso(const std::string &problema) {
     std::fprintf(stderr, "grafica: %s (grafica --help tells the usage)\n", problema.c_str());
@@ -94,29 +90,27 @@ double numero(const char *opcion, const std::string &texto) {
 }
 
 // One side of WxH at p, a decimal integer (after blanks and a sign, as
-// strtol reads it) from minimo to kMaxLado; p is left after it.
-bool lado(const char *&p, int minimo, int &valor) {
+// strtol reads it); p is left after it.
+bool lado(const char *&p, long &valor) {
     char *fin = nullptr;
     errno = 0;
-    const long v = std::strtol(p, &fin, 10);
-    const bool bien = fin != p && errno != ERANGE && v >= minimo && v <= kMaxLado;
+    valor = std::strtol(p, &fin, 10);
+    const bool bien = fin != p && errno != ERANGE;
     p = fin;
-    if (bien) {
-        valor = static_cast<int>(v);
-    }
     return bien;
 }
 
+// WxH, within the sizes the plot engine takes (tamano_valido).
 void tamano(const std::string &texto, int &ancho, int &alto) {
     const char *p = texto.c_str();
-    int w = 0;
-    int h = 0;
-    const bool bien = lado(p, kMinAncho, w) && *p++ == 'x' && lado(p, kMinAlto, h) && *p == '\0';
+    long w = 0;
+    long h = 0;
+    const bool bien = lado(p, w) && *p++ == 'x' && lado(p, h) && *p == '\0' && tamano_valido(w, h);
     if (!bien) {
         mal_uso("--size takes WxH, 200x150 to 20000x20000, not '" + texto + "'");
     }
-    ancho = w;
-    alto = h;
+    ancho = static_cast<int>(w);
+    alto = static_cast<int>(h);
 }
 
 // A constant of --define NAME=VALUE, appended to `constantes`.

@@ -19,32 +19,46 @@ compile(text, constants=None, math=False) -> Funcion; raises FaultError
     ({"g": 9.81}); math=True adds asin acos atan asinh acosh atanh cbrt
     floor ceil round trunc erf erfc log2 exp2 expm1 log1p, of two
     arguments min max atan2 hypot fmod, where(c, a, b), pi and e.
+    variables=("a", "b") names inputs given at each call, f(x, a=..., b=...),
+    broadcast together by NumPy's rules.
 check(text, constants=None, math=False) -> list of Fault; empty for a
     sound text.
+evaluate(text, names=None, /, *, out=None, math=False, constants=None,
+    threads=None, **inputs): numexpr's evaluate, exactly: every free name
+    of the text is an input, the inputs broadcast by NumPy's rules, the
+    text read once (a cache of the last 256 texts: cache_info(),
+    cache_clear()); masked arrays give masked results, Dask arrays Dask
+    arrays.
 Funcion: call it on a scalar (a float comes back) or on anything
     array-like (a float64 ndarray of the same shape comes back); out= and
     threads= as its own help says. Immutable, shareable by threads,
     picklable, usable with dask.array.map_blocks; f.with_constants(g=1.62)
-    compiles it again with other values.
+    compiles it again with other values; f.bind(a=2.0) makes variables
+    constants; f.variables names them.
     f.plot(lo, hi, ...) is grafica's picture (a Plot; a notebook shows it,
-    and shows f itself over [-10, 10]); f.pieces(lo, hi) its points as
-    (x, y) arrays with NaN between pieces: plt.plot(*f.pieces(-5, 5)).
+    and shows f itself over [-10, 10]); f.plot(lo, hi, ax=ax) draws it
+    into a matplotlib Axes; f.pieces(lo, hi) its points as (x, y) arrays
+    cut to grafica's window (.window), NaN between runs:
+    plt.plot(*f.pieces(-5, 5)).
     f.lowlevelcallable hands f to SciPy at C speed:
     scipy.integrate.quad(f.lowlevelcallable, a, b).
-    f.derivative() is f' as a Funcion; f.interval(lo, hi) encloses every
-    value over [lo, hi], with a Decoration; f.roots(lo, hi) the proven
-    zeros; f.extrema(lo, hi) the proven least and greatest values; str(f)
-    the text of f's tree.
+    f.derivative() is f' as a Funcion (f.derivative("a") by a variable);
+    f.interval(lo, hi) encloses every value over [lo, hi], with a
+    Decoration; f.roots(lo, hi) the proven zeros; f.extrema(lo, hi)
+    the proven least and greatest values; str(f) the text of f's tree.
 """
 from ._analisis import Decoration, Extremum, Root
-from ._dibujo import Plot
+from ._dibujo import Pieces, Plot
 from ._errores import Fault, FaultError
-from ._funcion import Funcion, check, compile
+from ._especiales import CacheInfo
+from ._funcion import Funcion, cache_clear, cache_info, check, compile, evaluate
 
 # Named where users find them, in help, reprs and pickles.
-for _clase in (Decoration, Extremum, Fault, FaultError, Plot, Root):
+for _clase in (CacheInfo, Decoration, Extremum, Fault, FaultError, Pieces, Plot, Root):
     _clase.__module__ = __name__
 del _clase
 
-__all__ = ["Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Plot", "Root", "check", "compile"]
+__all__ = ["CacheInfo", "Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Pieces",
+           "Plot", "Root",
+           "cache_clear", "cache_info", "check", "compile", "evaluate"]
 __version__ = "1.0.0"

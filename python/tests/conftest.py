@@ -35,6 +35,19 @@ class BibliotecaC:
         lib.function_destroy.argtypes = [ctypes.c_void_p]
         lib.function_syntax_check_with.restype = None
         lib.function_syntax_check_with.argtypes = [ctypes.c_void_p, _Reporter, ctypes.c_void_p]
+        lib.function_names_create.restype = ctypes.c_void_p
+        lib.function_names_create.argtypes = []
+        lib.function_names_math.restype = ctypes.c_int
+        lib.function_names_math.argtypes = [ctypes.c_void_p]
+        lib.function_names_variable.restype = ctypes.c_int
+        lib.function_names_variable.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+        lib.function_names_destroy.restype = None
+        lib.function_names_destroy.argtypes = [ctypes.c_void_p]
+        lib.function_parse_with.restype = ctypes.c_void_p
+        lib.function_parse_with.argtypes = [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_void_p,
+                                            ctypes.POINTER(ctypes.c_int)]
+        lib.function_calculate_with.restype = ctypes.c_double
+        lib.function_calculate_with.argtypes = [ctypes.c_double, ctypes.c_void_p, ctypes.c_void_p]
         self.lib = lib
 
     def _arbol(self, texto):
@@ -59,6 +72,28 @@ class BibliotecaC:
         ys = np.array([self.lib.function_calculate(float(x), arbol) for x in planos])
         self.lib.function_destroy(arbol)
         return ys.reshape(np.shape(xs))
+
+    def con_variables(self, texto, nombres, x, valores, math=False):
+        """function_calculate_with at each point of x and the values (arrays
+        broadcast together, NumPy's rules), the variables named in order."""
+        tabla = self.lib.function_names_create()
+        assert not math or self.lib.function_names_math(tabla) == 0
+        for nombre in nombres:
+            assert self.lib.function_names_variable(tabla, nombre.encode()) == 0
+        error = ctypes.c_int(0)
+        arbol = self.lib.function_parse_with(texto.encode(), len(texto.encode()), tabla,
+                                             ctypes.byref(error))
+        self.lib.function_names_destroy(tabla)
+        assert arbol, f"the C library does not read {texto!r} (error {error.value})"
+        columnas = np.broadcast_arrays(*[np.asarray(v, dtype=np.float64) for v in (x, *valores)])
+        ys = np.empty(columnas[0].shape)
+        fila = (ctypes.c_double * max(1, len(nombres)))()
+        for indice in np.ndindex(ys.shape):
+            for i in range(len(nombres)):
+                fila[i] = columnas[1 + i][indice]
+            ys[indice] = self.lib.function_calculate_with(float(columnas[0][indice]), fila, arbol)
+        self.lib.function_destroy(arbol)
+        return ys
 
     def muchas(self, texto, xs):
         """function_calculate_many over a float64 array, in an array of its shape."""

@@ -167,8 +167,10 @@ def test_a_funcion_is_an_immutable_value():
 def test_the_documentation_reads():
     import pydoc
     texto = pydoc.render_doc(funcion, renderer=pydoc.plaintext)
-    for nombre in ("compile(text, /, constants=None, math=False)",
-                   "check(text, /, constants=None, math=False)", "class Funcion", "class FaultError",
+    for nombre in ("compile(text, /, constants=None, math=False, variables=())",
+                   "check(text, /, constants=None, math=False, variables=())",
+                   "evaluate(text, names=None, /, *, out=None, math=False, constants=None",
+                   "bind(**values)", "derivative(name='x')", "class Funcion", "class FaultError",
                    "class Fault", "threads", "out", "with_constants", "pieces(lo=-10, hi=10",
                    "plot(lo=-10, hi=10", "lowlevelcallable", "notebook"):
         assert nombre in texto

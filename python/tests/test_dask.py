@@ -57,6 +57,14 @@ def test_a_cluster_of_two_worker_processes():
         tenidos = cliente.has_what()
         assert all(any(y.name in str(clave) for clave in claves) for claves in tenidos.values())
         mismos_bits(y.compute(), local)
+        # evaluate on Dask arrays: each block through the cache of the worker
+        # that runs it, which reads the text once however many blocks it runs.
+        z = funcion.evaluate("a*x^2+1", x=x, a=0.5).persist()
+        distributed.wait(z)
+        mismos_bits(z.compute(), funcion.evaluate("a*x^2+1", x=x.compute(), a=0.5))
+        lecturas = cliente.run(lambda: __import__("funcion").cache_info())
+        assert all(info[1] == 1 for info in lecturas.values())
+        assert sum(info[0] + info[1] for info in lecturas.values()) == x.numblocks[0]
         # A faulty text compiled on a worker comes back as the same error.
         with pytest.raises(funcion.FaultError) as error:
             cliente.submit(funcion.compile, "2 + x").result()

@@ -96,16 +96,38 @@ def _trozos_de_datos(texto):
     ("1/(x^2-1)", dict(ymin=-3, ymax=3), ["--ymin", "-3", "--ymax", "3"]),
 ], ids=repr)
 def test_pieces_are_graficas_data(grafica, texto, opciones, de_grafica):
-    xs, ys = funcion.compile(texto).pieces(**opciones)
-    trozos = _trozos_de_datos(_de_grafica(grafica, texto, "--data", *de_grafica))
+    f = funcion.compile(texto)
+    datos = _de_grafica(grafica, texto, "--data", *de_grafica)
+    xs, ys = f.pieces(trim=False, **opciones)
     esperado = []
-    for trozo in trozos:
+    for trozo in _trozos_de_datos(datos):
         esperado += ([(math.nan, math.nan)] if esperado else []) + trozo
     assert np.array_equal(np.column_stack([xs, ys]), np.array(esperado), equal_nan=True)
+    # Trimmed: grafica's window, every run within it, its samples grafica's
+    # own in order, and a run that leaves the window ends on its edge.
+    piezas = f.pieces(**opciones)
+    vista = next(l for l in datos.splitlines() if l.startswith("# view")).split()[2:6]
+    assert piezas.window == tuple(float(v) for v in vista)
+    x0, x1, y0, y1 = piezas.window
+    tx, ty = piezas
+    dentro = ~np.isnan(ty)
+    assert ((ty[dentro] >= y0) & (ty[dentro] <= y1)).all()
+    propios = [(a, b) for a, b in zip(tx[dentro], ty[dentro]) if b not in (y0, y1)]
+    todos = {(a, b) for a, b in esperado}
+    assert all(p in todos for p in propios) and len(propios) > 0.5 * dentro.sum()
+    assert [a for a, _ in propios] == sorted(a for a, _ in propios)
+
+
+def test_trimmed_pieces_of_tan_fit_a_matplotlib_axis():
+    piezas = funcion.compile("tan(x)").pieces(-5, 5)
+    x, y = piezas
+    assert np.nanmax(np.abs(y)) == piezas.window[3] < 20  # no climb of 1e12 to flatten it
+    assert np.isnan(x).sum() == 4 and piezas.holes.shape == (0, 2) and not piezas.log_y
+    assert np.nanmax(np.abs(funcion.compile("tan(x)").pieces(-5, 5, trim=False)[1])) > 1e12
 
 
 def test_tan_has_no_segment_across_a_pole():
-    xs, ys = funcion.compile("tan(x)").pieces(-5, 5)
+    xs, ys = funcion.compile("tan(x)").pieces(-5, 5, trim=False)
     assert type(xs) is np.ndarray and xs.dtype == ys.dtype == np.float64
     assert xs.shape == ys.shape and xs.flags.writeable
     cortes = np.isnan(xs)
@@ -121,7 +143,9 @@ def test_tan_has_no_segment_across_a_pole():
 @pytest.mark.parametrize("opciones, error, mensaje", [
     (dict(lo=1, hi=1), ValueError, "lo must be below hi"),
     (dict(lo=2, hi=1), ValueError, "lo must be below hi"),
-    (dict(lo=math.nan), ValueError, "lo must be below hi"),
+    (dict(lo=math.nan), ValueError, "lo and hi must be numbers"),
+    (dict(hi=math.nan), ValueError, "lo and hi must be numbers"),
+    (dict(ymin=math.nan, ymax=1), ValueError, "ymin and ymax must be numbers"),
     (dict(lo=-1e308, hi=1e308), ValueError, "too wide"),
     (dict(ymin=1), ValueError, "go together"),
     (dict(ymin=1, ymax=1), ValueError, "below ymax"),
@@ -136,14 +160,62 @@ def test_bad_options_raise_as_grafica_refuses_them(como, opciones, error, mensaj
         getattr(funcion.compile("x"), como)(**opciones)
 
 
-@pytest.mark.parametrize("tamano, error", [
-    ((84, 300), ValueError), ((85, 300), None), ((400, 72), ValueError), ((20001, 300), ValueError),
-    ((400,), TypeError), ("400x300", TypeError), ((400.0, 300), TypeError),
-], ids=repr)
-def test_the_size_leaves_room_for_the_plot(tamano, error):
+@pytest.mark.parametrize("tamano", [(199, 150), (200, 149), (200, 150), (20000, 20000),
+                                    (20001, 300), (300, 20001), (0, 0), (-200, 150)], ids=repr)
+def test_sizes_are_checked_by_graficas_rule(grafica, tamano):
     f = funcion.compile("x")
-    if error is None:
-        assert 'width="85"' in f.plot(size=tamano).svg
+    acepta = subprocess.run([grafica, "--size", "%dx%d" % tamano, "-o", "/dev/null", "--", "x"],
+                            capture_output=True).returncode == 0
+    if acepta:
+        assert f'width="{tamano[0]}"' in f.plot(size=tamano).svg
     else:
-        with pytest.raises(error):
+        with pytest.raises(ValueError, match="as grafica's --size"):
             f.plot(size=tamano)
+
+
+@pytest.mark.parametrize("tamano", [(400,), "400x300", (400.0, 300)], ids=repr)
+def test_a_size_is_a_pair_of_ints(tamano):
+    with pytest.raises(TypeError):
+        funcion.compile("x").plot(size=tamano)
+
+
+def test_a_constant_must_be_finite_as_graficas_define(grafica):
+    for valor in ("nan", "inf", "-inf"):
+        salida = subprocess.run([grafica, "--define", f"g={valor}", "--data", "--", "g*x"],
+                                capture_output=True)
+        assert salida.returncode == 2 and b"finite number" in salida.stderr
+        with pytest.raises(ValueError, match="'g' takes a finite number"):
+            funcion.compile("g*x", constants={"g": float(valor)})
+        with pytest.raises(ValueError, match="finite number"):
+            funcion.compile("g*x", constants={"g": 1.0}).with_constants(g=float(valor))
+
+
+def test_plot_into_matplotlib_axes(tmp_path):
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    from matplotlib.collections import PolyCollection
+
+    figura, ejes = plt.subplots(1, 3, figsize=(12, 3.5))
+    tan = funcion.compile("tan(x)")
+    assert tan.plot(-5, 5, ax=ejes[0], points=True) is ejes[0]
+    assert ejes[0].get_ylim() == tan.pieces(-5, 5).window[2:]
+    assert ejes[0].get_xlim() == (-5.0, 5.0)
+    linea = ejes[0].lines[0]
+    mismos = np.array_equal(linea.get_xydata(), np.column_stack(tan.pieces(-5, 5)), equal_nan=True)
+    assert mismos and len(ejes[0].texts) == len(tan.plot(-5, 5, points=True).points) == 3
+    # A hole as an open circle, bands as fill_between, a logarithmic axis.
+    funcion.compile("sin(x)/x").plot(ax=ejes[1])
+    assert [l.get_markerfacecolor() for l in ejes[1].lines[1:]] == ["white"]
+    piezas = funcion.compile("sin(1/x)").pieces(-1e-3, 1e-3)
+    funcion.compile("sin(1/x)").plot(-1e-3, 1e-3, ax=ejes[2])
+    bandas = [c for c in ejes[2].collections if isinstance(c, PolyCollection)]
+    assert len(bandas) == len(piezas.bands) > 0
+    figura.tight_layout()
+    figura.savefig(tmp_path / "ejes.png", dpi=60)
+    plt.close(figura)
+    imagen = plt.imread(tmp_path / "ejes.png")
+    # Drawn: grafica's blue is there, on a white ground.
+    azul = np.all(np.abs(imagen[..., :3] - np.array([0x1F, 0x5F, 0xBF]) / 255) < 0.05, axis=-1)
+    assert azul.sum() > 500
+    assert isinstance(tan.plot(-5, 5), funcion.Plot)

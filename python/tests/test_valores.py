@@ -75,9 +75,17 @@ def test_arrays_give_float64_of_their_shape(biblioteca_c, x):
     mismos_bits(y, biblioteca_c.una_a_una(texto.encode(), esperado_x))
 
 
-def test_an_array_subclass_gives_a_plain_array():
-    y = funcion.compile("x+1")(np.ma.masked_array([1.0, 2.0], mask=[0, 1]))
-    assert type(y) is np.ndarray and list(y) == [2.0, 3.0]
+def test_a_masked_array_gives_a_masked_result_with_its_mask():
+    # As NumPy's ufuncs do: the mask comes through, the values are f's.
+    x = np.ma.masked_array([1.0, 2.0, 4.0], mask=[0, 1, 0])
+    y = funcion.compile("x+1")(x)
+    assert type(y) is np.ma.MaskedArray and list(y.mask) == [False, True, False]
+    assert list(y.data) == [2.0, 3.0, 5.0]
+    # Several inputs: the masks of those given, broadcast together.
+    a = np.ma.masked_array([[1.0], [2.0]], mask=[[1], [0]])
+    z = funcion.evaluate("sqrt(x)+a", x=x, a=a)
+    assert z.shape == (2, 3) and np.array_equal(z.mask, [[1, 1, 1], [0, 1, 0]])
+    assert np.array_equal(z.data, np.sqrt(x.data) + a.data)
 
 
 class Flotante(float):
