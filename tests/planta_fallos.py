@@ -90,7 +90,7 @@ FAULTS = [
     ("the window's bulk from the 4 % quantiles", D + "ventana.cpp",
      "const std::size_t k05 = (n - 1) * 5 / 100;", "const std::size_t k05 = (n - 1) * 4 / 100;"),
     ("marks on the picture's right edge dropped", D + "trazo.cpp",
-     "q.x <= escala.ancho + margen", "q.x < escala.ancho + margen"),
+     "q.x <= escala.ancho + margen", "q.x < escala.ancho"),
     # The module's rounding, decorations, buffers and reading.
     ("the side of an overflow swapped", M + "redondeo_dirigido.h",
      "return {r, r > 0 ? -1 : 1};", "return {r, r > 0 ? 1 : -1};"),
