@@ -3,7 +3,6 @@
 // standard error, with the hints for common mistakes; status 255), samples the curve at the
 // resolution of the output, and writes it: an SVG picture, a text plot for a terminal, or the
 // points as data.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "revisa.h"
 #include "svg.h"
 #include "terminal.h"
+#include "varias.h"
 
 namespace {
 
@@ -104,21 +104,6 @@ std::vector<arbol *> arboles_sanos(const Opciones &o) {
     return arboles;
 }
 
-// The window of several curves: that holding each one's, of those with
-// anything drawn.
-bool ventana_comun(const std::vector<dibujo::Curva> &curvas, double &y0, double &y1) {
-    bool alguna = false;
-    for (const dibujo::Curva &c : curvas) {
-        if (c.trozos.empty() && c.huecos.empty() && c.aislados.empty() && c.bandas.empty()) {
-            continue;
-        }
-        y0 = alguna ? std::min(y0, c.ventana.y0) : c.ventana.y0;
-        y1 = alguna ? std::max(y1, c.ventana.y1) : c.ventana.y1;
-        alguna = true;
-    }
-    return alguna;
-}
-
 // Whether all of the output reached its file; when it did not, standard
 // error says which file and why.
 bool cierra_salida(std::FILE *salida, const Opciones &o) {
@@ -157,20 +142,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     const Destino destino = elige_destino(o);
-    PeticionMuestreo p = peticion(o, destino);
-    std::vector<dibujo::Curva> curvas;
-    curvas.reserve(arboles.size());
-    for (const arbol *f : arboles) {
-        curvas.push_back(muestrea(f, p));
-    }
-    // Several functions share one window: the one that holds each one's,
-    // each sampled again at its scale.
-    if (curvas.size() > 1 && !p.y_fija && ventana_comun(curvas, p.ymin, p.ymax)) {
-        p.y_fija = true;
-        for (std::size_t i = 0; i < curvas.size(); ++i) {
-            curvas[i] = muestrea(arboles[i], p);
-        }
-    }
+    const PeticionMuestreo p = peticion(o, destino);
+    std::vector<dibujo::Curva> curvas = muestrea_varias({arboles.begin(), arboles.end()}, p);
     dibujo::Grafico g;
     for (std::size_t i = 0; i < curvas.size(); ++i) {
         if (o.puntos) {

@@ -192,7 +192,7 @@ inline std::string falta_svg(const std::string &svg) {
             if (atributo_numerico(atributo) && !numero_finito(valor)) {
                 falta = "<" + nombre + " " + atributo + "=\"" + valor + "\">";
             } else if (atributo == "d") {
-                falta = falta_en_lista(valor, "MLHVhv");
+                falta = falta_en_lista(valor, "MLHVhvZz");
             } else if (atributo == "viewBox") {
                 falta = falta_en_lista(valor, "");
             }
