@@ -35,16 +35,21 @@ Funcion: call it on a scalar (a float comes back) or on anything
     value over [lo, hi], with a Decoration; f.roots(lo, hi) the proven
     zeros; f.extrema(lo, hi) the proven least and greatest values; str(f)
     the text of f's tree.
+    f.integral(lo, hi, tolerance=1e-10) is the integral, proven: a
+    funcion.Integral, whose [lo, hi] holds it and whose float() is its
+    midpoint.
 """
 from ._analisis import Decoration, Extremum, Root
 from ._dibujo import Plot
 from ._errores import Fault, FaultError
 from ._funcion import Funcion, check, compile
+from ._integral import Integral
 
 # Named where users find them, in help, reprs and pickles.
-for _clase in (Decoration, Extremum, Fault, FaultError, Plot, Root):
+for _clase in (Decoration, Extremum, Fault, FaultError, Integral, Plot, Root):
     _clase.__module__ = __name__
 del _clase
 
-__all__ = ["Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Plot", "Root", "check", "compile"]
+__all__ = ["Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Integral", "Plot", "Root",
+           "check", "compile"]
 __version__ = "1.0.0"
