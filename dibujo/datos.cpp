@@ -33,6 +33,9 @@ void escribe_datos(std::FILE *salida, const Curva &curva) {
             std::fprintf(salida, "# %s %.17g %.17g\n", nombre_notable(p.clase), p.x, p.y);
         }
     }
+    if (curva.area.pedida) {
+        std::fputs(dibujo::linea_area(curva.area).c_str(), salida);
+    }
     for (std::size_t t = 0; t < curva.trozos.size(); ++t) {
         if (t > 0) {
             std::fputs("\n", salida);
@@ -81,6 +84,12 @@ void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto) {
     }
     std::fprintf(salida, "set xrange [%.17g:%.17g]\nset yrange [%.17g:%.17g]\n", v.x0, v.x1, v.y0,
                  v.y1);
+    if (curva.area.pedida) {
+        // The area's value in the top left corner, as the picture has it.
+        std::fprintf(salida,
+                     "set encoding utf8\nset label 1 \"%s\" at graph 0.02, graph 0.95 noenhanced\n",
+                     dibujo::texto_area(curva.area).c_str());
+    }
     std::fputs("$curva << EOD\n", salida);
     for (std::size_t t = 0; t < curva.trozos.size(); ++t) {
         if (t > 0) {
@@ -118,6 +127,16 @@ void escribe_gnuplot(std::FILE *salida, const Curva &curva, const char *texto) {
         agrega(
             "$bandas with boxxyerror fillstyle transparent solid 0.3 noborder "
             "linecolor rgb \"#1f5fbf\"");
+    }
+    std::string sombra;
+    if (curva.area.pedida && !curva.trozos.empty()) {
+        // The area: the curve's points within [A, B] filled down to the axis.
+        sombra =
+            "$curva using 1:(($1 >= " + dibujo::numero_gnuplot(curva.area.desde) +
+            " && $1 <= " + dibujo::numero_gnuplot(curva.area.hasta) +
+            ") ? $2 : 1/0) with filledcurves y1=" + (v.log_y ? dibujo::numero_gnuplot(v.y0) : "0") +
+            " fillcolor rgb \"#1f5fbf\" fillstyle transparent solid 0.18 noborder";
+        agrega(sombra.c_str());
     }
     if (!curva.trozos.empty()) {
         agrega("$curva with lines linecolor rgb \"#1f5fbf\" linewidth 1.5");

@@ -169,6 +169,7 @@ void escribe_rotulos(std::string &salida, const std::vector<Rotulo> &rotulos) {
 // to a band as tall again above and below it, so that a segment that
 // leaves the area keeps its slope up to the edge.
 void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, const char *clase) {
+    salida += dibujo::sombra_area_svg(curva, l.escala, l.x0, l.y0);
     // Under the curve, the bands: each a translucent box where f's values
     // are known only to lie somewhere inside, never a confident line.
     if (!curva.bandas.empty()) {
@@ -236,6 +237,7 @@ void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, con
         }
         salida += "</g>\n";
     }
+    salida += dibujo::rotulo_area_svg(curva.area, l.x0, l.y0);
 }
 
 }  // namespace

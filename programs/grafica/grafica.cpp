@@ -100,6 +100,9 @@ int main(int argc, char **argv) {
     if (o.puntos) {
         curva.notables = puntos_notables(f, curva.ventana);
     }
+    if (o.area) {
+        curva.area = dibujo::area_bajo(f, o.area_desde, o.area_hasta);
+    }
     function_destroy(f);
     escribe(salida, curva, destino, o);
     return cierra_salida(salida, o) ? 0 : 1;
