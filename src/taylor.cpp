@@ -9,6 +9,7 @@
 #include "taylor.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "intervalo.h"
 #include "redondeo_dirigido.h"
@@ -191,6 +192,34 @@ bool finita(const Coeficiente *a, int n) {
     return true;
 }
 
+// atan2(y, x) over y's and x's enclosures where x may be 0 or below,
+// off the cut (y = 0, x <= 0): atan(y / x) + pi or - pi for x < 0 (by y's
+// sign), pi/2 - atan(x / y) or -pi/2 - atan(x / y) over y of one sign.
+// The interval walk gives only [-pi, pi] there. False on the cut.
+bool angulo(Coeficiente y, Coeficiente x, double lo_y, double hi_x, Coeficiente &v) {
+    static const FilaRutina *const fila_atan = fila_rutina(arcotangente);
+    const Coeficiente pi = {3.141592653589793, 0x1p-51};  // holds pi
+    const double hi_y = hi_de(y);
+    Coeficiente q{};
+    Coeficiente t{};
+    if (hi_x < 0 && (lo_y >= 0 || hi_y < 0)) {
+        if (!cociente_c(y, x, q) || !valor_rutina(fila_atan, q, t)) {
+            return false;
+        }
+        v = suma_c(t, lo_y >= 0 ? pi : opuesto_c(pi));
+        return true;
+    }
+    if (lo_y > 0 || hi_y < 0) {
+        if (!cociente_c(x, y, q) || !valor_rutina(fila_atan, q, t)) {
+            return false;
+        }
+        const Coeficiente medio = {pi.m / 2, pi.r};
+        v = suma_c(lo_y > 0 ? medio : opuesto_c(medio), opuesto_c(t));
+        return true;
+    }
+    return false;
+}
+
 constexpr double kLn2 = 0.6931471805599453;
 constexpr double kUnoEntreLn10 = 0.4342944819032518;  // log10(e)
 constexpr double kUnoEntreLn2 = 1.4426950408889634;   // log2(e)
@@ -213,12 +242,10 @@ bool Taylor::coeficientes(double lo, double hi, int grado, Coeficiente *salida) 
         !std::isfinite(hi)) {
         return false;
     }
-    if (grado + 1 != paso_) {
-        memoria_.clear();
-        constantes_.clear();
-    }
+    // The room stays from walk to walk; its marks follow the slots' size.
     n_ = grado;
     paso_ = grado + 1;
+    constantes_.resize(memoria_.size() / static_cast<std::size_t>(paso_) + 1);
     usado_ = 0;
     lo_ = lo;
     hi_ = hi;
@@ -627,6 +654,11 @@ int Taylor::varias(const arbol *nodo, int profundidad) {
     switch (fila->piezas) {
         case MINIMO_DE:
         case MAXIMO_DE: {
+            // One argument below the other; or both the same series (max(x,x)).
+            if (std::memcmp(a, b, sizeof(Coeficiente) * static_cast<std::size_t>(n + 1)) == 0) {
+                elegido = 0;
+                break;
+            }
             const bool a_menor = hi_de(a[0]) < lo_de(b[0]);
             const bool b_menor = hi_de(b[0]) < lo_de(a[0]);
             if (!a_menor && !b_menor) {
@@ -676,6 +708,10 @@ int Taylor::varias(const arbol *nodo, int profundidad) {
                 return -1;
             }
             v[0] = de_intervalo(e.lo, e.hi);
+            if (fila->piezas == ARCOTANGENTE2 && !(lo_b > 0) &&
+                !angulo(a[0], b[0], lo_a, hi_b, v[0])) {
+                return -1;
+            }
             if (fila->piezas == HIPOTENUSA) {
                 if (!raiz_s(d, v, n)) {
                     return -1;
@@ -704,10 +740,10 @@ int Taylor::varias(const arbol *nodo, int profundidad) {
             break;
         }
         case RESTO: {
-            // fmod(a, b) = a - trunc(a / b) b, with b constant and the
-            // quotient's whole part one number over the enclosure.
+            // fmod(a, b) = a - trunc(a / b) b, where the quotient's whole
+            // part is one number over the enclosure.
             Coeficiente q{};
-            if (!constante(r[1]) || !cociente_c(a[0], b[0], q)) {
+            if (!cociente_c(a[0], b[0], q)) {
                 return -1;
             }
             const double entero = std::trunc(lo_de(q));
@@ -715,7 +751,9 @@ int Taylor::varias(const arbol *nodo, int profundidad) {
                 return -1;
             }
             Coeficiente *salida = en(base);
-            salida[0] = suma_c(salida[0], opuesto_c(producto_c(punto(entero), b[0])));
+            for (int j = 0; j <= n; ++j) {
+                salida[j] = suma_c(salida[j], opuesto_c(producto_c(punto(entero), b[j])));
+            }
             elegido = 0;
             break;
         }
