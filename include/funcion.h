@@ -672,8 +672,8 @@ FUNCION_API int function_extrema(double lo, double hi, const funcion_arbol *hand
  * step. Otherwise (the function undefined somewhere in [lo, hi],
  * unbounded, or not proven bounded within the work) *out is [-inf, inf]
  * with FUNCION_TRV: 1/x on [-1, 1] never gets a finite enclosure, nor
- * does 1/sqrt(x) on [0, 1]. A host's variable or routine of x is not
- * known here, and gives that too. lo == hi gives [0, 0], FUNCION_COM.
+ * does 1/sqrt(x) on [0, 1]. A host's variable or routine is not known
+ * here, and gives that too. lo == hi gives [0, 0], FUNCION_COM.
  * Width: out->hi - out->lo <= tolerance * max(1, |integral|) wherever the
  * work allows; otherwise the narrowest enclosure it reached, still sound.
  * The method: [lo, hi] is cut into pieces, the widest enclosure split in
