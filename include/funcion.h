@@ -671,16 +671,14 @@ FUNCION_API int function_extrema(double lo, double hi, const funcion_arbol *hand
  * pieces: FUNCION_COM for a continuous function, FUNCION_DEF across a
  * step. Otherwise (the function undefined somewhere in [lo, hi],
  * unbounded, or not proven bounded within the work) *out is [-inf, inf]
- * with FUNCION_TRV: 1/x on [-1, 1] never gets a finite enclosure, nor
- * does 1/sqrt(x) on [0, 1]. A host's variable or routine is not known
- * here, and gives that too. lo == hi gives [0, 0], FUNCION_COM.
- * Width: out->hi - out->lo <= tolerance * max(1, |integral|) wherever the
- * work allows; otherwise the narrowest enclosure it reached, still sound.
- * The method: [lo, hi] is cut into pieces, the widest enclosure split in
- * two first; a piece's integral is its Taylor model's (the polynomial of
- * degree 19 at its middle, integrated exactly, with the remainder from
- * the enclosure of the 20th Taylor coefficient over the whole piece), or,
- * where f is not proven smooth over it (abs at 0, a step, the end of a
+ * with FUNCION_TRV, as does an integral beyond the largest double: 1/x on
+ * [-1, 1] never gets a finite enclosure, nor does 1/sqrt(x) on [0, 1]. A host's variable or routine
+ * is not known here, and gives that too. lo == hi gives [0, 0], FUNCION_COM. Width: out->hi -
+ * out->lo <= tolerance * max(1, |integral|) wherever the work allows; otherwise the narrowest
+ * enclosure it reached, still sound. The method: [lo, hi] is cut into pieces, the widest enclosure
+ * split in two first; a piece's integral is its Taylor model's (the polynomial of degree 19 at its
+ * middle, integrated exactly, with the remainder from the enclosure of the 20th Taylor coefficient
+ * over the whole piece), or, where f is not proven smooth over it (abs at 0, a step, the end of a
  * domain), the piece's length times f's enclosure. The work: at most 16384
  * pieces looked at, each costing at most two walks of the tree that carry
  * 20 Taylor coefficients per node and one interval walk. A piece where f

@@ -234,7 +234,9 @@ funcion_interval integra(const arbol *f, double lo, double hi, double tolerancia
         return kSinProbar;
     }
     abiertos.insert(abiertos.end(), cerrados.begin(), cerrados.end());
-    return suma_de(abiertos);
+    const funcion_interval suma = suma_de(abiertos);
+    // A sum beyond the largest double is no number either.
+    return std::isfinite(suma.lo) && std::isfinite(suma.hi) ? suma : kSinProbar;
 }
 
 }  // namespace

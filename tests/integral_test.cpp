@@ -108,16 +108,17 @@ TEST(Integral, UndefinedOrUnboundedIsNoNumber) {
         const char *texto;
         double lo, hi;
     } casos[] = {
-        {"1/x", -1, 1},          // a pole inside
-        {"1/x", 0, 1},           // at an end
-        {"1/sqrt(x)", 0, 1},     // integrable, but not proven so
-        {"sqrt(x)", -1, 1},      // undefined on [-1, 0)
-        {"log(x)", -2, -1},      // defined nowhere
-        {"sqrt(x-x-1)", 0, 1},   // defined nowhere, the enclosure of x-x aside
-        {"tan(x)", 0, 2},        // a pole at pi/2
-        {"abs(x)/x", -1, 1},     // undefined at 0 alone
-        {"(-8)^x", 0, 1},        // defined at no x but the integers
-        {"exp(exp(x))", 0, 10},  // beyond the doubles
+        {"1/x", -1, 1},                               // a pole inside
+        {"1/x", 0, 1},                                // at an end
+        {"1/sqrt(x)", 0, 1},                          // integrable, but not proven so
+        {"sqrt(x)", -1, 1},                           // undefined on [-1, 0)
+        {"log(x)", -2, -1},                           // defined nowhere
+        {"sqrt(x-x-1)", 0, 1},                        // defined nowhere, the enclosure of x-x aside
+        {"tan(x)", 0, 2},                             // a pole at pi/2
+        {"abs(x)/x", -1, 1},                          // undefined at 0 alone
+        {"(-8)^x", 0, 1},                             // defined at no x but the integers
+        {"exp(exp(x))", 0, 10},                       // beyond the doubles
+        {"log10(x)", 1e-47, 1.3824170167718708e306},  // each piece finite, their sum beyond
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
