@@ -6,88 +6,13 @@
 #ifndef FUNCION_TAYLOR_H
 #define FUNCION_TAYLOR_H
 
-#include <cmath>
 #include <vector>
 
 #include "funcion.h"
-#include "redondeo_dirigido.h"
+#include "rutinas.h"
+#include "series.h"
 
 namespace funcion_interno {
-
-// An enclosure as a midpoint and a radius: [m - r, m + r], r >= 0. The
-// series' operations sum products of many coefficients, which this form
-// does without a branch per product.
-struct Coeficiente {
-    double m;
-    double r;
-};
-
-// The operations on single coefficients, each rounded outward.
-namespace serie {
-
-constexpr double kU = 0x1p-53;  // the unit roundoff
-
-// An upper bound of a non-negative quantity computed to nearest in a few
-// dozen operations: its relative error is far below 2^-40, and an absolute
-// 2^-1000 covers every underflow on the way.
-inline double sube(double s) { return s * (1 + 0x1p-40) + 0x1p-1000; }
-
-inline Coeficiente punto(double v) { return {v, 0.0}; }
-
-// The sum's rounding error exactly, by Knuth's two-sum (an overflow makes
-// it NaN, which the walk refuses as it refuses the infinity).
-inline Coeficiente suma_c(Coeficiente a, Coeficiente b) {
-    const double m = a.m + b.m;
-    const double bb = m - a.m;
-    const double error = (a.m - (m - bb)) + (b.m - bb);
-    return {m, sube(a.r + b.r + std::fabs(error))};
-}
-
-inline Coeficiente opuesto_c(Coeficiente a) { return {-a.m, a.r}; }
-
-inline Coeficiente producto_c(Coeficiente a, Coeficiente b) {
-    const double m = a.m * b.m;
-    return {m, sube(std::fabs(a.m) * b.r + a.r * (std::fabs(b.m) + b.r) + std::fabs(m) * kU)};
-}
-
-// a / b; false where b may be 0.
-inline bool cociente_c(Coeficiente a, Coeficiente b, Coeficiente &q) {
-    const double abajo = (std::fabs(b.m) - b.r) * (1 - 0x1p-50);
-    if (!(abajo > 0)) {
-        return false;
-    }
-    const double m = a.m / b.m;
-    q = {m, sube((a.r + std::fabs(m) * (1 + 0x1p-50) * b.r) / abajo + std::fabs(m) * kU)};
-    return true;
-}
-
-// a / k for a small positive integer k.
-inline Coeficiente entre(Coeficiente a, int k) {
-    const double m = a.m / k;
-    return {m, sube(a.r / k + std::fabs(m) * kU)};
-}
-
-// The enclosure's ends, rounded outward.
-inline double lo_de(Coeficiente a) { return cotas::abajo(cotas::suma_r(a.m, -a.r)); }
-inline double hi_de(Coeficiente a) { return cotas::arriba(cotas::suma_r(a.m, a.r)); }
-
-inline Coeficiente de_intervalo(double lo, double hi) {
-    if (lo == hi) {
-        return {lo, 0.0};
-    }
-    const double m = 0.5 * lo + 0.5 * hi;
-    const double r1 = hi - m;
-    const double r2 = m - lo;
-    return {m, sube(r1 > r2 ? r1 : r2)};
-}
-
-// A constant known to within half an ulp (a rounded ln 2, 2/sqrt(pi)).
-inline Coeficiente redondeada(double v) { return {v, sube(std::fabs(v) * kU)}; }
-
-}  // namespace serie
-
-// The highest degree the series reach.
-constexpr int kGradoMaximo = 40;
 
 // The Taylor coefficients of one tree, with the room its walk needs: one
 // per thread and call; it allocates as the walk goes down (std::bad_alloc
@@ -130,6 +55,11 @@ class Taylor {
     double lo_ = 0;
     double hi_ = 0;
 };
+
+// The value of a routine of the table over u_0's enclosure, when the real
+// routine is defined and continuous there with finite values
+// (taylor_rutinas.cpp).
+bool valor_rutina(const FilaRutina *fila, Coeficiente u0, Coeficiente &v);
 
 }  // namespace funcion_interno
 
