@@ -680,8 +680,9 @@ FUNCION_API int function_extrema(double lo, double hi, const funcion_arbol *hand
  * middle, integrated exactly, with the remainder from the enclosure of the 20th Taylor coefficient
  * over the whole piece), or, where f is not proven smooth over it (abs at 0, a step, the end of a
  * domain), the piece's length times f's enclosure. The work: at most 16384
- * pieces looked at, each costing at most two walks of the tree that carry
- * 20 Taylor coefficients per node and one interval walk. A piece where f
+ * pieces looked at, and for a tree of more than 64 nodes at most 2^20
+ * divided by its nodes; each costs at most two walks of the tree that
+ * carry 20 Taylor coefficients per node, and one interval walk. A piece where f
  * is not proven defined and bounded is split until it is narrower than
  * 2^-30 of max(1, |its ends|); then the search stops unproven. Returns
  * FUNCION_OK, FUNCION_FAULTY (a null handle or a faulty tree),

@@ -28,8 +28,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // times a positive number. Measured on the benchmark's cases: 12 to 24
 // cost alike on smooth functions; 20 takes fewer pieces where f oscillates.
 constexpr int kGrado = 20;
-// The pieces looked at, at most.
+// The pieces looked at, at most; and for a large tree fewer, so that the
+// pieces times the tree's nodes stay within kTrabajo.
 constexpr int kTrozos = 16384;
+constexpr long kTrabajo = 1L << 20;
 // A piece narrower than this, relative to its magnitude, where f is still
 // not proven defined and bounded, is not split further.
 constexpr double kSinFondo = 0x1p-30;
@@ -167,8 +169,27 @@ bool estrecha(const funcion_interval &s, double tolerancia) {
 
 const funcion_interval kSinProbar = {-kInf, kInf, FUNCION_TRV};
 
+// The nodes of a tree, counted with a stack of its own (no recursion).
+long nodos_de(const arbol *raiz) {
+    std::vector<const arbol *> pendientes = {raiz};
+    long n = 0;
+    while (!pendientes.empty()) {
+        const arbol *nodo = pendientes.back();
+        pendientes.pop_back();
+        ++n;
+        for (const arbol *hijo : {nodo->izquierdo, nodo->derecho}) {
+            if (hijo != nullptr) {
+                pendientes.push_back(hijo);
+            }
+        }
+    }
+    return n;
+}
+
 funcion_interval integra(const arbol *f, double lo, double hi, double tolerancia) {
     Integral integral(f, lo, hi, tolerancia);
+    const long por_nodos = kTrabajo / nodos_de(f);
+    const int tope = por_nodos < kTrozos ? static_cast<int>(por_nodos) : kTrozos;
     std::vector<Trozo> abiertos;  // a heap, the widest on top
     std::vector<Trozo> cerrados;  // pieces that cannot be split
     abiertos.push_back(integral.trozo(lo, hi));
@@ -189,7 +210,7 @@ funcion_interval integra(const arbol *f, double lo, double hi, double tolerancia
             anchura = s.hi - s.lo;
             valor = s.lo / 2 + s.hi / 2;
         }
-        if (vistos + 2 > kTrozos) {
+        if (vistos + 2 > tope) {
             break;
         }
         std::pop_heap(abiertos.begin(), abiertos.end(), mas_estrecho);
