@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "area.h"
 #include "ventana.h"
 
 namespace dibujo {
@@ -56,6 +57,8 @@ struct Curva {
     // The points of interest, when they are asked for (puntos_notables);
     // the sampler leaves it empty.
     std::vector<PuntoNotable> notables;
+    // The area under the curve, when it is asked for (area_bajo).
+    Area area;
     std::size_t evaluaciones;  // evaluations of f spent
     bool agotada;              // the evaluation budget ran out before the refinement ended
     std::size_t encierros;     // enclosures of f over an interval spent

@@ -49,6 +49,9 @@ void escribe_curva(std::FILE *salida, const Curva &curva) {
             std::fprintf(salida, "# %s %.17g %.17g\n", nombre_notable(p.clase), p.x, p.y);
         }
     }
+    if (curva.area.pedida) {
+        std::fputs(dibujo::linea_area(curva.area).c_str(), salida);
+    }
     for (std::size_t t = 0; t < curva.trozos.size(); ++t) {
         if (t > 0) {
             std::fputs("\n", salida);
@@ -160,6 +163,16 @@ void escribe_funcion(std::FILE *salida, const Grafico &g, std::size_t i,
     }
     const std::string titulo =
         g.varias() ? "title " + cadena_gnuplot(con_nombre(g, i)) + " noenhanced" : "";
+    if (curva.area.pedida && !curva.trozos.empty()) {
+        // The area: the curve's points within [A, B] filled down to the axis.
+        const Ventana &v = curva.ventana;
+        agrega("$curva" + sufijo + " using 1:(($1 >= " + dibujo::numero_gnuplot(curva.area.desde) +
+               " && $1 <= " + dibujo::numero_gnuplot(curva.area.hasta) +
+               ") ? $2 : 1/0) with filledcurves y1=" +
+               (v.log_y ? dibujo::numero_gnuplot(v.y0) : "0") + " fillcolor rgb \"" +
+               dibujo::color_de(i) + "\" fillstyle transparent solid 0.18 noborder" +
+               (g.varias() ? " notitle" : ""));
+    }
     if (!curva.trozos.empty()) {
         agrega("$curva" + sufijo + " with lines " + color + " linewidth 1.5" +
                (titulo.empty() ? "" : " " + titulo));
@@ -214,6 +227,13 @@ void escribe_gnuplot(std::FILE *salida, const Grafico &g) {
     }
     std::fprintf(salida, "set xrange [%.17g:%.17g]\nset yrange [%.17g:%.17g]\n", v.x0, v.x1, v.y0,
                  v.y1);
+    const dibujo::Area &area_pedida = g.funciones.front().curva->area;
+    if (area_pedida.pedida) {
+        // The area's value in the top left corner, as the picture has it.
+        std::fprintf(salida,
+                     "set encoding utf8\nset label 1 \"%s\" at graph 0.02, graph 0.95 noenhanced\n",
+                     dibujo::texto_area(area_pedida).c_str());
+    }
     // The labels of the points of interest: those that the default
     // picture's layout shows, so that none overlaps another.
     const dibujo::Marcas marcas = dibujo::marcas_de(g, kSvgAnchoPorDefecto, kSvgAltoPorDefecto,

@@ -10,8 +10,9 @@
 #include "grafico.h"
 
 // Writes "# view X0 X1 Y0 Y1", the marks ("# hole X Y", "# point X Y",
-// "# band X0 X1 Y0 Y1"), then the points of each piece with 17
-// significant digits (the doubles exactly), an empty line between pieces.
+// "# band X0 X1 Y0 Y1", the points of interest, "# area A B LO HI"), then
+// the points of each piece with 17 significant digits (the doubles
+// exactly), an empty line between pieces.
 void escribe_datos(std::FILE *salida, const dibujo::Curva &curva);
 
 // The same for several functions in one window: the view line, a

@@ -202,6 +202,7 @@ void escribe_rotulos(std::string &salida, const std::vector<Rotulo> &rotulos) {
 // segment that leaves the area keeps its slope up to the edge.
 void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, const char *clase,
                    const char *color) {
+    salida += dibujo::sombra_area_svg(curva, l.escala, l.x0, l.y0);
     // Under the curve, the bands: each a translucent box where f's values
     // are known only to lie somewhere inside, never a confident line.
     if (!curva.bandas.empty()) {
@@ -548,6 +549,8 @@ std::string svg(const Grafico &g, int ancho, int alto, const char *clase) {
     if (g.varias()) {
         escribe_leyenda(salida, leyenda, g);
     }
+    // The area under the first function, when asked for: its value.
+    salida += dibujo::rotulo_area_svg(g.funciones.front().curva->area, l.x0, l.y0);
     salida += "</svg>\n";
     return salida;
 }

@@ -661,6 +661,40 @@ typedef struct funcion_extremum {
 FUNCION_API int function_extrema(double lo, double hi, const funcion_arbol *handle,
                                  double tolerance, funcion_extremum *min, funcion_extremum *max);
 
+/*
+ * The integral of the tree from lo to hi, proven: an enclosure in *out.
+ *
+ * Containment: where the real function is proven defined and bounded on
+ * [lo, hi] (its enclosures give at least FUNCION_DEF with finite ends on
+ * every piece the search cuts), [out->lo, out->hi] holds its integral
+ * from lo to hi, and out->decoration is the weakest decoration of those
+ * pieces: FUNCION_COM for a continuous function, FUNCION_DEF across a
+ * step. Otherwise (the function undefined somewhere in [lo, hi],
+ * unbounded, or not proven bounded within the work) *out is [-inf, inf]
+ * with FUNCION_TRV, as does an integral beyond the largest double: 1/x on
+ * [-1, 1] never gets a finite enclosure, nor does 1/sqrt(x) on [0, 1]. A host's variable or routine
+ * is not known here, and gives that too. lo == hi gives [0, 0], FUNCION_COM. Width: out->hi -
+ * out->lo <= tolerance * max(1, |integral|) wherever the work allows; otherwise the narrowest
+ * enclosure it reached, still sound. The method: [lo, hi] is cut into pieces, the widest enclosure
+ * split in two first; a piece's integral is its Taylor model's (the polynomial of degree 19 at its
+ * middle, integrated exactly, with the remainder from the enclosure of the 20th Taylor coefficient
+ * over the whole piece), or, where f is not proven smooth over it (abs at 0, a step, the end of a
+ * domain), the piece's length times f's enclosure. The work: at most 16384
+ * pieces looked at, and for a tree of more than 64 nodes at most 2^20
+ * divided by its nodes; each costs at most two walks of the tree that
+ * carry 20 Taylor coefficients per node, and one interval walk. A piece where f
+ * is not proven defined and bounded is split until it is narrower than
+ * 2^-30 of max(1, |its ends|); then the search stops unproven. Returns
+ * FUNCION_OK, FUNCION_FAULTY (a null handle or a faulty tree),
+ * FUNCION_TOO_DEEP, or FUNCION_BAD_INTERVAL (lo > hi, a NaN or infinite
+ * end, a NaN or negative tolerance, a null `out`: then nothing is
+ * written). Allocates while it runs and keeps nothing (where memory runs
+ * out, the result is the unproven one); never ends the process; any
+ * number of threads may call it at once.
+ */
+FUNCION_API int function_integral(double lo, double hi, const funcion_arbol *handle,
+                                  double tolerance, funcion_interval *out);
+
 #ifdef __cplusplus
 }
 #endif

@@ -238,6 +238,8 @@ PyObject *metodo_roots(PyObject *objeto, PyObject *args, PyObject *kwargs);
 // f.extrema(lo, hi, tolerance=1e-12): (funcion.Extremum, funcion.Extremum),
 // the least value's and the greatest's.
 PyObject *metodo_extrema(PyObject *objeto, PyObject *args, PyObject *kwargs);
+// f.integral(lo, hi, tolerance=1e-10): the proven integral, a funcion.Integral (integral.cpp).
+PyObject *metodo_integral(PyObject *objeto, PyObject *args, PyObject *kwargs);
 
 // str(f): the text of f's tree, as the module writes it.
 PyObject *funcion_str(PyObject *objeto);

@@ -388,6 +388,15 @@ PyMethodDef funcion_metodos[] = {
                "an unbounded side is infinite; x is a point whose value f(x) lies in\n"
                "[lo, hi]; all NaN where f is defined nowhere. Searched with the GIL\n"
                "released. ValueError for lo > hi, a NaN end or a negative tolerance.")},
+    {"integral", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(metodo_integral)),
+     METH_VARARGS | METH_KEYWORDS,
+     PyDoc_STR("integral(lo, hi, tolerance=1e-10)\n--\n\n"
+               "The integral of f from lo to hi, proven, as a funcion.Integral: [lo, hi]\n"
+               "holds the real integral, within tolerance * max(1, |value|) where the\n"
+               "work allows; float() of it is its midpoint. Where f is undefined,\n"
+               "unbounded or not proven bounded somewhere in [lo, hi], it is not proven:\n"
+               "[-inf, inf], Decoration.TRV. Computed with the GIL released. ValueError\n"
+               "for lo > hi, an infinite or NaN end, or a negative tolerance.")},
     {"__copy__", funcion_copy, METH_NOARGS, PyDoc_STR("The Funcion itself: it is immutable.")},
     {"__deepcopy__", funcion_copy, METH_O, PyDoc_STR("The Funcion itself: it is immutable.")},
     {nullptr, nullptr, 0, nullptr},

@@ -17,6 +17,7 @@ CASES = [
     ["--", 'x+0*sin(x)'],
     ["--from", "0", "--to", "0.02", "1/(1+1e300*sin(1e3*x)^2)"],
     ["--points", "--from", "-2", "--to", "2", "x^3-2*x"],
+    ["--area", "-1", "2", "--from", "-2", "--to", "3", "x^2-1"],
 ]
 
 
@@ -42,6 +43,8 @@ def data_of(text):
             holes.append(line[len("# hole "):])
         elif line.startswith("# point "):
             points.append(line[len("# point "):])
+        elif line.startswith("# area "):
+            pass  # the script writes it as a label (grafica_area_test.cpp)
         elif line == "":
             pieces.append([])
         else:

@@ -89,6 +89,7 @@ def check(grafica, workdir, expression, size, minimum):
 # intervals, a logarithmic axis, a long title, a small picture.
 HARD = [
     ("tan", ["--from", "-5", "--to", "5", "tan(x)"]),
+    ("area", ["--from", "-0.5", "--to", "1.5", "--area", "0", "1", "exp(-x^2)"]),
     ("inversa", ["--from", "-5", "--to", "5", "1/x"]),
     ("hueco", ["--from", "-1", "--to", "3", "(x*x-1)/(x-1)"]),
     ("aislado", ["--from", "-2", "--to", "2", "sqrt(x*x*(x-1))"]),
@@ -128,6 +129,7 @@ def text_boxes(svg, workdir, name):
         for child in list(parent):
             if child.tag == SVG + "text":
                 child.set("fill", "#%02x%02x%02x" % PALETTE[len(textos)])
+                child.set("stroke", "none")  # a halo is not the text
                 textos.append("".join(child.itertext()))
             elif child.tag not in (SVG + "g", SVG + "defs", SVG + "title"):
                 parent.remove(child)

@@ -151,6 +151,10 @@ int main(int argc, char **argv) {
         }
         g.funciones.push_back({&curvas[i], o.expresiones[i]});
     }
+    if (o.area) {
+        // The area under the first function, as --area asks.
+        curvas.front().area = dibujo::area_bajo(arboles.front(), o.area_desde, o.area_hasta);
+    }
     if (o.puntos && g.varias()) {
         // The differences are read with the same names as the functions.
         g.cruces = cruces_de({arboles.begin(), arboles.end()}, o.nombres, g.ventana());

@@ -21,8 +21,8 @@ namespace {
 
 const char *const kUso =
     "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--log-y] [--data | --gnuplot]\n"
-    "               [--points] [-o FILE] [--size WxH] [--math] [--define NAME=VALUE]...\n"
-    "               EXPR [EXPR]...\n";
+    "               [--points] [--area A B] [-o FILE] [--size WxH] [--math]\n"
+    "               [--define NAME=VALUE]... EXPR [EXPR]...\n";
 
 const char *const kAyuda =
     "Plots f(x) for the expression EXPR (the language of consola: x, numbers,\n"
@@ -48,6 +48,11 @@ const char *const kAyuda =
     "                       '# max X Y', '# min X Y', '# greatest X Y',\n"
     "                       '# least X Y' in the data); of several EXPRs, also\n"
     "                       where two cross ('# cross X Y N M' for EXPRs N, M)\n"
+    "  --area A B           shade the area between the curve and the x axis over\n"
+    "                       [A, B] and write its integral, proven to ten digits\n"
+    "                       ('# area A B LO HI' in the data; 'not proven' where\n"
+    "                       f is undefined or unbounded there); of several\n"
+    "                       EXPRs, the first one's\n"
     "  -o FILE              write to FILE (an SVG picture, the data or the script)\n"
     "  --size WxH           picture size in pixels (default 800x500)\n"
     "  --math               more names in EXPR: asin acos atan asinh acosh atanh\n"
@@ -248,6 +253,10 @@ bool lee_larga(const Opcion &op, Argumentos &args, Opciones &o) {
         o.gnuplot = true;
     } else if (op.nombre == "--points" && !op.con_igual) {
         o.puntos = true;
+    } else if (op.nombre == "--area" && !op.con_igual) {
+        o.area = true;
+        o.area_desde = numero("--area", valor(op, args));
+        o.area_hasta = numero("--area", valor(op, args));
     } else if (op.nombre == "--size") {
         tamano(valor(op, args), o.ancho, o.alto);
     } else if (op.nombre == "--math" && !op.con_igual) {
@@ -296,6 +305,10 @@ void comprueba_opciones(const Opciones &o) {
     }
     if (o.con_ymin && !std::isfinite(o.ymax - o.ymin)) {
         mal_uso("the window is too tall: --ymax minus --ymin is beyond the largest double");
+    }
+    if (o.area && !(o.area_desde <= o.area_hasta && std::isfinite(o.area_desde) &&
+                    std::isfinite(o.area_hasta))) {
+        mal_uso("--area A B takes two finite numbers, A not above B");
     }
     for (const char *expresion : o.expresiones) {
         if (std::strlen(expresion) > FUNCION_MAX_TEXTO) {

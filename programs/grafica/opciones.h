@@ -20,7 +20,10 @@ struct Opciones {
     bool log_y = false;
     bool datos = false;
     bool gnuplot = false;
-    bool puntos = false;            // --points: the roots, maxima and minima
+    bool puntos = false;  // --points: the roots, maxima and minima
+    bool area = false;    // --area A B: the integral over [A, B]
+    double area_desde = 0;
+    double area_hasta = 0;
     const char *fichero = nullptr;  // nullptr: standard output
     int ancho = kSvgAnchoPorDefecto;
     int alto = kSvgAltoPorDefecto;

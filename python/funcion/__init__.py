@@ -46,19 +46,23 @@ Funcion: call it on a scalar (a float comes back) or on anything
     f.interval(lo, hi) encloses every value over [lo, hi], with a
     Decoration; f.roots(lo, hi) the proven zeros; f.extrema(lo, hi)
     the proven least and greatest values; str(f) the text of f's tree.
+    f.integral(lo, hi, tolerance=1e-10) is the integral, proven: a
+    funcion.Integral, whose [lo, hi] holds it and whose float() is its
+    midpoint.
 """
 from ._analisis import Decoration, Extremum, Root
 from ._dibujo import Pieces, Plot
 from ._errores import Fault, FaultError
 from ._especiales import CacheInfo
 from ._funcion import Funcion, cache_clear, cache_info, check, compile, evaluate
+from ._integral import Integral
 
 # Named where users find them, in help, reprs and pickles.
-for _clase in (CacheInfo, Decoration, Extremum, Fault, FaultError, Pieces, Plot, Root):
+for _clase in (CacheInfo, Decoration, Extremum, Fault, FaultError, Integral, Pieces, Plot, Root):
     _clase.__module__ = __name__
 del _clase
 
-__all__ = ["CacheInfo", "Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Pieces",
-           "Plot", "Root",
+__all__ = ["CacheInfo", "Decoration", "Extremum", "Fault", "FaultError", "Funcion", "Integral",
+           "Pieces", "Plot", "Root",
            "cache_clear", "cache_info", "check", "compile", "evaluate"]
 __version__ = "1.0.0"

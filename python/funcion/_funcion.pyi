@@ -7,6 +7,7 @@ from ._analisis import Decoration, Extremum, Root
 from ._dibujo import Pieces, Plot
 from ._errores import Fault
 from ._especiales import CacheInfo
+from ._integral import Integral
 
 _Escalar = Union[int, float, bool, np.bool_, np.integer[Any], np.floating[Any]]
 _Texto = Union[str, bytes, bytearray, memoryview]
@@ -75,6 +76,8 @@ class Funcion:
         self, lo: float, hi: float, tolerance: float = ...
     ) -> tuple[Extremum, Extremum]:
         """The least and greatest values over [lo, hi], each proven."""
+    def integral(self, lo: float, hi: float, tolerance: float = ...) -> Integral:
+        """The integral from lo to hi, proven: [lo, hi] of the result holds it."""
     def __str__(self) -> str:
         """The text of the tree, as the module writes it."""
     @property

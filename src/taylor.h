@@ -1,0 +1,66 @@
+// Taylor coefficients of a tree by automatic differentiation, each an
+// enclosure: about a point, they bound the real function's coefficients
+// there; over an interval, every coefficient's values at all of its points
+// at once, which bounds the remainder of a Taylor polynomial. The integral
+// (integral.cpp) is their one user.
+#ifndef FUNCION_TAYLOR_H
+#define FUNCION_TAYLOR_H
+
+#include <vector>
+
+#include "funcion.h"
+#include "rutinas.h"
+#include "series.h"
+
+namespace funcion_interno {
+
+// The Taylor coefficients of one tree, with the room its walk needs: one
+// per thread and call; it allocates as the walk goes down (std::bad_alloc
+// where memory runs out) and keeps that room for the next walk.
+class Taylor {
+  public:
+    explicit Taylor(const arbol *f) : f_(f) {}
+
+    // The coefficients 0..grado (grado <= kGradoMaximo) of f about [lo, hi]
+    // into salida: salida[k] holds f^(k)(t) / k! for every real t in
+    // [lo, hi] (lo == hi: a point). False where f is not proven analytic
+    // over [lo, hi] by this walk: a routine or operation at or across a
+    // point where it is not smooth (abs at 0, a step, a pole, a domain's
+    // end), a host's routine or variable, a coefficient not finite.
+    bool coeficientes(double lo, double hi, int grado, Coeficiente *salida);
+
+  private:
+    int serie(const arbol *nodo, int profundidad);
+    int binaria(char operador, int l, int d);
+    int potencia(int l, int d);
+    int rutina(const arbol *nodo, int a);
+    int varias(const arbol *nodo, int profundidad);
+
+    int nueva();
+    Coeficiente *en(int ranura) { return &memoria_[static_cast<std::size_t>(ranura)]; }
+    bool constante(int ranura) const {
+        return constantes_[static_cast<std::size_t>(ranura / paso_)] != 0;
+    }
+    void marca(int ranura, bool c) {
+        constantes_[static_cast<std::size_t>(ranura / paso_)] = c ? 1 : 0;
+    }
+    void libera(int desde) { usado_ = desde + paso_; }
+
+    const arbol *f_;
+    std::vector<Coeficiente> memoria_;
+    std::vector<unsigned char> constantes_;
+    int usado_ = 0;
+    int paso_ = 0;
+    int n_ = 0;
+    double lo_ = 0;
+    double hi_ = 0;
+};
+
+// The value of a routine of the table over u_0's enclosure, when the real
+// routine is defined and continuous there with finite values
+// (taylor_rutinas.cpp).
+bool valor_rutina(const FilaRutina *fila, Coeficiente u0, Coeficiente &v);
+
+}  // namespace funcion_interno
+
+#endif
