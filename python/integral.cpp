@@ -1,5 +1,7 @@
 // The proven integral, for Python: f.integral(lo, hi, tolerance=1e-10)
 // gives a funcion.Integral, computed with the GIL released.
+#include <cmath>
+
 #include "extension.h"
 
 namespace funcion_python {
@@ -10,7 +12,12 @@ PyObject *metodo_integral(PyObject *objeto, PyObject *args, PyObject *kwargs) {
     double hasta = 0;
     double tolerancia = 1e-10;
     if (!PyArg_ParseTupleAndKeywords(args, kwargs, "dd|d:integral", const_cast<char **>(claves),
-                                     &desde, &hasta, &tolerancia)) {
+                                     &desde, &hasta, &tolerancia) ||
+        !sin_variables(como_funcion(objeto), "integral")) {
+        return nullptr;
+    }
+    if (std::isnan(desde) || std::isnan(hasta)) {
+        PyErr_SetString(PyExc_ValueError, "lo and hi must be numbers");
         return nullptr;
     }
     funcion_interval integral{};

@@ -46,9 +46,16 @@ def test_tolerance_and_refusals():
     assert grueso.lo <= math.sin(1) <= grueso.hi and fino.lo <= math.sin(1) <= fino.hi
     assert fino.hi - fino.lo < 1e-14
     assert f.integral(2, 2) == funcion.Integral(0, 0, funcion.Decoration.COM)
-    for args in [(1, 0), (0, math.inf), (math.nan, 1), (0, 1, -1.0)]:
+    for args in [(1, 0), (0, math.inf), (0, 1, -1.0)]:
         with pytest.raises(ValueError):
             f.integral(*args)
+    with pytest.raises(ValueError, match="lo and hi must be numbers"):
+        f.integral(math.nan, 1)
+    # A function of variables is bound first, as for the other analyses.
+    g = funcion.Funcion("a*x", variables=("a",))
+    with pytest.raises(ValueError, match="bind"):
+        g.integral(0, 1)
+    assert float(g.bind(a=2.0).integral(0, 1)) == pytest.approx(1.0, abs=1e-12)
 
 
 def test_quad_beside_it():
