@@ -22,7 +22,10 @@ export const navegador = process.env.FUNCION_CHROMIUM || '/usr/bin/chromium';
 // Where the screenshots go.
 export const carpetaCapturas = path.resolve(process.env.FUNCION_CAPTURAS || path.join(carpetaPagina, '..', 'capturas'));
 
-const tipos = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css' };
+const tipos = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
+};
 
 // Serves the page's folder on 127.0.0.1 at a free port.
 export async function sirve() {
