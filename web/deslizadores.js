@@ -16,15 +16,22 @@ const EXTRAS = new Set(['asin', 'acos', 'atan', 'asinh', 'acosh', 'atanh', 'cbrt
   'round', 'trunc', 'erf', 'erfc', 'log2', 'exp2', 'expm1', 'log1p', 'min', 'max', 'atan2', 'hypot',
   'fmod', 'where', 'pi', 'e']);
 const RUTINAS = /^(sqrt|abs|log|log10|exp|sinh|cosh|tanh|sin|cos|tan)/i;
+const NOMBRES_RUTINAS = ['sqrt', 'abs', 'log', 'log10', 'exp', 'sinh', 'cosh', 'tanh', 'sin', 'cos', 'tan',
+  ...EXTRAS];
 
-// The names of `texto` that may be sliders: not called as routines.
-export function candidatos(texto) {
+// The names of `texto` that may be sliders: not called as routines, nor,
+// while typing, at the end of the text, the start of a routine's name ("s"
+// on the way to "sin" makes no slider that would go at the next key; once
+// the text rests, it does).
+export function candidatos(texto, tecleando = false) {
   const vistos = [];
   const limpio = texto.split('\0')[0];
   for (const m of limpio.matchAll(/[A-Za-z][A-Za-z0-9_]*/g)) {
     const nombre = m[0];
     if (nombre === 'x' || vistos.includes(nombre) || EXTRAS.has(nombre) || RUTINAS.test(nombre)) continue;
-    if (/^\s*\(/.test(limpio.slice(m.index + nombre.length))) continue;
+    const resto = limpio.slice(m.index + nombre.length);
+    if (/^\s*\(/.test(resto)) continue;
+    if (tecleando && resto === '' && NOMBRES_RUTINAS.some((r) => r.length > nombre.length && r.startsWith(nombre.toLowerCase()))) continue;
     vistos.push(nombre);
   }
   return vistos;

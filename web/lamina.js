@@ -22,6 +22,14 @@ function atenua(motivo) {
   lienzo.classList.add('atenuado');
   const velo = $('velo');
   velo.hidden = false;
+  // Inside the plot area, below the title and right of the y labels: the
+  // axes stay in sight.
+  const svg = lienzo.querySelector('svg');
+  if (svg && estado.marco) {
+    const escala = estado.ancho / svg.getBoundingClientRect().width;
+    velo.style.top = `${estado.marco[5] / escala + 4}px`;
+    velo.style.left = `${estado.marco[4] / escala + 4}px`;
+  }
   if (estado.svg) {
     velo.textContent = `${motivo} The plot is the last sound one, of ${estado.textoSano}.`;
   } else {

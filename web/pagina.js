@@ -36,14 +36,19 @@ import { conectaSonido } from './sonido.js';
 import { conectaTema } from './tema.js';
 import { acerca, desplaza, mueve } from './vista.js';
 
-// The sliders' names: those of every row's text, in order.
-function variablesDe() {
+// The sliders' names: those of every row's text, in order; the row being
+// typed in (`tecleada`) leaves out the start of a routine's name at its end.
+function variablesDe(tecleada) {
   const nombres = [];
   for (const f of estado.funciones) {
-    for (const n of candidatos(f.campo.value)) if (!nombres.includes(n)) nombres.push(n);
+    for (const n of candidatos(f.campo.value, f === tecleada)) if (!nombres.includes(n)) nombres.push(n);
   }
   return nombres;
 }
+
+// Once the text typed rests, the names at its end count too.
+const ESPERA_NOMBRES = 400;
+let esperaNombres = 0;
 
 // Row f's text checked with the sliders as they stand.
 function revisaFila(f) {
@@ -53,8 +58,8 @@ function revisaFila(f) {
 
 // The names of the sliders brought up to the texts: when they change,
 // every row is checked again with them.
-function actualizaVariables() {
-  const nuevas = variablesDe();
+function actualizaVariables(tecleada = null) {
+  const nuevas = variablesDe(tecleada);
   if (nuevas.join(',') === estado.variables.join(',')) return false;
   estado.variables = nuevas;
   muestraDeslizadores(nuevas);
@@ -83,7 +88,11 @@ function revisaTodo() {
 // A keystroke in row f: check, values, plot, address.
 function alEscribir(f) {
   estado.activa = f;
-  if (actualizaVariables()) {
+  clearTimeout(esperaNombres);
+  esperaNombres = setTimeout(() => {
+    if (variablesDe(null).join(',') !== estado.variables.join(',')) revisaTodo();
+  }, ESPERA_NOMBRES);
+  if (actualizaVariables(f)) {
     revisaTodo();
     return;
   }
