@@ -433,14 +433,21 @@ EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double
 }
 
 // grafica's SVG of slot `ranura`'s last curve, with its points of interest
-// when they were looked for, each path of the curve of class "piece"; the
-// empty string when it has no curve.
-EMSCRIPTEN_KEEPALIVE const char *web_svg(int ranura) {
+// when `con_notables` is not 0 and they were looked for, each path of the
+// curve of class "piece"; the empty string when it has no curve.
+EMSCRIPTEN_KEEPALIVE const char *web_svg(int ranura, int con_notables) {
     estado.svg.clear();
     if (ranura >= 0 && ranura < kRanuras && estado.ranuras[ranura].atado != nullptr &&
         estado.ancho > 0) {
-        const Ranura &r = estado.ranuras[ranura];
-        estado.svg = svg(r.curva, r.texto.c_str(), estado.ancho, estado.alto, "piece");
+        Ranura &r = estado.ranuras[ranura];
+        if (con_notables != 0) {
+            estado.svg = svg(r.curva, r.texto.c_str(), estado.ancho, estado.alto, "piece");
+        } else {
+            std::vector<dibujo::PuntoNotable> notables;
+            notables.swap(r.curva.notables);
+            estado.svg = svg(r.curva, r.texto.c_str(), estado.ancho, estado.alto, "piece");
+            notables.swap(r.curva.notables);
+        }
     }
     return estado.svg.c_str();
 }

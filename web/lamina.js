@@ -111,7 +111,7 @@ export function actualizaGrafica() {
     return;
   }
   const [primera, g] = datos[0];
-  estado.svg = svgDe(primera.ranura);
+  estado.svg = svgDe(primera.ranura, false);
   estado.textoSano = primera.campo.value;
   estado.marco = g.marco;
   estado.puntos = g.puntos;

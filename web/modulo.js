@@ -60,9 +60,9 @@ export function muestrea(ranura, desde, hasta, ancho, alto, y) {
 }
 
 // grafica's picture of slot `ranura`'s last curve, with its points of
-// interest when they were looked for.
-export function svgDe(ranura) {
-  return modulo.UTF8ToString(modulo._web_svg(ranura));
+// interest when asked and they were looked for.
+export function svgDe(ranura, conNotables) {
+  return modulo.UTF8ToString(modulo._web_svg(ranura, conNotables ? 1 : 0));
 }
 
 // The points of interest of slot `ranura`'s last curve.

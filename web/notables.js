@@ -112,7 +112,7 @@ export function buscaTodos() {
       .map((p) => ({ ...p, funcion: f.nombre, ranura: f.ranura }))
       .sort((a, b) => a.x - b.x);
     f.notables = propios;
-    if (i === 0) svgPrimero = svgDe(f.ranura);
+    if (i === 0) svgPrimero = svgDe(f.ranura, true);
     todos.push(...propios);
   }
   for (let i = 0; i < datos.length; ++i) {
@@ -147,7 +147,7 @@ export function programaNotables() {
     const { svgPrimero, todos } = buscaTodos();
     performance.measure('funcion:notables', { start: inicio });
     if (svgPrimero) estado.svg = svgPrimero;
-    estado.notables = todos.filter((p) => p.clase !== 'pole' || true);
+    estado.notables = todos;
     const primera = estado.dibujo[0][0];
     // The first function's roots and extrema are grafica's marks; the
     // rest are drawn here.
@@ -163,7 +163,7 @@ export function paraNotables() {
   clearTimeout(esperaNotables);
   const lista = $('notables');
   if (lista.hasAttribute('aria-busy')) {
-    muestraNotables([], 'Not looked for: the text changed before the plot rested.');
+    muestraNotables([], 'Not looked for: the text changed.');
   }
   lista.removeAttribute('aria-busy');
 }

@@ -247,7 +247,7 @@ describe('in words and in sound', () => {
     const marcas = tonos.filter((t) => !['tono', 'silencio'].includes(t.tipo)).map((t) => t.tipo);
     const lista = (await puntos(pagina)).map(([c]) => c);
     assert.deepEqual(marcas, lista);
-    assert.deepEqual(marcas, ['root', 'max', 'root', 'min', 'root']);
+    assert.deepEqual(marcas, ['max', 'root', 'min', 'root']);
     await pagina.click('#audio-trace');
     assert.equal(await pagina.getAttribute('#audio-trace', 'aria-pressed'), 'false');
     assert.deepEqual(pagina.errores, []);

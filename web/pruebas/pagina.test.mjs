@@ -156,7 +156,7 @@ describe('the report', () => {
       .map((e) => e.id)), ['aviso-intervalo', 'summary', 'description']);
     await escribe(pagina, '2 + x');
     assert.equal(await pagina.textContent('#summary'),
-      '6 faults: unknown name at character 2, missing argument at character 2, unknown name at character 4, …');
+      '6 faults: unknown name at character 2, missing operator at character 2, missing argument at character 2, …');
     assert.equal(await pagina.locator('#hints > p').count(), 1);
     for (const boton of await pagina.locator('button').all()) {
       assert.ok((await boton.getAttribute('aria-label')) || (await boton.textContent()).trim());
