@@ -197,8 +197,8 @@ void raices(const arbol *f, const arbol *g, const Ventana &v, double clase,
 }
 
 // The poles of `f` in the window: where the search for the zeros of 1/f
-// (`inverso`) closes in on a point, to within a billionth, and f is proven
-// there to pass 1e8 in size within a millionth of it. The y of each is NaN.
+// (`inverso`) closes in on a point, to within a billionth, and f's values
+// a millionth away on each side pass 1e8 in size. The y of each is NaN.
 void polos(const arbol *f, const arbol *inverso, const Ventana &v, std::vector<double> &salida) {
     std::vector<funcion_root> halladas(256);
     std::size_t n = 0;
@@ -210,20 +210,42 @@ void polos(const arbol *f, const arbol *inverso, const Ventana &v, std::vector<d
     for (std::size_t i = 0; i < n; ++i) {
         const double x = halladas[i].lo + (halladas[i].hi - halladas[i].lo) / 2;
         const double escala = std::fmax(1, std::fabs(x));
-        if (!(halladas[i].hi - halladas[i].lo <= 1e-9 * escala)) {
-            continue;
-        }
-        funcion_extremum menor{};
-        funcion_extremum mayor{};
         const double d = 1e-6 * escala;
-        if (function_extrema(x - d, x + d, f, 1e-3, &menor, &mayor) != FUNCION_OK ||
-            !(mayor.lo > 1e8 || menor.hi < -1e8)) {
+        if (!(halladas[i].hi - halladas[i].lo <= 1e-9 * escala) ||
+            !(std::fabs(function_calculate(x - d, f)) > 1e8) ||
+            !(std::fabs(function_calculate(x + d, f)) > 1e8)) {
             continue;
         }
         salida.push_back(kPolo);
         salida.push_back(x);
         salida.push_back(NAN);
     }
+}
+
+// Whether `f` is proven defined, continuous and of derivative `derivada`
+// of sign `signo` (1 or -1) on [a, b]: each piece's enclosures say so,
+// the pieces halved where they do not, at most `*presupuesto` of them.
+bool monotona(const arbol *f, const arbol *derivada, double a, double b, int signo, int profundidad,
+              int *presupuesto) {
+    if (--*presupuesto < 0) {
+        return false;
+    }
+    funcion_interval valor{};
+    funcion_interval pendiente{};
+    if (function_calculate_interval(a, b, f, &valor) != FUNCION_OK || valor.decoration < FUNCION_DAC ||
+        function_calculate_interval(a, b, derivada, &pendiente) != FUNCION_OK) {
+        return false;
+    }
+    if (signo > 0 ? pendiente.lo > 0 : pendiente.hi < 0) {
+        return true;
+    }
+    const double medio = a + (b - a) / 2;
+    if (profundidad >= 40 || !(medio > a && medio < b) ||
+        (signo > 0 ? !(pendiente.hi > 0) : !(pendiente.lo < 0))) {
+        return false;
+    }
+    return monotona(f, derivada, a, medio, signo, profundidad + 1, presupuesto) &&
+           monotona(f, derivada, medio, b, signo, profundidad + 1, presupuesto);
 }
 
 // `texto` read with the sliders' table as it stands and their values
@@ -363,15 +385,9 @@ EMSCRIPTEN_KEEPALIVE const double *web_columna(int ranura) {
     if (m > estado.valores.size()) {
         return estado.columna.data();
     }
-    const double xs[5] = {0, 1, 2, 3, 4};
-    std::vector<const double *> columnas(m + 1);
-    std::vector<std::size_t> pasos(m + 1, 0);
-    columnas[0] = xs;
-    pasos[0] = 1;
-    for (std::size_t i = 0; i < m; ++i) {
-        columnas[i + 1] = &estado.valores[i];
+    for (std::size_t i = 0; i < 5; ++i) {
+        estado.columna[i] = function_calculate_with(static_cast<double>(i), estado.valores.data(), f);
     }
-    function_calculate_columns(columnas.data(), pasos.data(), estado.columna.data(), 5, f);
     return estado.columna.data();
 }
 
@@ -511,29 +527,24 @@ EMSCRIPTEN_KEEPALIVE int web_cruces(int a, int b, int extra, const char *variabl
 EMSCRIPTEN_KEEPALIVE const double *web_cruces_datos() { return estado.cruces.data(); }
 
 // Whether slot `ranura` is proven increasing (1) or decreasing (-1) on
-// [a, b]: bounded there, and its derivative's proven extrema of one sign;
-// 0 when neither is proven.
+// [a, b]: defined and continuous there, its derivative of one sign, by
+// enclosures over pieces of [a, b]; 0 when neither is proven.
 EMSCRIPTEN_KEEPALIVE int web_monotonia(int ranura, double a, double b) {
     if (ranura < 0 || ranura >= kRanuras || estado.ranuras[ranura].atado == nullptr || !(a < b)) {
         return 0;
     }
+    const arbol *f = estado.ranuras[ranura].atado;
     int error = 0;
-    arbol *derivada = function_derivative(estado.ranuras[ranura].atado, &error);
+    arbol *derivada = function_derivative(f, &error);
     if (derivada == nullptr) {
         return 0;
     }
-    funcion_extremum menor{};
-    funcion_extremum mayor{};
     int sentido = 0;
-    // f bounded on [a, b] (no pole inside), and its derivative of one sign.
-    const bool acotada =
-        function_extrema(a, b, estado.ranuras[ranura].atado, 1e-3, &menor, &mayor) == FUNCION_OK &&
-        std::isfinite(menor.lo) && std::isfinite(mayor.hi);
-    if (acotada && function_extrema(a, b, derivada, 1e-3, &menor, &mayor) == FUNCION_OK) {
-        if (menor.lo > 0) {
-            sentido = 1;
-        } else if (mayor.hi < 0) {
-            sentido = -1;
+    for (const int signo : {1, -1}) {
+        int presupuesto = 2000;
+        if (monotona(f, derivada, a, b, signo, 0, &presupuesto)) {
+            sentido = signo;
+            break;
         }
     }
     function_destroy(derivada);
