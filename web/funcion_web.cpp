@@ -176,8 +176,8 @@ void raices(const arbol *f, const arbol *g, const Ventana &v, double clase,
             std::vector<double> &salida) {
     std::vector<funcion_root> halladas(256);
     std::size_t n = 0;
-    if (f == nullptr || function_roots(v.x0, v.x1, f, halladas.data(), halladas.size(), &n) !=
-                            FUNCION_OK ||
+    if (f == nullptr ||
+        function_roots(v.x0, v.x1, f, halladas.data(), halladas.size(), &n) != FUNCION_OK ||
         n > halladas.size()) {
         return;
     }
@@ -232,7 +232,8 @@ bool monotona(const arbol *f, const arbol *derivada, double a, double b, int sig
     }
     funcion_interval valor{};
     funcion_interval pendiente{};
-    if (function_calculate_interval(a, b, f, &valor) != FUNCION_OK || valor.decoration < FUNCION_DAC ||
+    if (function_calculate_interval(a, b, f, &valor) != FUNCION_OK ||
+        valor.decoration < FUNCION_DAC ||
         function_calculate_interval(a, b, derivada, &pendiente) != FUNCION_OK) {
         return false;
     }
@@ -323,9 +324,9 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(int ranura, const char *texto, int l
     json_texto(json, revision.sana() ? valores(leido, revision.sano) : revision.informe);
     json += revision.sana() ? ",\"consola\":true" : ",\"consola\":false";
     if (!revision.sana() && variables[0] != '\0') {
-        frente::Revision con = revisa(leido.data(), leido.size(), frente::Pistas::con,
-                                      tabla_actual(extra != 0, variables),
-                                      "the \"more routines\" switch");
+        frente::Revision con =
+            revisa(leido.data(), leido.size(), frente::Pistas::con,
+                   tabla_actual(extra != 0, variables), "the \"more routines\" switch");
         if (con.lectura == frente::Lectura::leida) {
             revision = std::move(con);
         }
@@ -386,7 +387,8 @@ EMSCRIPTEN_KEEPALIVE const double *web_columna(int ranura) {
         return estado.columna.data();
     }
     for (std::size_t i = 0; i < 5; ++i) {
-        estado.columna[i] = function_calculate_with(static_cast<double>(i), estado.valores.data(), f);
+        estado.columna[i] =
+            function_calculate_with(static_cast<double>(i), estado.valores.data(), f);
     }
     return estado.columna.data();
 }
