@@ -61,12 +61,12 @@ export function escribeDireccion() {
 // gives none.
 export function leeDireccion() {
   const v = valores();
-  dejaUna();
-  const primera = estado.funciones[0];
-  primera.campo.value = v.f !== undefined ? v.f : INICIAL.texto;
-  for (const nombre of NOMBRES.slice(1)) {
-    if (v[nombre] !== undefined) anadeFila(v[nombre]);
-  }
+  // The rows the address names, in the order of the names; f alone, with
+  // the page's first text, where it names none.
+  const nombres = NOMBRES.filter((n) => v[n] !== undefined);
+  dejaUna(nombres.length ? nombres[0] : 'f');
+  estado.funciones[0].campo.value = nombres.length ? v[nombres[0]] : INICIAL.texto;
+  for (const nombre of nombres.slice(1)) anadeFila(v[nombre], null, nombre);
   const ocultas = (v.hide || '').split(',');
   for (const f of estado.funciones) f.visible.checked = !ocultas.includes(f.nombre);
   for (const [clave, valor] of Object.entries(v)) {

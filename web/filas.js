@@ -32,14 +32,12 @@ function nombraFila(f) {
   f.fila.querySelector('label').textContent = `${f.nombre}(x) =`;
   visible.setAttribute('aria-label', `show ${f.nombre}`);
   quita.setAttribute('aria-label', `Remove ${f.nombre}`);
-  campo.setAttribute('aria-label', `${f.nombre}(x)`);
 }
 
 function registra(fila, ranura, nombre) {
   const f = {
     nombre, ranura, fila, ...partes(fila), r: null, sano: false, clave: '', notables: [], marco: null,
   };
-  f.campo.removeAttribute('aria-label');
   return f;
 }
 
@@ -52,10 +50,10 @@ export function filaInicial() {
   return f;
 }
 
-// A new row after `despues` (at the end when not given), with `texto`;
-// null when the page holds as many as it may.
-export function anadeFila(texto = '', despues = null) {
-  const nombre = nombreLibre();
+// A new row after `despues` (at the end when not given), with `texto`,
+// named `nombre` or else the first name free; null when the page holds as
+// many as it may.
+export function anadeFila(texto = '', despues = null, nombre = nombreLibre()) {
   if (!nombre) return null;
   const usadas = new Set(estado.funciones.map((f) => f.ranura));
   let ranura = 0;
@@ -112,9 +110,12 @@ function actualizaBotones() {
   botonAnade.disabled = estado.funciones.length >= NOMBRES.length;
 }
 
-// Only rows past the first: the address and the page open with one.
-export function dejaUna() {
+// One row left, named `nombre`: the address and the page open with one.
+export function dejaUna(nombre = 'f') {
   while (estado.funciones.length > 1) quitaFila(estado.funciones[estado.funciones.length - 1]);
+  const f = estado.funciones[0];
+  f.nombre = nombre;
+  nombraFila(f);
 }
 
 export { nombraFila };
