@@ -198,7 +198,7 @@ void raices(const arbol *f, const arbol *g, const Ventana &v, double clase,
 
 // The poles of `f` in the window: where the search for the zeros of 1/f
 // (`inverso`) closes in on a point, to within a billionth, and f's values
-// a millionth away on each side pass 1e8 in size. The y of each is NaN.
+// a billionth away on each side pass 1e8 in size. The y of each is NaN.
 void polos(const arbol *f, const arbol *inverso, const Ventana &v, std::vector<double> &salida) {
     std::vector<funcion_root> halladas(256);
     std::size_t n = 0;
@@ -210,7 +210,7 @@ void polos(const arbol *f, const arbol *inverso, const Ventana &v, std::vector<d
     for (std::size_t i = 0; i < n; ++i) {
         const double x = halladas[i].lo + (halladas[i].hi - halladas[i].lo) / 2;
         const double escala = std::fmax(1, std::fabs(x));
-        const double d = 1e-6 * escala;
+        const double d = 1e-9 * escala;
         if (!(halladas[i].hi - halladas[i].lo <= 1e-9 * escala) ||
             !(std::fabs(function_calculate(x - d, f)) > 1e8) ||
             !(std::fabs(function_calculate(x + d, f)) > 1e8)) {
