@@ -38,6 +38,7 @@ function muestraNotables(notables, cuenta) {
     boton.type = 'button';
     boton.className = `notable ${p.clase}`;
     boton.textContent = textoNotable(p);
+    boton.title = boton.textContent;
     const senala = () => estado.vigente && muestraLectura(columnaDe(p.x), filaMarca(p), textoNotable(p));
     boton.addEventListener('focus', senala);
     boton.addEventListener('mouseenter', senala);
