@@ -27,8 +27,9 @@ struct Banda {
 };
 
 // A point of interest: a root, a local maximum or a local minimum
-// (notables.h finds them).
-enum class Notable { raiz, maximo, minimo };
+// (notables.h finds them), or the least or the greatest value over the
+// window's interval (globales.h).
+enum class Notable { raiz, maximo, minimo, menor, mayor };
 
 struct PuntoNotable {
     Notable clase;

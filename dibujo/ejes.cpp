@@ -51,6 +51,9 @@ namespace {
 constexpr int kMaxEnteras = 6;
 constexpr int kMaxDecimales = 4;
 constexpr int kMaxCifras = 6;
+// The decades whose ticks a logarithmic axis writes as plain numbers.
+constexpr int kMinDecadaLlana = -1;
+constexpr int kMaxDecadaLlana = 2;
 
 // The decade of v: floor(log10(|v|)).
 int decada(double v) { return static_cast<int>(std::floor(std::log10(std::fabs(v)) + 1e-9)); }
@@ -176,16 +179,20 @@ Eje eje_logaritmico(double desde, double hasta, int objetivo) {
         // desde / 10 > 0.
         return eje_lineal(desde, hasta, objetivo);
     }
-    bool llano = true;
+    // 0.1, 1, 10 and 100 as they are (and 2, 5 times them); past them a
+    // power of ten, "10^3" ("2×10^-5"), which a writer raises.
     for (const double v : e.valores) {
-        llano = llano && decada(v) >= -kMaxDecimales && decada(v) < kMaxEnteras;
-    }
-    for (const double v : e.valores) {
-        char texto[32];
-        if (llano) {
-            std::snprintf(texto, sizeof texto, "%.*f", std::max(0, -decada(v)), v);
+        const int d = decada(v);
+        char texto[48];
+        if (d >= kMinDecadaLlana && d <= kMaxDecadaLlana) {
+            std::snprintf(texto, sizeof texto, "%.*f", std::max(0, -d), v);
         } else {
-            std::snprintf(texto, sizeof texto, "%.0e", v);
+            const double cifra = std::round(escala(v, -d));
+            if (cifra == 1) {
+                std::snprintf(texto, sizeof texto, "10^%d", d);
+            } else {
+                std::snprintf(texto, sizeof texto, "%g\u00d710^%d", cifra, d);
+            }
         }
         e.textos.emplace_back(texto);
     }

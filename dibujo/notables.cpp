@@ -163,6 +163,10 @@ const char *nombre_notable(Notable clase) {
             return "max";
         case Notable::minimo:
             return "min";
+        case Notable::menor:
+            return "least";
+        case Notable::mayor:
+            return "greatest";
     }
     return "";
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "leyenda.h"
+#include "marcas.h"
 #include "notables.h"
 #include "trazo.h"
 #include "utf8.h"
@@ -17,6 +19,7 @@ using dibujo::Ancla;
 using dibujo::Banda;
 using dibujo::Curva;
 using dibujo::Disposicion;
+using dibujo::Grafico;
 using dibujo::Punto;
 using dibujo::PuntoNotable;
 using dibujo::Rotulo;
@@ -68,16 +71,16 @@ constexpr double kTamanoTitulo = 15;
 // The notes of an offset or a power of ten: the x axis's right-aligned on a
 // line below the x values, the y axis's at the top left, above the plot
 // area and clear of its highest label.
-constexpr double kBajaNotaX = 30;
+constexpr double kBajaNotaX = 31;
 constexpr double kBaseNotaY = 26;
 // No text comes nearer the picture's edge than this; x labels keep this
 // gap between them, and y labels this one.
 constexpr double kBorde = 2;
+// The notes of an offset or a power of ten keep this margin from the
+// picture's left and right edges.
+constexpr double kMargenNota = 8;
 constexpr double kHuecoX = 8;
 constexpr double kHuecoY = 2;
-// The part of the font size above the baseline and below it.
-constexpr double kAscenso = 0.76;
-constexpr double kDescenso = 0.24;
 
 // The radius of the circle of a hole or an isolated point: wide enough
 // around the 1.5 px line to read as a ring, as in a textbook.
@@ -151,28 +154,58 @@ void escribe_rejilla(std::string &salida, const Lamina &l, const std::vector<dou
           l.x0, l.y0, l.w, l.h);
 }
 
+// A label's text as SVG character data: each exponent of a label with
+// `potencias` raised in a tspan, its "^" left out.
+std::string texto_svg(const Rotulo &r) {
+    if (!r.potencias) {
+        return escapa_xml(r.texto.c_str());
+    }
+    std::string salida;
+    std::size_t desde = 0;
+    for (std::size_t i = 0; i < r.texto.size(); ++i) {
+        if (!dibujo::es_exponente(r.texto, i)) {
+            continue;
+        }
+        salida += escapa_xml(r.texto.substr(desde, i - desde).c_str());
+        std::size_t fin = i + 2;
+        while (fin < r.texto.size() && r.texto[fin] >= '0' && r.texto[fin] <= '9') {
+            ++fin;
+        }
+        anade(salida, "<tspan baseline-shift=\"super\" font-size=\"%g\">%s</tspan>",
+              dibujo::kTamanoExponente * r.tamano, r.texto.substr(i + 1, fin - i - 1).c_str());
+        desde = fin;
+        i = fin - 1;
+    }
+    return salida + escapa_xml(r.texto.substr(desde).c_str());
+}
+
+void escribe_texto(std::string &salida, const Rotulo &r, double tamano_del_grupo) {
+    const char *anclas[] = {"start", "middle", "end"};
+    anade(salida, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\"", r.x, r.y,
+          anclas[static_cast<int>(r.ancla)]);
+    if (r.tamano != tamano_del_grupo) {
+        anade(salida, " font-size=\"%g\"", r.tamano);
+    }
+    anade(salida, ">%s</text>\n", texto_svg(r).c_str());
+}
+
 void escribe_rotulos(std::string &salida, const std::vector<Rotulo> &rotulos) {
     salida += "<g fill=\"#303030\">\n";
     for (const Rotulo &r : rotulos) {
-        const char *anclas[] = {"start", "middle", "end"};
-        anade(salida, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\"", r.x, r.y,
-              anclas[static_cast<int>(r.ancla)]);
-        if (r.tamano != kTamanoLetra) {
-            anade(salida, " font-size=\"%g\"", r.tamano);
-        }
-        anade(salida, ">%s</text>\n", escapa_xml(r.texto.c_str()).c_str());
+        escribe_texto(salida, r, kTamanoLetra);
     }
     salida += "</g>\n";
 }
 
-// Each run of the curve a path, clipped to the plot area. The runs are cut
-// to a band as tall again above and below it, so that a segment that
-// leaves the area keeps its slope up to the edge.
-void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, const char *clase) {
+// Each run of the curve a path, clipped to the plot area, in `color`. The
+// runs are cut to a band as tall again above and below it, so that a
+// segment that leaves the area keeps its slope up to the edge.
+void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, const char *clase,
+                   const char *color) {
     // Under the curve, the bands: each a translucent box where f's values
     // are known only to lie somewhere inside, never a confident line.
     if (!curva.bandas.empty()) {
-        salida += "<g clip-path=\"url(#area)\" fill=\"#1f5fbf\" fill-opacity=\"0.3\">\n";
+        anade(salida, "<g clip-path=\"url(#area)\" fill=\"%s\" fill-opacity=\"0.3\">\n", color);
         for (const Banda &b : curva.bandas) {
             const Punto a = l.escala.en({b.x0, b.y1});
             const Punto z = l.escala.en({b.x1, b.y0});
@@ -187,9 +220,10 @@ void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, con
         }
         salida += "</g>\n";
     }
-    salida +=
-        "<g clip-path=\"url(#area)\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" "
-        "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+    anade(salida,
+          "<g clip-path=\"url(#area)\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.5\" "
+          "stroke-linejoin=\"round\" stroke-linecap=\"round\">\n",
+          color);
     for (const std::vector<Punto> &completa : a_pixeles(curva, l.escala, l.h)) {
         const std::vector<Punto> tirada = simplifica(completa);
         salida += "<path ";
@@ -215,27 +249,127 @@ void escribe_curva(std::string &salida, const Lamina &l, const Curva &curva, con
                   l.y0 + p.y, kRadioMarca, relleno);
         }
     };
-    salida += "<g clip-path=\"url(#area)\" stroke=\"#1f5fbf\" stroke-width=\"1.5\">\n";
-    circulos(curva.aislados, "#1f5fbf");
+    anade(salida, "<g clip-path=\"url(#area)\" stroke=\"%s\" stroke-width=\"1.5\">\n", color);
+    circulos(curva.aislados, color);
     circulos(curva.huecos, "white");
     salida += "</g>\n";
-    // The points of interest: a small square each, its kind and its
-    // coordinates in its title (a tooltip in a browser).
-    if (!curva.notables.empty()) {
-        salida += "<g fill=\"#c0392b\" stroke=\"white\" stroke-width=\"1\">\n";
-        for (const PuntoNotable &p : curva.notables) {
-            const Punto en = l.escala.en({p.x, p.y});
-            if (!(en.x >= 0 && en.x <= l.w && en.y >= 0 && en.y <= l.h)) {
-                continue;
-            }
-            anade(salida,
-                  "<rect class=\"%s\" x=\"%.2f\" y=\"%.2f\" width=\"%g\" height=\"%g\">"
-                  "<title>%s (%.6g, %.6g)</title></rect>\n",
-                  nombre_notable(p.clase), l.x0 + en.x - kRadioMarca, l.y0 + en.y - kRadioMarca,
-                  2 * kRadioMarca, 2 * kRadioMarca, nombre_notable(p.clase), p.x, p.y);
-        }
-        salida += "</g>\n";
+}
+
+// The points of interest of one curve: a small square each, its kind and
+// its coordinates in its title (a tooltip in a browser); the global
+// extremes first, as triangles, so that a local one at the same place
+// shows on top. `funcion` names the function of several in each mark.
+void escribe_notables(std::string &salida, const Lamina &l, const Curva &curva, const char *color,
+                      const char *funcion) {
+    if (curva.notables.empty()) {
+        return;
     }
+    anade(salida, "<g fill=\"%s\" stroke=\"white\" stroke-width=\"1\"", color);
+    if (funcion != nullptr) {
+        anade(salida, " data-function=\"%s\"", funcion);
+    }
+    salida += ">\n";
+    std::vector<PuntoNotable> orden = curva.notables;
+    std::stable_partition(orden.begin(), orden.end(), [](const PuntoNotable &p) {
+        return p.clase == dibujo::Notable::mayor || p.clase == dibujo::Notable::menor;
+    });
+    for (const PuntoNotable &p : orden) {
+        const Punto en = l.escala.en({p.x, p.y});
+        if (!(en.x >= 0 && en.x <= l.w && en.y >= 0 && en.y <= l.h)) {
+            continue;
+        }
+        const double cx = l.x0 + en.x;
+        const double cy = l.y0 + en.y;
+        if (p.clase == dibujo::Notable::mayor || p.clase == dibujo::Notable::menor) {
+            // The global extremes: a triangle pointing up at the greatest
+            // value, down at the least, larger than the square of a local
+            // extremum that may lie under it.
+            const double r = kRadioMarca + 1.5;
+            const double s = p.clase == dibujo::Notable::mayor ? 1 : -1;
+            anade(salida,
+                  "<path class=\"%s\" d=\"M%.2f %.2f L%.2f %.2f L%.2f %.2f Z\">"
+                  "<title>%s (%.6g, %.6g)</title></path>\n",
+                  nombre_notable(p.clase), cx, cy - s * r, cx + r, cy + s * r * 0.7, cx - r,
+                  cy + s * r * 0.7, nombre_notable(p.clase), p.x, p.y);
+            continue;
+        }
+        anade(salida,
+              "<rect class=\"%s\" x=\"%.2f\" y=\"%.2f\" width=\"%g\" height=\"%g\">"
+              "<title>%s (%.6g, %.6g)</title></rect>\n",
+              nombre_notable(p.clase), cx - kRadioMarca, cy - kRadioMarca, 2 * kRadioMarca,
+              2 * kRadioMarca, nombre_notable(p.clase), p.x, p.y);
+    }
+    salida += "</g>\n";
+}
+
+// The crossings: a diamond each, dark, its coordinates in its title.
+void escribe_cruces(std::string &salida, const Lamina &l, const Grafico &g) {
+    if (g.cruces.empty()) {
+        return;
+    }
+    salida += "<g fill=\"#303030\" stroke=\"white\" stroke-width=\"1\">\n";
+    for (const dibujo::Cruce &c : g.cruces) {
+        const Punto en = l.escala.en({c.x, c.y});
+        if (!(en.x >= 0 && en.x <= l.w && en.y >= 0 && en.y <= l.h)) {
+            continue;
+        }
+        const double cx = l.x0 + en.x;
+        const double cy = l.y0 + en.y;
+        const double r = kRadioMarca + 1;
+        anade(salida,
+              "<path class=\"cross\" data-functions=\"%c %c\" d=\"M%.2f %.2f L%.2f %.2f L%.2f "
+              "%.2f L%.2f %.2f Z\"><title>cross of %c and %c (%.6g, %.6g)</title></path>\n",
+              dibujo::nombre_de(c.f), dibujo::nombre_de(c.g), cx, cy - r, cx + r, cy, cx, cy + r,
+              cx - r, cy, dibujo::nombre_de(c.f), dibujo::nombre_de(c.g), c.x, c.y);
+    }
+    salida += "</g>\n";
+}
+
+// The labels of the marks, each in its function's colour (a single
+// function's in the marks' red, a crossing's dark).
+void escribe_rotulos_de_marcas(std::string &salida, const Grafico &g,
+                               const dibujo::Marcas &marcas) {
+    if (marcas.rotulos.empty()) {
+        return;
+    }
+    anade(salida,
+          "<g class=\"labels\" font-size=\"%g\" stroke=\"white\" stroke-width=\"3\" "
+          "paint-order=\"stroke\">\n",
+          dibujo::kTamanoMarca);
+    for (std::size_t k = 0; k < marcas.rotulos.size(); ++k) {
+        const std::size_t f = marcas.de_funcion[k];
+        const char *color = f == dibujo::kMaxFunciones ? "#303030"
+                            : g.varias()               ? dibujo::color_de(f)
+                                                       : "#c0392b";
+        anade(salida, "<g fill=\"%s\">", color);
+        std::string texto;
+        escribe_texto(texto, marcas.rotulos[k], dibujo::kTamanoMarca);
+        texto.pop_back();  // its newline
+        salida += texto + "</g>\n";
+    }
+    salida += "</g>\n";
+}
+
+// The legend: a white box with a row for each function.
+void escribe_leyenda(std::string &salida, const dibujo::Leyenda &leyenda, const Grafico &g) {
+    const dibujo::Caja &c = leyenda.caja;
+    anade(salida,
+          "<g class=\"legend\">\n<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" "
+          "fill=\"white\" fill-opacity=\"0.85\" stroke=\"#808080\"/>\n",
+          c.izquierda, c.arriba, c.derecha - c.izquierda, c.abajo - c.arriba);
+    for (std::size_t i = 0; i < leyenda.textos.size(); ++i) {
+        anade(salida,
+              "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
+              "stroke-width=\"2\"/>\n",
+              leyenda.linea_desde, leyenda.lineas[i], leyenda.linea_hasta, leyenda.lineas[i],
+              dibujo::color_de(i));
+        salida += "<g fill=\"#303030\">";
+        std::string texto;
+        escribe_texto(texto, leyenda.textos[i], kTamanoLetra);
+        salida += texto.substr(0, texto.size() - 1) + "</g>\n";
+    }
+    (void)g;
+    salida += "</g>\n";
 }
 
 }  // namespace
@@ -284,15 +418,6 @@ std::string escapa_xml(const char *texto) {
 
 namespace {
 
-// A text placed at (x, y), its baseline, with its estimated box.
-Rotulo rotulo(const std::string &texto, double x, double y, Ancla ancla, double tamano) {
-    Rotulo r{texto, x, y, ancla, tamano, {}};
-    const double w = ancho_texto(texto, tamano);
-    const double izquierda = ancla == Ancla::inicio ? x : ancla == Ancla::medio ? x - w / 2 : x - w;
-    r.caja = {izquierda, izquierda + w, y - kAscenso * tamano, y + kDescenso * tamano};
-    return r;
-}
-
 // The x labels centred under their ticks, those at the ends moved inside
 // the picture; whether each lies kHuecoX clear of the one before.
 bool etiquetas_x(const Eje &e, const Lamina &l, int ancho, std::vector<Rotulo> &rotulos) {
@@ -300,7 +425,7 @@ bool etiquetas_x(const Eje &e, const Lamina &l, int ancho, std::vector<Rotulo> &
     double libre = -HUGE_VAL;
     for (std::size_t i = 0; i < e.valores.size(); ++i) {
         Rotulo r = rotulo(e.textos[i], l.px(e.valores[i]), l.y0 + l.h + kBajaEtiquetaX,
-                          Ancla::medio, kTamanoLetra);
+                          Ancla::medio, kTamanoLetra, true);
         const double w = r.caja.derecha - r.caja.izquierda;
         const double corrimiento = std::max(kBorde - r.caja.izquierda, 0.0) -
                                    std::max(r.caja.derecha - (ancho - kBorde), 0.0);
@@ -320,8 +445,9 @@ bool etiquetas_y(const Eje &e, const Lamina &l, std::vector<Rotulo> &rotulos) {
     bool cabe = true;
     double libre = HUGE_VAL;
     for (std::size_t i = 0; i < e.valores.size(); ++i) {
-        const Rotulo r = rotulo(e.textos[i], l.x0 - kSeparaEtiquetaY,
-                                l.py(e.valores[i]) + kBajaEtiquetaY, Ancla::fin, kTamanoLetra);
+        const Rotulo r =
+            rotulo(e.textos[i], l.x0 - kSeparaEtiquetaY, l.py(e.valores[i]) + kBajaEtiquetaY,
+                   Ancla::fin, kTamanoLetra, true);
         cabe = cabe && r.caja.izquierda >= kBorde && r.caja.abajo + kHuecoY <= libre;
         libre = r.caja.arriba;
         rotulos.push_back(r);
@@ -331,7 +457,8 @@ bool etiquetas_y(const Eje &e, const Lamina &l, std::vector<Rotulo> &rotulos) {
 
 // A note in the size that fits the picture's width, at most the labels'.
 double tamano_nota(const std::string &nota, int ancho) {
-    const double cabe = (ancho - 2 * kBorde) / std::max(ancho_texto(nota, 1), 1.0);
+    const double cabe =
+        (ancho - 2 * kMargenNota) / std::max(dibujo::ancho_con_potencias(nota, 1), 1.0);
     return std::min(kTamanoLetra, std::floor(cabe * 10) / 10);
 }
 
@@ -356,13 +483,16 @@ Disposicion disposicion_svg(const Ventana &v, const char *texto, int ancho, int 
     d.rotulos.insert(d.rotulos.end(), y.begin(), y.end());
     double izquierda = kBorde;  // where the title may begin
     if (!d.x.nota.empty()) {
-        d.rotulos.push_back(rotulo(d.x.nota, ancho - kBorde, l.y0 + l.h + kBajaNotaX, Ancla::fin,
-                                   tamano_nota(d.x.nota, ancho)));
+        d.rotulos.push_back(rotulo(d.x.nota, ancho - kMargenNota, l.y0 + l.h + kBajaNotaX,
+                                   Ancla::fin, tamano_nota(d.x.nota, ancho), true));
     }
     if (!d.y.nota.empty()) {
-        d.rotulos.push_back(
-            rotulo(d.y.nota, kBorde, kBaseNotaY, Ancla::inicio, tamano_nota(d.y.nota, ancho)));
+        d.rotulos.push_back(rotulo(d.y.nota, kMargenNota, kBaseNotaY, Ancla::inicio,
+                                   tamano_nota(d.y.nota, ancho), true));
         izquierda = d.rotulos.back().caja.derecha + kHuecoX;
+    }
+    if (texto == nullptr) {
+        return d;  // several functions: the legend names them
     }
     // The title centred over the plot area; where the note leaves too
     // little room there, centred in the room left; shortened to it.
@@ -381,20 +511,56 @@ Disposicion disposicion_svg(const Ventana &v, const char *texto, int ancho, int 
     return d;
 }
 
-std::string svg(const Curva &curva, const char *texto, int ancho, int alto, const char *clase) {
+std::string svg(const Grafico &g, int ancho, int alto, const char *clase) {
     std::string salida;
-    const Lamina l(curva.ventana, ancho, alto);
-    const std::string titulo = escapa_xml(texto);
-    escribe_cabecera(salida, l, titulo, ancho, alto);
-    const Disposicion d = disposicion_svg(curva.ventana, texto, ancho, alto);
+    const Lamina l(g.ventana(), ancho, alto);
+    std::string titulo;
+    for (std::size_t i = 0; i < g.funciones.size(); ++i) {
+        titulo += g.varias() ? std::string(i > 0 ? "; " : "") + dibujo::nombre_de(i) + "(x)=" : "";
+        titulo += escapa_xml(g.funciones[i].texto);
+    }
+    // The single function's title says "f(x)=" itself.
+    escribe_cabecera(salida, l, g.varias() ? titulo.substr(5) : titulo, ancho, alto);
+    const Disposicion d =
+        disposicion_svg(g.ventana(), g.varias() ? nullptr : g.funciones.front().texto, ancho, alto);
     escribe_rejilla(salida, l, d.x.valores, d.y.valores);
     escribe_rotulos(salida, d.rotulos);
-    escribe_curva(salida, l, curva, clase);
+    for (std::size_t i = 0; i < g.funciones.size(); ++i) {
+        escribe_curva(salida, l, *g.funciones[i].curva, clase, dibujo::color_de(i));
+    }
+    bool hay_notables = !g.cruces.empty();
+    for (std::size_t i = 0; i < g.funciones.size(); ++i) {
+        const char nombre[2] = {dibujo::nombre_de(i), '\0'};
+        escribe_notables(salida, l, *g.funciones[i].curva,
+                         g.varias() ? dibujo::color_de(i) : "#c0392b",
+                         g.varias() ? nombre : nullptr);
+        hay_notables = hay_notables || !g.funciones[i].curva->notables.empty();
+    }
+    escribe_cruces(salida, l, g);
+    dibujo::Leyenda leyenda{};
+    if (g.varias()) {
+        leyenda = dibujo::leyenda_de(g, ancho, alto);
+    }
+    if (hay_notables) {
+        escribe_rotulos_de_marcas(
+            salida, g, dibujo::marcas_de(g, ancho, alto, g.varias() ? &leyenda.caja : nullptr));
+    }
+    if (g.varias()) {
+        escribe_leyenda(salida, leyenda, g);
+    }
     salida += "</svg>\n";
     return salida;
 }
 
-void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int ancho, int alto) {
-    const std::string picture = svg(curva, texto, ancho, alto);
+std::string svg(const Curva &curva, const char *texto, int ancho, int alto, const char *clase) {
+    return svg(Grafico{{{&curva, texto}}, {}}, ancho, alto, clase);
+}
+
+void escribe_svg(std::FILE *salida, const Grafico &g, int ancho, int alto) {
+    const std::string picture = svg(g, ancho, alto);
     std::fwrite(picture.data(), 1, picture.size(), salida);
+}
+
+void escribe_svg(std::FILE *salida, const Curva &curva, const char *texto, int ancho, int alto) {
+    escribe_svg(salida, Grafico{{{&curva, texto}}, {}}, ancho, alto);
 }

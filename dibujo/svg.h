@@ -10,33 +10,11 @@
 
 #include "curva.h"
 #include "ejes.h"
+#include "grafico.h"
 #include "medidas.h"
-
-// The labels' font size, in pixels.
-constexpr double kTamanoLetra = 12;
+#include "rotulo.h"
 
 namespace dibujo {
-
-enum class Ancla { inicio, medio, fin };
-
-// A box in the picture's pixels, y growing downwards.
-struct Caja {
-    double izquierda;
-    double derecha;
-    double arriba;
-    double abajo;
-};
-
-// A text of the picture: its baseline at (x, y), anchored there at its
-// start, middle or end, `tamano` pixels high, and its estimated box.
-struct Rotulo {
-    std::string texto;  // UTF-8, not yet escaped
-    double x;
-    double y;
-    Ancla ancla;
-    double tamano;
-    Caja caja;
-};
 
 // Where the picture's texts go: the ticks of each axis, and the x labels,
 // the y labels, the notes and the title, each wholly inside the picture,
@@ -49,6 +27,8 @@ struct Disposicion {
 
 }  // namespace dibujo
 
+// The layout for a picture titled "f(x)=" and `texto`, or with no title
+// for a null `texto` (a legend names several functions).
 dibujo::Disposicion disposicion_svg(const Ventana &v, const char *texto, int ancho, int alto);
 
 // Writes the SVG document of `curva` (sampled at resolucion_svg(ancho,
@@ -60,6 +40,11 @@ void escribe_svg(std::FILE *salida, const dibujo::Curva &curva, const char *text
 // when one is given (the page finds the pieces by it).
 std::string svg(const dibujo::Curva &curva, const char *texto, int ancho, int alto,
                 const char *clase = nullptr);
+
+// The picture of several functions in one window, each in its colour,
+// with a legend and the crossings; of one function, the picture above.
+void escribe_svg(std::FILE *salida, const dibujo::Grafico &g, int ancho, int alto);
+std::string svg(const dibujo::Grafico &g, int ancho, int alto, const char *clase = nullptr);
 
 // The text as XML character data: the five characters that XML reserves
 // escaped; well-formed UTF-8 kept; each byte of an ill-formed sequence, and

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ejes.h"
+#include "rotulo.h"
 #include "trazo.h"
 #include "utf8.h"
 
@@ -46,6 +47,13 @@ constexpr unsigned kEjeYMarca = 0x2524;     // ┤
 constexpr unsigned kEsquina = 0x2514;       // └
 constexpr unsigned kEjeX = 0x2500;          // ─
 constexpr unsigned kEjeXMarca = 0x252C;     // ┬
+// The characters that stand for the points of interest in their cells: a
+// root, a local extremum, the greatest and the least value.
+constexpr unsigned kSignoRaiz = 0x25CF;     // ●
+constexpr unsigned kSignoExtremo = 0x25C6;  // ◆
+constexpr unsigned kSignoMayor = 0x25B2;    // ▲
+constexpr unsigned kSignoCruce = 0x2716;    // ✖
+constexpr unsigned kSignoMenor = 0x25BC;    // ▼
 
 // Dots of one braille cell: bit of the dot at column c (0, 1), row r (0-3).
 constexpr unsigned kPuntoBraille[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
@@ -62,8 +70,19 @@ struct Lienzo {
     int columnas;  // characters
     int filas;
     std::vector<unsigned> celdas;
+    // A character shown in place of a cell's dots (a point of interest);
+    // 0 for none.
+    std::vector<unsigned> signos;
+    // Of several functions, the one (from 1) whose dots a cell shows in
+    // its colour; 0 for none.
+    std::vector<unsigned char> colores;
 
-    Lienzo(int c, int f) : columnas(c), filas(f), celdas(static_cast<std::size_t>(c * f), 0) {}
+    Lienzo(int c, int f)
+        : columnas(c),
+          filas(f),
+          celdas(static_cast<std::size_t>(c * f), 0),
+          signos(static_cast<std::size_t>(c * f), 0),
+          colores(static_cast<std::size_t>(c * f), 0) {}
 
     // Sets the dot whose square holds (x, y), or clears it with encendido
     // false. A point off the canvas (NaN included) is left out before any
@@ -148,10 +167,112 @@ void dibuja_marcas(Lienzo &lienzo, const Curva &curva, const Escala &puntos) {
     }
 }
 
+// The colours of several functions on a terminal (ANSI), in the order of
+// the pictures' colours; and the return to the terminal's own.
+constexpr const char *kSinColor = "\x1b[0m";
+std::string color_ansi(std::size_t i) {
+    static const int codigos[dibujo::kMaxFunciones] = {34, 33, 32, 35, 31, 36, 95, 90};
+    return "\x1b[" + std::to_string(codigos[i % dibujo::kMaxFunciones]) + "m";
+}
+
+// The text with each "^" exponent written in superscript characters
+// ("10^-3" as "10⁻³").
+std::string con_superindices(const std::string &texto) {
+    static const unsigned cifras[10] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
+                                        0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
+    std::string salida;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (!dibujo::es_exponente(texto, i)) {
+            salida += texto[i];
+            continue;
+        }
+        std::size_t k = i + 1;
+        if (texto[k] == '-') {
+            anade_utf8(salida, 0x207B);
+            ++k;
+        }
+        for (; k < texto.size() && texto[k] >= '0' && texto[k] <= '9'; ++k) {
+            anade_utf8(salida, cifras[static_cast<std::size_t>(texto[k] - '0')]);
+        }
+        i = k - 1;
+    }
+    return salida;
+}
+
+// The axis with its labels and note in superscripts.
+Eje legible(Eje e) {
+    for (std::string &t : e.textos) {
+        t = con_superindices(t);
+    }
+    e.nota = con_superindices(e.nota);
+    return e;
+}
+
+// Several functions' curves: each drawn alone, then its dots added to the
+// canvas, each cell in the colour of the last function with dots there.
+void dibuja_curvas(Lienzo &lienzo, const dibujo::Grafico &g, const Escala &puntos) {
+    for (std::size_t i = 0; i < g.funciones.size(); ++i) {
+        Lienzo propio(lienzo.columnas, lienzo.filas);
+        dibuja_curva(propio, *g.funciones[i].curva, puntos);
+        dibuja_marcas(propio, *g.funciones[i].curva, puntos);
+        for (std::size_t k = 0; k < propio.celdas.size(); ++k) {
+            if (propio.celdas[k] != 0) {
+                lienzo.celdas[k] |= propio.celdas[k];
+                lienzo.colores[k] = g.varias() ? static_cast<unsigned char>(i + 1) : 0;
+            }
+        }
+    }
+}
+
+// The points of interest, each as a character in the cell that holds it;
+// where several share a cell, the global extremes before the local ones,
+// and those before a root.
+void dibuja_notables(Lienzo &lienzo, const Curva &curva, const Escala &celdas) {
+    const auto rango = [](unsigned signo) {
+        return signo == kSignoMayor || signo == kSignoMenor ? 3 : signo == kSignoExtremo ? 2 : 1;
+    };
+    for (const dibujo::PuntoNotable &p : curva.notables) {
+        // A point on the right or bottom edge lies in the last cell.
+        const int c =
+            std::min(celda_de(celdas.px(p.x), lienzo.columnas + 1),
+                     celdas.px(p.x) <= lienzo.columnas ? lienzo.columnas - 1 : lienzo.columnas);
+        const int f = std::min(celda_de(celdas.py(p.y), lienzo.filas + 1),
+                               celdas.py(p.y) <= lienzo.filas ? lienzo.filas - 1 : lienzo.filas);
+        if (c < 0 || c >= lienzo.columnas || f < 0 || f >= lienzo.filas) {
+            continue;
+        }
+        const unsigned signo = p.clase == dibujo::Notable::raiz    ? kSignoRaiz
+                               : p.clase == dibujo::Notable::mayor ? kSignoMayor
+                               : p.clase == dibujo::Notable::menor ? kSignoMenor
+                                                                   : kSignoExtremo;
+        unsigned &celda =
+            lienzo.signos[static_cast<std::size_t>(f) * static_cast<std::size_t>(lienzo.columnas) +
+                          static_cast<std::size_t>(c)];
+        if (celda == 0 || rango(signo) > rango(celda)) {
+            celda = signo;
+        }
+    }
+}
+
+// The crossings of several functions, each as a character in its cell.
+void dibuja_cruces(Lienzo &lienzo, const dibujo::Grafico &g, const Escala &celdas) {
+    for (const dibujo::Cruce &c : g.cruces) {
+        const int columna = celda_de(celdas.px(c.x), lienzo.columnas);
+        const int fila = celda_de(celdas.py(c.y), lienzo.filas);
+        if (columna >= 0 && columna < lienzo.columnas && fila >= 0 && fila < lienzo.filas) {
+            const std::size_t k =
+                static_cast<std::size_t>(fila) * static_cast<std::size_t>(lienzo.columnas) +
+                static_cast<std::size_t>(columna);
+            lienzo.signos[k] = kSignoCruce;
+            lienzo.colores[k] = 0;
+        }
+    }
+}
+
 // The title line: the expression, cut to the width with "..." where it is
 // longer (bytes that are not printable ASCII show as "?"), and after it
 // the notes of the axes' offsets or powers of ten.
-std::string titulo(const char *texto, int columnas, const Eje &x, const Eje &y) {
+std::string titulo(const dibujo::Grafico &g, int columnas, const Eje &x, const Eje &y) {
     std::string notas;
     if (!x.nota.empty()) {
         notas += "  x: " + x.nota;
@@ -160,7 +281,17 @@ std::string titulo(const char *texto, int columnas, const Eje &x, const Eje &y) 
         notas += "  y: " + y.nota;
     }
     const int libres = std::max(columnas - columnas_de(notas), kMinTitulo);
-    std::string linea = std::string("f(x)=") + texto;
+    // Of several functions, each named as in the legend, its name in its
+    // colour.
+    std::string linea;
+    std::vector<std::size_t> nombres;  // where each name begins
+    for (std::size_t i = 0; i < g.funciones.size(); ++i) {
+        if (g.varias()) {
+            linea += i > 0 ? "  " : "";
+            nombres.push_back(linea.size());
+        }
+        linea += std::string(1, dibujo::nombre_de(i)) + "(x)=" + g.funciones[i].texto;
+    }
     for (char &c : linea) {
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
             c = '?';
@@ -172,6 +303,12 @@ std::string titulo(const char *texto, int columnas, const Eje &x, const Eje &y) 
     }
     if (columnas_de(linea + notas) > columnas) {
         notas.clear();  // a terminal too narrow for them
+    }
+    for (std::size_t k = nombres.size(); k-- > 0;) {
+        if (nombres[k] + 1 < linea.size()) {
+            linea.insert(nombres[k] + 1, kSinColor);
+            linea.insert(nombres[k], color_ansi(k));
+        }
     }
     return linea + notas + "\n";
 }
@@ -211,11 +348,21 @@ std::string filas_del_lienzo(const Lienzo &lienzo, const Escala &celdas, const E
                      static_cast<std::size_t>(std::max(kMargenY - columnas_de(etiqueta), 0)), ' ') +
                  etiqueta;
         anade_utf8(texto, etiqueta.empty() ? kEjeY : kEjeYMarca);
+        unsigned char actual = 0;
         for (int c = 0; c < lienzo.columnas; ++c) {
             const auto celda =
                 static_cast<std::size_t>(fila) * static_cast<std::size_t>(lienzo.columnas) +
                 static_cast<std::size_t>(c);
-            anade_utf8(texto, kBrailleVacio + lienzo.celdas[celda]);
+            const unsigned char color = lienzo.colores[celda];
+            if (color != actual) {
+                texto += color == 0 ? kSinColor : color_ansi(color - 1U);
+                actual = color;
+            }
+            const unsigned signo = lienzo.signos[celda];
+            anade_utf8(texto, signo != 0 ? signo : kBrailleVacio + lienzo.celdas[celda]);
+        }
+        if (actual != 0) {
+            texto += kSinColor;
         }
         texto += "\n";
     }
@@ -304,19 +451,32 @@ Pantalla pantalla_terminal(int columnas, int filas) {
     return p;
 }
 
-void escribe_terminal(std::FILE *salida, const Curva &curva, const char *texto,
-                      const Pantalla &pantalla) {
+void escribe_terminal(std::FILE *salida, const dibujo::Grafico &g, const Pantalla &pantalla) {
+    const Ventana &v = g.ventana();
     const Resolucion r = pantalla.puntos();
-    const Escala puntos{curva.ventana, static_cast<double>(r.ancho), static_cast<double>(r.alto)};
-    const Escala celdas{curva.ventana, static_cast<double>(pantalla.columnas_lienzo),
+    const Escala puntos{v, static_cast<double>(r.ancho), static_cast<double>(r.alto)};
+    const Escala celdas{v, static_cast<double>(pantalla.columnas_lienzo),
                         static_cast<double>(pantalla.filas_lienzo)};
     Lienzo lienzo(pantalla.columnas_lienzo, pantalla.filas_lienzo);
     dibuja_ejes(lienzo, puntos);
-    dibuja_curva(lienzo, curva, puntos);
-    dibuja_marcas(lienzo, curva, puntos);
-    const Eje x = eje_x(celdas, pantalla);
-    const Eje y = eje_y(celdas, pantalla.filas_lienzo);
-    const std::string todo = titulo(texto, pantalla.columnas, x, y) +
+    if (!g.varias()) {
+        dibuja_curva(lienzo, *g.funciones.front().curva, puntos);
+        dibuja_marcas(lienzo, *g.funciones.front().curva, puntos);
+    } else {
+        dibuja_curvas(lienzo, g, puntos);
+    }
+    for (const dibujo::Trazado &t : g.funciones) {
+        dibuja_notables(lienzo, *t.curva, celdas);
+    }
+    dibuja_cruces(lienzo, g, celdas);
+    const Eje x = legible(eje_x(celdas, pantalla));
+    const Eje y = legible(eje_y(celdas, pantalla.filas_lienzo));
+    const std::string todo = titulo(g, pantalla.columnas, x, y) +
                              filas_del_lienzo(lienzo, celdas, y) + eje_x_texto(celdas, pantalla, x);
     std::fputs(todo.c_str(), salida);
+}
+
+void escribe_terminal(std::FILE *salida, const Curva &curva, const char *texto,
+                      const Pantalla &pantalla) {
+    escribe_terminal(salida, dibujo::Grafico{{{&curva, texto}}, {}}, pantalla);
 }

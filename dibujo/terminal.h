@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "curva.h"
+#include "grafico.h"
 #include "medidas.h"
 
 // The layout of a text plot that fills a terminal area: the title line,
@@ -30,5 +31,9 @@ Pantalla pantalla_terminal(int columnas, int filas);
 // "f(x)=" and `texto`.
 void escribe_terminal(std::FILE *salida, const dibujo::Curva &curva, const char *texto,
                       const Pantalla &pantalla);
+
+// The text plot of several functions in one window, each in its colour
+// (ANSI), named in the title line; of one function, the plot above.
+void escribe_terminal(std::FILE *salida, const dibujo::Grafico &g, const Pantalla &pantalla);
 
 #endif

@@ -1,13 +1,17 @@
-// Intervals, derivatives, texts and roots against the point values. The
-// input is a text, then (after a NUL byte) the bytes of lo and hi; without
-// a NUL, the text alone over a fixed set of intervals. For a text that drew
-// no report: the enclosure must hold function_calculate at the interval's
-// ends, their neighbours and points inside, and agree with its decoration
-// (no NaN under DEF with finite ends; nothing but NaN when EMPTY); the
-// derivative must pass the check and compile; the text of the tree and of
-// its derivative must read back to the same values; the roots must be
-// disjoint, increasing, narrow where unique, and cover every proven change
-// of sign over a continuous stretch between sampled points.
+// Intervals, derivatives, texts and roots against the point values and
+// the real values. The input is a text, then (after a NUL byte) the bytes
+// of lo and hi; without a NUL, the text alone over a fixed set of
+// intervals. A text that the language alone does not read is read again
+// with the names of function_names_math (the extras, and the routines of
+// several arguments). For a text that drew no report: the enclosure must hold
+// function_calculate at the interval's ends, their neighbours and points
+// inside, and agree with its decoration (no NaN under DEF with finite ends;
+// nothing but NaN when EMPTY); where MPFI is at hand, it must also meet the
+// real value where that is defined, and promise no more than TRV where it
+// is not. The derivative must pass the check and compile; the text of the
+// tree and of its derivative must read back to the same values; the roots
+// must be disjoint, increasing, narrow where unique, and cover every proven
+// change of sign over a continuous stretch between sampled points.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +24,9 @@
 
 #include "entrada.h"
 #include "funcion.h"
+#ifdef FUNCION_FUZZ_REAL
+#include "real.h"
+#endif
 
 namespace {
 
@@ -42,6 +49,36 @@ std::vector<double> puntos_de(double lo, double hi) {
         }
     }
     return dentro;
+}
+
+// The real value at t, in many-bit intervals: where it is defined the
+// enclosure must meet it (the reference's own width grows over a long
+// tree, so meeting is what can be asked), and where it is not, nothing
+// past TRV may be promised.
+void comprueba_real(const funcion_arbol *raiz, double t, const funcion_interval &r) {
+#ifndef FUNCION_FUZZ_REAL
+    (void)raiz, (void)t, (void)r;
+#else
+    static const real::Referencia referencia;
+    static real::Intervalo valor(256);
+    if (std::isinf(t)) {
+        return;
+    }
+    switch (referencia.valor(raiz, t, valor.get())) {
+        case real::Estado::definido:
+            if (r.decoration == FUNCION_EMPTY || !real::toca(r.lo, r.hi, valor.get())) {
+                std::abort();
+            }
+            break;
+        case real::Estado::indefinido:
+            if (r.decoration > FUNCION_TRV) {
+                std::abort();
+            }
+            break;
+        case real::Estado::desconocido:
+            break;
+    }
+#endif
 }
 
 void comprueba_intervalo(const funcion_arbol *raiz, double lo, double hi) {
@@ -68,11 +105,41 @@ void comprueba_intervalo(const funcion_arbol *raiz, double lo, double hi) {
         if (!std::isnan(v) && (v < r.lo || v > r.hi)) {
             std::abort();
         }
+        comprueba_real(raiz, t, r);
     }
 }
 
-// The text of the tree read back: the same values at `xs`.
-void comprueba_texto(const funcion_arbol *raiz, const std::vector<double> &xs) {
+// The names of function_names_math: a text the language alone does not
+// read is read again with them, so that the routines of several arguments
+// and the extras are searched too.
+const funcion_nombres *tabla_math() {
+    static funcion_nombres *const tabla = [] {
+        funcion_nombres *t = function_names_create();
+        if (t == nullptr || function_names_math(t) != FUNCION_OK) {
+            std::abort();
+        }
+        return t;
+    }();
+    return tabla;
+}
+
+// The tree of the text: the language's, or, where that draws a report,
+// the one read with the extra names (`math` says which).
+funcion_arbol *lee(const char *texto, bool &math) {
+    funcion_arbol *raiz = function_create(texto);
+    math = false;
+    if (cuenta_faltas(raiz) != 0) {
+        function_destroy(raiz);
+        int error = 0;
+        raiz = function_parse_with(texto, std::strlen(texto), tabla_math(), &error);
+        math = true;
+    }
+    return raiz;
+}
+
+// The text of the tree read back (with the table it was read with): the
+// same values at `xs`.
+void comprueba_texto(const funcion_arbol *raiz, const std::vector<double> &xs, bool math) {
     const std::size_t largo = function_text(raiz, nullptr, 0);
     if (largo > FUNCION_MAX_TEXTO) {
         return;
@@ -82,7 +149,8 @@ void comprueba_texto(const funcion_arbol *raiz, const std::vector<double> &xs) {
         std::abort();
     }
     int error = 0;
-    funcion_arbol *leido = function_parse(texto.data(), largo, &error);
+    funcion_arbol *leido =
+        function_parse_with(texto.data(), largo, math ? tabla_math() : nullptr, &error);
     if (leido == nullptr || cuenta_faltas(leido) != 0) {
         std::abort();
     }
@@ -193,8 +261,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
         intervalos = {{-10, 10},  {0, 1},      {-1e300, -1e-300},
                       {0.5, 0.5}, {-inf, inf}, {3, 3.0000001}};
     }
-    funcion_arbol *raiz = function_create(entrada.texto);
-    if (cuenta_faltas(raiz) == 0) {
+    bool math = false;
+    funcion_arbol *raiz = lee(entrada.texto, math);
+    if (raiz != nullptr && cuenta_faltas(raiz) == 0) {
         int error = 0;
         funcion_arbol *derivada = function_derivative(raiz, &error);
         if ((derivada == nullptr) != (error != FUNCION_OK) ||
@@ -223,9 +292,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
                 comprueba_intervalo(derivada, lo, hi);
             }
             const std::vector<double> xs = puntos_de(lo, hi);
-            comprueba_texto(raiz, xs);
+            comprueba_texto(raiz, xs, math);
             if (derivada != nullptr) {
-                comprueba_texto(derivada, xs);
+                comprueba_texto(derivada, xs, math);
             }
         }
         // Roots cost many evaluations: short texts over the first interval.

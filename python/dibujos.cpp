@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "extension.h"
+#include "globales.h"
 #include "medidas.h"
 #include "muestreo.h"
 #include "notables.h"
@@ -122,7 +123,7 @@ bool dibuja(const ObjetoFuncion *funcion, const PeticionMuestreo &p, bool puntos
     try {
         curva = muestrea(funcion->arbol, p);
         if (puntos) {
-            curva.notables = puntos_notables(funcion->arbol, curva.ventana);
+            curva.notables = notables_y_extremos(funcion->arbol, curva.ventana);
         }
         if (ancho != 0) {
             imagen = svg(curva, texto, ancho, alto);

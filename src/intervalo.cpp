@@ -45,11 +45,15 @@ struct Extremos {
 };
 
 // The corners of a and b, {a.lo, b.lo} to {a.hi, b.hi}, judged by `op`
-// rounded to nearest: the first that gives the least value and the first
-// that gives the greatest (the first corner where none compares). Only
-// those two need rounding outward.
-template <typename Operacion>
-Extremos esquinas_extremas(const Intervalo &a, const Intervalo &b, Operacion op) {
+// rounded to nearest: the one that gives the least value and the one that
+// gives the greatest (the first corner where none compares). Only those two
+// need rounding outward. Corners that round to one value are told apart by
+// their outward bounds (`exacto`, the operation with the side of its
+// error): an overflow and an infinite operand round alike to an infinity,
+// a positive and a negative underflow alike to zero, yet the one's real
+// value is finite, or of the other sign.
+template <typename Operacion, typename Exacta>
+Extremos esquinas_extremas(const Intervalo &a, const Intervalo &b, Operacion op, Exacta exacto) {
     const Esquina esquinas[4] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
     Extremos e{esquinas[0], esquinas[0], false};
     double v_lo = inf;
@@ -57,11 +61,13 @@ Extremos esquinas_extremas(const Intervalo &a, const Intervalo &b, Operacion op)
     for (const Esquina &c : esquinas) {
         const double v = op(c.x, c.y);
         e.nan = e.nan || std::isnan(v);
-        if (v < v_lo) {
+        if (v < v_lo || (v == v_lo && (v == 0 || std::isinf(v)) &&
+                         abajo(exacto(c.x, c.y)) < abajo(exacto(e.menor.x, e.menor.y)))) {
             v_lo = v;
             e.menor = c;
         }
-        if (v > v_hi) {
+        if (v > v_hi || (v == v_hi && (v == 0 || std::isinf(v)) &&
+                         arriba(exacto(c.x, c.y)) > arriba(exacto(e.mayor.x, e.mayor.y)))) {
             v_hi = v;
             e.mayor = c;
         }
@@ -340,7 +346,8 @@ Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado) {
         // those two alone are rounded outward (a zero factor makes an exact
         // zero).
         const Extremos e = esquinas_extremas(
-            a, b, [](double x, double y) { return x == 0 || y == 0 ? 0.0 : x * y; });
+            a, b, [](double x, double y) { return x == 0 || y == 0 ? 0.0 : x * y; },
+            [](double x, double y) { return producto_r(x, y); });
         lo = abajo(producto_r(e.menor.x, e.menor.y));
         hi = arriba(producto_r(e.mayor.x, e.mayor.y));
     }
@@ -397,7 +404,9 @@ Intervalo cociente(const Intervalo &a, const Intervalo &b) {
         lo = abajo(cociente_r(a.lo, a.lo >= 0 ? b.hi : b.lo));
         hi = arriba(cociente_r(a.hi, a.hi >= 0 ? b.lo : b.hi));
     } else {
-        const Extremos e = esquinas_extremas(a, b, [](double x, double y) { return x / y; });
+        const Extremos e = esquinas_extremas(
+            a, b, [](double x, double y) { return x / y; },
+            [](double x, double y) { return cociente_r(x, y); });
         if (e.nan) {
             // inf / inf: the values may be anything of their sign.
             return crea(-inf, inf, decoracion, true);

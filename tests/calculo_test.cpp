@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -151,6 +152,17 @@ TEST(Calculo, LongTexts) {
     // Deep nesting: 340 parentheses around x.
     const std::string anidado = std::string(340, '(') + "x" + std::string(340, ')');
     EXPECT_PRED2(igual, calcula(anidado.c_str(), 2.5), 2.5);
+
+    // Numbers of hundreds of digits read as the C library reads them,
+    // correctly rounded, however far their exponent moves the point.
+    const std::string ceros(400, '0');
+    for (const std::string &numero :
+         {"0." + ceros + "1e10", "0." + ceros + "1e400", "1" + ceros + "e-400",
+          "1" + ceros + "e-800", "0." + std::string(300, '0') + "17e-5", std::string(320, '9'),
+          std::string(308, '9') + "." + ceros, "0." + std::string(700, '0') + "1e700"}) {
+        SCOPED_TRACE(numero.substr(0, 12) + "... of " + std::to_string(numero.size()));
+        EXPECT_PRED2(igual, calcula(numero.c_str(), 0), std::strtod(numero.c_str(), nullptr));
+    }
 }
 
 // Trees that the check reports on and that evaluation meets end the process

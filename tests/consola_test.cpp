@@ -311,9 +311,31 @@ TEST(Consola, PromptArrivesOnAPipeBeforeAnyInput) {
 
 // A run whose output could not be written does not report success; a
 // faulty expression keeps its status.
+// Standard error says once what could not be written and why, whatever was
+// being written: the values, a report, the help or the version.
 TEST(Consola, FullOutputIsAFailure) {
-    EXPECT_EQ(ejecuta("x^2\n", "/dev/full").estado, 1);
-    EXPECT_EQ(ejecuta("2x\n", "/dev/full").estado, 255);
+    const std::string dicho = "consola: cannot write standard output: No space left on device\n";
+    const struct {
+        std::string texto;
+        std::string argumento;  // none when empty
+        int estado;
+        std::string error;
+    } casos[] = {
+        {"x^2\n", "", 1, dicho},
+        {"2x\n", "", 255, dicho + "hint: a product needs its *; write 2*x\n"},
+        {"", "--help", 1, dicho},
+        {"", "--version", 1, dicho},
+    };
+    for (const auto &caso : casos) {
+        Entrada entrada;
+        entrada.texto = caso.texto;
+        if (!caso.argumento.empty()) {
+            entrada.argumentos = {caso.argumento};
+        }
+        const Ejecucion e = ejecuta(entrada, "/dev/full");
+        EXPECT_EQ(e.estado, caso.estado) << caso.texto << caso.argumento;
+        EXPECT_EQ(e.error, caso.error) << caso.texto << caso.argumento;
+    }
 }
 
 // Both streams into one pipe, as a terminal or `2>&1` shows them: the

@@ -57,10 +57,13 @@ struct Texto {
 
 std::vector<Texto> textos_de(const std::string &svg) {
     static const std::regex patron(
-        "<text x=\"([^\"]+)\" y=\"([^\"]+)\" text-anchor=\"([a-z]+)\"[^>]*>([^<]*)</text>");
+        "<text x=\"([^\"]+)\" y=\"([^\"]+)\" text-anchor=\"([a-z]+)\"[^>]*>(.*?)</text>");
+    // A raised exponent reads back as "^" and its digits.
+    static const std::regex exponente("<tspan[^>]*>([^<]*)</tspan>");
     std::vector<Texto> textos;
     for (std::sregex_iterator m(svg.begin(), svg.end(), patron), fin; m != fin; ++m) {
-        textos.push_back({std::stod((*m)[1]), std::stod((*m)[2]), (*m)[3], (*m)[4]});
+        textos.push_back({std::stod((*m)[1]), std::stod((*m)[2]), (*m)[3],
+                          std::regex_replace((*m)[4].str(), exponente, "^$1")});
     }
     return textos;
 }

@@ -33,7 +33,7 @@ def data_of(text):
     for line in text.splitlines():
         if line.startswith("# view "):
             view = line.split()[2:6]
-        elif line.startswith(("# root ", "# max ", "# min ")):
+        elif line.startswith(("# root ", "# max ", "# min ", "# greatest ", "# least ")):
             interest.append(line.split()[2])
         elif line.startswith("# band "):
             x0, x1, y0, y1 = (float(v) for v in line.split()[2:6])
@@ -100,6 +100,21 @@ def main():
         assert os.path.getsize(picture) > 1000, case
         print("%-40s %d pieces, %d holes, %d points: gnuplot drew %s"
               % (" ".join(case), len(data[4]), len(data[1]), len(data[2]), picture))
+    # Several functions: each block of the data is the script's $curvaN,
+    # and gnuplot draws them, their crossings and labels, without a word.
+    several = ["--points", "sin(x)", "cos(x)", "x/5"]
+    data = run([grafica, "--data"] + several)
+    script = run([grafica, "--gnuplot"] + several)
+    blocks = [b.split("\n", 1)[1] for b in data.split("# function ")[1:]]
+    for n, block in enumerate(blocks, 1):
+        points = "\n".join(l for l in block.splitlines() if not l.startswith("#")).strip("\n")
+        start = script.index("$curva%d << EOD\n" % n) + len("$curva%d << EOD\n" % n)
+        assert script[start:script.index("EOD\n", start)].strip("\n") == points, n
+    picture = os.path.join(workdir, "gnuplot_several.svg")
+    done = subprocess.run([gnuplot, "-e", "set terminal svg; set output '%s'" % picture, "-"],
+                          input=script, capture_output=True, text=True)
+    assert done.returncode == 0 and done.stderr == "", (done.returncode, done.stderr)
+    print("%-40s %d blocks: gnuplot drew %s" % (" ".join(several), len(blocks), picture))
 
 
 if __name__ == "__main__":

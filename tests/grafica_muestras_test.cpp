@@ -306,6 +306,63 @@ TEST(GraficaMuestras, PointsOfInterestAreProven) {
     }
 }
 
+// --points also marks the global extremes of the window's interval, where
+// f is bounded and not flat: at an end, at a local extremum (the same x as
+// its "# max" or "# min" line), or nowhere (a pole, a constant).
+TEST(GraficaMuestras, GlobalExtremesAreMarked) {
+    const double pi = 3.141592653589793;
+    struct Caso {
+        const char *opciones;
+        std::vector<std::pair<double, double>> menor;  // empty: no "# least" line
+        std::vector<std::pair<double, double>> mayor;
+    };
+    const Caso casos[] = {
+        {"'x^3-2*x'", {{-10, -980}}, {{10, 980}}},
+        // Ties: the first in x, the witness a proven local extremum.
+        {"'sin(x)'", {{-5 * pi / 2, -1}}, {{-3 * pi / 2, 1}}},
+        {"--from 0 --to 4 'sqrt(x)'", {{0, 0}}, {{4, 2}}},
+        {"--from -1 --to 1 'x^2'", {{0, 0}}, {{-1, 1}}},
+        // Above the window given: not in it.
+        {"--ymin -2 --ymax 2 'x^3-2*x'", {}, {}},
+        {"'1/x'", {}, {}},
+        {"'tan(x)'", {}, {}},
+        {"'x-x'", {}, {}},
+        {"--log-y 'exp(x)'", {{-10, std::exp(-10.0)}}, {{10, std::exp(10.0)}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.opciones);
+        const Salida s = corre(std::string("GRAFICA --data --points ") + c.opciones);
+        ASSERT_EQ(s.estado, 0) << s.err;
+        std::vector<std::pair<double, double>> menor;
+        std::vector<std::pair<double, double>> mayor;
+        std::vector<double> locales;
+        std::istringstream lineas(s.out);
+        for (std::string linea; std::getline(lineas, linea);) {
+            double x = 0;
+            double y = 0;
+            if (std::sscanf(linea.c_str(), "# least %lf %lf", &x, &y) == 2) {
+                menor.emplace_back(x, y);
+            } else if (std::sscanf(linea.c_str(), "# greatest %lf %lf", &x, &y) == 2) {
+                mayor.emplace_back(x, y);
+            } else if (std::sscanf(linea.c_str(), "# max %lf", &x) == 1 ||
+                       std::sscanf(linea.c_str(), "# min %lf", &x) == 1) {
+                locales.push_back(x);
+            }
+        }
+        for (const auto &[hallados, esperados] : {std::pair{menor, c.menor}, {mayor, c.mayor}}) {
+            ASSERT_EQ(hallados.size(), esperados.size());
+            for (std::size_t i = 0; i < esperados.size(); ++i) {
+                const auto [x, y] = hallados[i];
+                EXPECT_NEAR(x, esperados[i].first, 1e-9 * std::max(1.0, std::fabs(x)));
+                EXPECT_NEAR(y, esperados[i].second, 1e-12 * std::max(1.0, std::fabs(y)));
+                const bool en_un_extremo = std::fabs(x) == 10 || x == 0 || x == 4 || x == -1;
+                EXPECT_TRUE(en_un_extremo || std::count(locales.begin(), locales.end(), x) == 1)
+                    << x;
+            }
+        }
+    }
+}
+
 // Near 0, sin(1/x) oscillates without end: the plot shows a band from -1
 // to 1 there, in every pixel column, not a few stray lines.
 TEST(GraficaMuestras, EndlessOscillationIsABand) {
@@ -468,7 +525,11 @@ TEST(GraficaMuestras, LogarithmicYAxis) {
     for (const auto &[x, y] : puntos) {
         EXPECT_NEAR(y, ya + (yb - ya) * (x - xa) / (xb - xa), 0.02);
     }
-    for (const char *marca : {">0.0001<", ">0.01<", ">1<", ">100<", ">10000<"}) {
+    // 1, 10, 100 as they are, past them 10 with a raised exponent.
+    for (const char *marca :
+         {">10<tspan baseline-shift=\"super\" font-size=\"9\">-4</tspan><",
+          ">10<tspan baseline-shift=\"super\" font-size=\"9\">-2</tspan><", ">1<", ">100<",
+          ">10<tspan baseline-shift=\"super\" font-size=\"9\">4</tspan><"}) {
         EXPECT_NE(svg.out.find(marca), std::string::npos) << marca;
     }
     const Salida gnuplot = corre("GRAFICA --gnuplot --log-y 'exp(x)'");

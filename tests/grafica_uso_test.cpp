@@ -68,7 +68,7 @@ TEST(GraficaUso, BadUsageIsOneLineAndStatus2) {
         "GRAFICA --size x500 x",
         "GRAFICA --size 99999999999999999999x500 x",
         "GRAFICA --size 800x4294967796 x",
-        "GRAFICA x x^2",
+        "GRAFICA x x x x x x x x x^2",
         "GRAFICA -o",
         "GRAFICA --from -1e308 --to 1e308 x",
         "GRAFICA --ymin -1e308 --ymax 1e308 x",
@@ -192,10 +192,27 @@ TEST(GraficaUso, MathAndDefineAddNames) {
               "grafica: --define gives 'g' twice (grafica --help tells the usage)\n");
 }
 
+// Output that cannot be written is a failed run, and standard error names
+// what could not be written and why, on one line (a subshell sends it to
+// the captured standard output where standard output itself is full).
 TEST(GraficaUso, UnwritableOutputIsAFailure) {
-    EXPECT_EQ(corre("(GRAFICA x >/dev/full)").estado, 1);
-    EXPECT_EQ(corre("GRAFICA --data -o /dev/full x").estado, 1);
-    EXPECT_EQ(corre("GRAFICA -o /nonexistent/dir/f.svg x").estado, 1);
+    const std::string lleno = "No space left on device\n";
+    const struct {
+        const char *orden;
+        std::string error;
+    } casos[] = {
+        {"(GRAFICA x 2>&1 >/dev/full)", "grafica: cannot write standard output: " + lleno},
+        {"(GRAFICA --help 2>&1 >/dev/full)", "grafica: cannot write standard output: " + lleno},
+        {"(GRAFICA --version 2>&1 >/dev/full)", "grafica: cannot write standard output: " + lleno},
+        {"GRAFICA --data -o /dev/full x", "grafica: cannot write /dev/full: " + lleno},
+        {"GRAFICA -o /nonexistent/dir/f.svg x",
+         "grafica: cannot write /nonexistent/dir/f.svg: No such file or directory\n"},
+    };
+    for (const auto &caso : casos) {
+        const Salida s = corre(caso.orden);
+        EXPECT_EQ(s.estado, 1) << caso.orden;
+        EXPECT_EQ(s.out + s.err, caso.error) << caso.orden;
+    }
 }
 
 // The output file of each way of naming it.

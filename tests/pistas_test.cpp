@@ -105,6 +105,7 @@ TEST(Pistas, OnePerMistakeWithTheRepairedText) {
         {"X^2+2X", {"hint: the variable is a lower-case x; write x^2+2*x"}},
         {"EXP(x)", {}},
         {"3,5*x", {"hint: the decimal point is a point; write 3.5*x"}},
+        {"2,5", {"hint: the decimal point is a point; write 2.5"}},
         {"|x|+|x-1|", {"hint: |...| is written abs(...); write abs(x)+abs(x-1)"}},
         {"|x", {}},
         // x2 is x^2 only where nothing can go on after the digit.

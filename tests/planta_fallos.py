@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Plants small faults in grafica (and consola's prompt) one at a time, and
+"""Plants small faults in grafica, consola and the module one at a time, and
 runs the whole test suite against each: every fault must make a test fail.
 
     /usr/bin/python3 tests/planta_fallos.py [WORKDIR [WORD]]
@@ -9,7 +9,7 @@ The tracked files are copied into WORKDIR (a new temporary folder by
 default) and built there once; each fault replaces one exact text in one
 file of the copy, rebuilds, runs ctest, and puts the file back. Prints the
 tests that caught each fault, and exits 1 if any went unnoticed. With WORD,
-only the faults whose description holds it are planted. With --texts, it
+only the faults whose description it matches (a regular expression) are planted. With --texts, it
 only checks that each fault's text is still in its file once (CI runs
 this, so that a change to the code shows here and not at the next
 planting).
@@ -23,6 +23,7 @@ import tempfile
 
 D = "dibujo/"  # the plot engine
 G = "programs/grafica/"  # grafica's options
+M = "src/"  # the module
 
 # (name, file, exact text, its replacement)
 FAULTS = [
@@ -45,7 +46,7 @@ FAULTS = [
      "const double medio = std::max(1.0, std::fabs(centro) * 0.1);",
      "const double medio = std::fabs(centro) * 0.1;"),
     ("isolated points never drawn in the picture", D + "svg.cpp",
-     'circulos(curva.aislados, "#1f5fbf");', ""),
+     'circulos(curva.aislados, color);', ""),
     ("isolated points never drawn in the text plot", D + "terminal.cpp",
      "lienzo.punto(x + dx, y + dy);", ""),
     ("removable points never confirmed", D + "trozos.cpp",
@@ -77,7 +78,29 @@ FAULTS = [
     ("a tab in the title replaced by U+FFFD", D + "svg.cpp",
      "if (c < 0x20 && c != '\\t') {", "if (c < 0x20) {"),
     ("consola's prompt not flushed before the line is read", "programs/consola/consola.cpp",
-     "    std::fflush(stdout);  // the prompt shows before the program waits\n", ""),
+     "    salida_escrita();  // the prompt shows before the program waits\n", ""),
+    ("consola --help succeeds on a full output", "programs/consola/consola.cpp",
+     "std::exit(salida_escrita() ? 0 : 1); }", "salida_escrita();\n    std::exit(0);\n}"),
+    # The module's rounding, decorations, buffers and reading.
+    ("the side of an overflow swapped", M + "redondeo_dirigido.h",
+     "return {r, r > 0 ? -1 : 1};", "return {r, r > 0 ? 1 : -1};"),
+    ("the side of an underflowing product swapped", M + "redondeo_dirigido.h",
+     "return {p, (a > 0) == (b > 0) ? 1 : -1};", "return {p, (a > 0) == (b > 0) ? -1 : 1};"),
+    ("corners that round alike not told apart", M + "intervalo.cpp",
+     "if (v < v_lo || (v == v_lo &&", "if (v < v_lo || (false &&"),
+    ("a negative even power across its pole decorated DAC", M + "intervalo_potencia.cpp",
+     "r = crea(baja(pa < pb ? pa : pb, e.pasos), inf, FUNCION_TRV, false);",
+     "r = crea(baja(pa < pb ? pa : pb, e.pasos), inf, FUNCION_DAC, false);"),
+    ("roots: no buffer with room claimed accepted", M + "raices.cpp",
+     "(roots == nullptr && capacity > 0)) {", "false) {"),
+    ("roots: one slot past those found written", M + "raices.cpp",
+     "for (std::size_t i = 0; i < n && i < capacity; ++i) {",
+     "for (std::size_t i = 0; i <= n && i < capacity; ++i) {"),
+    ("long decimals: the zeros after the point not counted", M + "lector.cpp",
+     "        } else if (fraccion) {\n            --orden;\n        }", "        }"),
+    ("the decimal comma before the last digit missed", "frente/pistas.cpp",
+     "i + 1 < texto.size(); ++i) {\n        if (texto[i] == ','",
+     "i + 2 < texto.size(); ++i) {\n        if (texto[i] == ','"),
 ]
 
 
@@ -107,7 +130,7 @@ def main():
     ctest = ["ctest", "--test-dir", build, "-j2", "--timeout", "120"]
     assert run(ctest, obra).returncode == 0, "the suite fails without any fault"
     palabra = sys.argv[2] if len(sys.argv) > 2 else ""
-    elegidos = [f for f in FAULTS if palabra in f[0]]
+    elegidos = [f for f in FAULTS if re.search(palabra, f[0])]
     sueltos = []
     for nombre, fichero, viejo, nuevo in elegidos:
         ruta = os.path.join(obra, fichero)
@@ -122,7 +145,9 @@ def main():
                 sueltos.append(nombre)
                 continue
             salida = run(ctest, obra).stdout
-            fallidos = sorted(set(re.findall(r"^\s*\d+ - (\S+) \(", salida, re.M)))
+            # The tests that did not pass; those skipped (the list that
+            # follows "did not run") are no catch.
+            fallidos = sorted(set(re.findall(r"^\s*\d+ - (\S+) \((?!Skipped)", salida, re.M)))
             if fallidos:
                 print(f"caught       {nombre}: {', '.join(fallidos)}")
             else:

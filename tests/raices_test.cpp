@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -128,6 +129,48 @@ TEST(Raices, OscillationAndCapacity) {
     EXPECT_EQ(una[0].lo, raices[0].lo);
     EXPECT_EQ(function_roots(1, -1, raiz, una, 1, &k), FUNCION_BAD_INTERVAL);
     EXPECT_EQ(function_roots(nan, 1, raiz, una, 1, &k), FUNCION_BAD_INTERVAL);
+    function_destroy(raiz);
+}
+
+// The caller's buffer: bad arguments are refused before it is touched, and
+// nothing past the roots found is written, whatever room is left.
+TEST(Raices, BadArgumentsAndTheBuffer) {
+    arbol *raiz = lee("x^2-1/4");
+    funcion_root espacio[8];
+    size_t n = 0;
+    const struct {
+        double lo, hi;
+        funcion_root *raices;
+        size_t capacidad;
+        size_t *cuantos;
+    } malos[] = {
+        {-1, 1, nullptr, 5, &n},       // no buffer, yet room claimed
+        {-1, 1, espacio, 8, nullptr},  // nowhere to say how many
+        {1, -1, espacio, 8, &n},       // ends swapped
+        {nan, 1, espacio, 8, &n},      // a NaN end
+        {-1, nan, espacio, 8, &n},
+    };
+    for (const auto &m : malos) {
+        EXPECT_EQ(function_roots(m.lo, m.hi, raiz, m.raices, m.capacidad, m.cuantos),
+                  FUNCION_BAD_INTERVAL)
+            << m.lo << " " << m.hi << " " << m.capacidad;
+    }
+    EXPECT_EQ(function_roots(-1, 1, nullptr, espacio, 8, &n), FUNCION_FAULTY);
+
+    const funcion_root marca = {-7, 7, 7};
+    std::fill(std::begin(espacio), std::end(espacio), marca);
+    ASSERT_EQ(function_roots(-1, 1, raiz, espacio, 8, &n), FUNCION_OK);
+    ASSERT_EQ(n, 2u);
+    EXPECT_EQ(espacio[0].unique + espacio[1].unique, 2);
+    for (size_t i = n; i < 8; ++i) {
+        EXPECT_EQ(espacio[i].lo, marca.lo) << "slot " << i << " written";
+        EXPECT_EQ(espacio[i].unique, marca.unique) << "slot " << i << " written";
+    }
+    // Room for one: one written, the count still the whole.
+    std::fill(std::begin(espacio), std::end(espacio), marca);
+    ASSERT_EQ(function_roots(-1, 1, raiz, espacio, 1, &n), FUNCION_OK);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(espacio[1].lo, marca.lo);
     function_destroy(raiz);
 }
 

@@ -4,6 +4,7 @@
 // output; what only explains (usage, hints for common mistakes, why a run
 // ended) goes to standard error, so that the dialogue stays as it is. The
 // report, the values' lines and the hints come from the front end (frente/).
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,9 +36,24 @@ const char *const kAyuda =
 
 // ------------------------------------------------------------ arguments
 
+// Whether standard output has taken all that was written to it. The first
+// time it has not, standard error says so, with the system's reason, once
+// for the run.
+bool salida_escrita() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return true;
+    }
+    static bool dicho = false;
+    if (!dicho) {
+        dicho = true;
+        std::fprintf(stderr, "consola: cannot write standard output: %s\n", std::strerror(errno));
+    }
+    return false;
+}
+
 // Standard output written, and the run's status: 0, or 1 when it could not
 // be written.
-[[noreturn]] void termina_escrito() { std::exit(std::fflush(stdout) == 0 ? 0 : 1); }
+[[noreturn]] void termina_escrito() { std::exit(salida_escrita() ? 0 : 1); }
 
 // consola takes no expression as an argument: --help and --version answer
 // and end the run, anything else is bad usage (status 2).
@@ -71,7 +87,7 @@ void escribe(std::string_view texto) { std::fwrite(texto.data(), 1, texto.size()
 // standard error says why.
 [[noreturn]] void linea_demasiado_larga() {
     escribe("\n");
-    std::fflush(stdout);
+    salida_escrita();
     std::fprintf(stderr, "consola: the line is longer than %d bytes, the most an expression has\n",
                  FUNCION_MAX_TEXTO);
     std::exit(255);
@@ -121,7 +137,7 @@ void avisa_nulo(const char *texto, std::size_t largo) {
 int main(int argc, char **argv) {
     lee_argumentos(argc, argv);
     escribe("Introduce f(x): ");
-    std::fflush(stdout);  // the prompt shows before the program waits
+    salida_escrita();  // the prompt shows before the program waits
     // The line read, without its end of line: the expression's text.
     char texto[FUNCION_MAX_TEXTO + 1];
     const std::size_t largo = lee_linea(texto);
@@ -132,24 +148,21 @@ int main(int argc, char **argv) {
     const frente::Revision revision = revisa(texto, std::strlen(texto));
     if (revision.lectura != frente::Lectura::leida) {
         // Memory ran out: the run ends as the module ends it.
-        std::fflush(stdout);
+        salida_escrita();
         std::exit(255);
     }
     escribe(revision.informe);
-    std::fflush(stdout);
+    salida_escrita();
     avisa_nulo(texto, largo);
     for (const std::string &pista : revision.pistas) {
         std::fprintf(stderr, "%s\n", pista.c_str());
     }
     if (!revision.sana()) {
-        std::fflush(stdout);
+        salida_escrita();
         std::exit(255);
     }
     escribe(valores(texto, revision.sano));
 
     // Output that could not be written is a failed run, not a success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        return 1;
-    }
-    return 0;
+    return salida_escrita() ? 0 : 1;
 }

@@ -3,16 +3,19 @@
 // standard error, with the hints for common mistakes; status 255), samples the curve at the
 // resolution of the output, and writes it: an SVG picture, a text plot for a terminal, or the
 // points as data.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "cruces.h"
 #include "datos.h"
 #include "funcion.h"
+#include "globales.h"
 #include "muestreo.h"
-#include "notables.h"
 #include "opciones.h"
 #include "peticion.h"
 #include "revisa.h"
@@ -22,10 +25,11 @@
 namespace {
 
 // The tree of a sound expression, read with the names of --math and
-// --define; nullptr, with the faults reported, for a faulty one. The hints
+// --define; nullptr, with the faults reported (after `cabecera`), for a
+// faulty one. The hints
 // for common mistakes follow the reports (and a sound text whose
 // parentheses do not balance gets its warning).
-arbol *arbol_sano(const char *texto, const funcion_nombres *nombres) {
+arbol *arbol_sano(const char *texto, const funcion_nombres *nombres, const std::string &cabecera) {
     frente::Revision revision =
         revisa(texto, std::strlen(texto), frente::Pistas::con, nombres, "grafica --math");
     if (revision.lectura != frente::Lectura::leida) {
@@ -33,6 +37,9 @@ arbol *arbol_sano(const char *texto, const funcion_nombres *nombres) {
         // as the module ends it.
         std::fflush(nullptr);
         std::exit(255);
+    }
+    if (revision.sano == nullptr) {
+        std::fputs(cabecera.c_str(), stderr);
     }
     std::fputs(revision.informe.c_str(), stderr);
     for (const std::string &pista : revision.pistas) {
@@ -54,53 +61,128 @@ std::FILE *abre_salida(const Opciones &o) {
     return salida;
 }
 
-void escribe(std::FILE *salida, const dibujo::Curva &curva, const Destino &destino,
+void escribe(std::FILE *salida, const dibujo::Grafico &g, const Destino &destino,
              const Opciones &o) {
     switch (destino.formato) {
         case Formato::datos:
-            escribe_datos(salida, curva);
+            escribe_datos(salida, g);
             break;
         case Formato::gnuplot:
-            escribe_gnuplot(salida, curva, o.expresion);
+            escribe_gnuplot(salida, g);
             break;
         case Formato::terminal:
-            escribe_terminal(salida, curva, o.expresion, destino.pantalla);
+            escribe_terminal(salida, g, destino.pantalla);
             break;
         case Formato::svg:
-            escribe_svg(salida, curva, o.expresion, o.ancho, o.alto);
+            escribe_svg(salida, g, o.ancho, o.alto);
             break;
     }
 }
 
-// Whether all of the output reached its file.
+// The trees of the expressions, or none when one is faulty (each faulty
+// one's reports written, after a line that names it when there are
+// several).
+std::vector<arbol *> arboles_sanos(const Opciones &o) {
+    std::vector<arbol *> arboles;
+    bool fallo = false;
+    for (std::size_t i = 0; i < o.expresiones.size(); ++i) {
+        // The reports of a faulty one of several are told apart.
+        const std::string cabecera =
+            o.expresiones.size() > 1
+                ? "grafica: EXPR " + std::to_string(i + 1) + ", " + o.expresiones[i] + ":\n"
+                : "";
+        arbol *f = arbol_sano(o.expresiones[i], o.nombres, cabecera);
+        fallo = fallo || f == nullptr;
+        arboles.push_back(f);
+    }
+    if (fallo) {
+        for (arbol *f : arboles) {
+            function_destroy(f);
+        }
+        arboles.clear();
+    }
+    return arboles;
+}
+
+// The window of several curves: that holding each one's, of those with
+// anything drawn.
+bool ventana_comun(const std::vector<dibujo::Curva> &curvas, double &y0, double &y1) {
+    bool alguna = false;
+    for (const dibujo::Curva &c : curvas) {
+        if (c.trozos.empty() && c.huecos.empty() && c.aislados.empty() && c.bandas.empty()) {
+            continue;
+        }
+        y0 = alguna ? std::min(y0, c.ventana.y0) : c.ventana.y0;
+        y1 = alguna ? std::max(y1, c.ventana.y1) : c.ventana.y1;
+        alguna = true;
+    }
+    return alguna;
+}
+
+// Whether all of the output reached its file; when it did not, standard
+// error says which file and why.
 bool cierra_salida(std::FILE *salida, const Opciones &o) {
-    const bool escrito = std::fflush(salida) == 0 && std::ferror(salida) == 0;
-    const bool cerrado = o.fichero == nullptr || std::fclose(salida) == 0;
-    return escrito && cerrado;
+    bool escrito = std::fflush(salida) == 0 && std::ferror(salida) == 0;
+    int motivo = escrito ? 0 : errno;
+    if (o.fichero != nullptr && std::fclose(salida) != 0 && escrito) {
+        escrito = false;
+        motivo = errno;
+    }
+    if (!escrito) {
+        std::fprintf(stderr, "grafica: cannot write %s: %s\n",
+                     o.fichero != nullptr ? o.fichero : "standard output", std::strerror(motivo));
+    }
+    return escrito;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
     const Opciones o = lee_opciones(argc, argv);
-    arbol *f = arbol_sano(o.expresion, o.nombres);
-    // The tree keeps nothing of the table.
-    function_names_destroy(o.nombres);
-    if (f == nullptr) {
+    std::vector<arbol *> arboles = arboles_sanos(o);
+    if (arboles.empty()) {
+        function_names_destroy(o.nombres);
         std::fflush(stderr);
         return 255;
     }
+    const auto suelta = [&arboles, &o] {
+        for (arbol *f : arboles) {
+            function_destroy(f);
+        }
+        function_names_destroy(o.nombres);
+    };
     std::FILE *salida = abre_salida(o);
     if (salida == nullptr) {
-        function_destroy(f);
+        suelta();
         return 1;
     }
     const Destino destino = elige_destino(o);
-    dibujo::Curva curva = muestrea(f, peticion(o, destino));
-    if (o.puntos) {
-        curva.notables = puntos_notables(f, curva.ventana);
+    PeticionMuestreo p = peticion(o, destino);
+    std::vector<dibujo::Curva> curvas;
+    curvas.reserve(arboles.size());
+    for (const arbol *f : arboles) {
+        curvas.push_back(muestrea(f, p));
     }
-    function_destroy(f);
-    escribe(salida, curva, destino, o);
+    // Several functions share one window: the one that holds each one's,
+    // each sampled again at its scale.
+    if (curvas.size() > 1 && !p.y_fija && ventana_comun(curvas, p.ymin, p.ymax)) {
+        p.y_fija = true;
+        for (std::size_t i = 0; i < curvas.size(); ++i) {
+            curvas[i] = muestrea(arboles[i], p);
+        }
+    }
+    dibujo::Grafico g;
+    for (std::size_t i = 0; i < curvas.size(); ++i) {
+        if (o.puntos) {
+            curvas[i].notables = notables_y_extremos(arboles[i], curvas[i].ventana);
+        }
+        g.funciones.push_back({&curvas[i], o.expresiones[i]});
+    }
+    if (o.puntos && g.varias()) {
+        // The differences are read with the same names as the functions.
+        g.cruces = cruces_de({arboles.begin(), arboles.end()}, o.nombres, g.ventana());
+    }
+    suelta();
+    escribe(salida, g, destino, o);
     return cierra_salida(salida, o) ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "funcion.h"
+#include "grafico.h"
 
 #ifndef FUNCION_VERSION
 #define FUNCION_VERSION "unknown"
@@ -19,11 +20,14 @@ namespace {
 
 const char *const kUso =
     "usage: grafica [--from A] [--to B] [--ymin C --ymax D] [--log-y] [--data | --gnuplot]\n"
-    "               [--points] [-o FILE] [--size WxH] [--math] [--define NAME=VALUE]... EXPR\n";
+    "               [--points] [-o FILE] [--size WxH] [--math] [--define NAME=VALUE]...\n"
+    "               EXPR [EXPR]...\n";
 
 const char *const kAyuda =
     "Plots f(x) for the expression EXPR (the language of consola: x, numbers,\n"
     "+ - * / ^, parentheses, sqrt abs log log10 exp sin cos tan sinh cosh tanh).\n"
+    "Up to 8 EXPRs are plotted in one window, each in its colour, with a legend;\n"
+    "every option applies to all of them.\n"
     "\n"
     "  --from A, --to B     the interval of x (default -10 to 10)\n"
     "  --ymin C --ymax D    the interval of y (default: chosen from the values)\n"
@@ -33,11 +37,16 @@ const char *const kAyuda =
     "                       axis), '# hole X Y' and '# point X Y' lines for open\n"
     "                       circles and lone dots, '# band X0 X1 Y0 Y1' lines\n"
     "                       for boxes where f lies somewhere inside, then 'x y'\n"
-    "                       lines, an empty line between pieces\n"
+    "                       lines, an empty line between pieces; of several\n"
+    "                       EXPRs, a block for each headed '# function N EXPR',\n"
+    "                       two empty lines between blocks\n"
     "  --gnuplot            write a gnuplot script that plots the same points in\n"
     "                       the same window: grafica --gnuplot EXPR | gnuplot -p\n"
-    "  --points             mark the proven roots, maxima and minima in the window\n"
-    "                       ('# root X', '# max X Y', '# min X Y' in the data)\n"
+    "  --points             mark the proven roots, maxima and minima in the window,\n"
+    "                       and its greatest and least values ('# root X',\n"
+    "                       '# max X Y', '# min X Y', '# greatest X Y',\n"
+    "                       '# least X Y' in the data); of several EXPRs, also\n"
+    "                       where two cross ('# cross X Y N M' for EXPRs N, M)\n"
     "  -o FILE              write to FILE (an SVG picture, the data or the script)\n"
     "  --size WxH           picture size in pixels (default 800x500)\n"
     "  --math               more names in EXPR: asin acos atan asinh acosh atanh\n"
@@ -67,7 +76,11 @@ constexpr int kMaxLado = 20000;
 // The help or the version: printed, and the program ends.
 [[noreturn]] void responde(const std::string &texto) {
     std::fputs(texto.c_str(), stdout);
-    std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "grafica: cannot write standard output: %s\n", std::strerror(errno));
+        std::exit(1);
+    }
+    std::exit(0);
 }
 
 double numero(const char *opcion, const std::string &texto) {
@@ -290,8 +303,11 @@ void comprueba_opciones(const Opciones &o) {
     if (o.con_ymin && !std::isfinite(o.ymax - o.ymin)) {
         mal_uso("the window is too tall: --ymax minus --ymin is beyond the largest double");
     }
-    if (std::strlen(o.expresion) > FUNCION_MAX_TEXTO) {
-        mal_uso("the expression is longer than " + std::to_string(FUNCION_MAX_TEXTO) + " bytes");
+    for (const char *expresion : o.expresiones) {
+        if (std::strlen(expresion) > FUNCION_MAX_TEXTO) {
+            mal_uso("the expression is longer than " + std::to_string(FUNCION_MAX_TEXTO) +
+                    " bytes");
+        }
     }
 }
 
@@ -313,12 +329,17 @@ Opciones lee_opciones(int argc, char **argv) {
         } else if (!solo_expresion &&
                    (op.nombre == "-o" || (op.larga && op.nombre == "--output"))) {
             o.fichero = fichero(op, args);
+        } else if (!solo_expresion && op.nombre.rfind("-o=", 0) == 0) {
+            mal_uso("-o takes its FILE after a blank (-o FILE, or --output=FILE), not '" +
+                    op.nombre + "'");
         } else if (op.larga) {
             mal_uso("unknown option '" + std::string(argumento) + "'");
-        } else if (o.expresion != nullptr) {
-            mal_uso(std::string("one expression only, but also '") + argumento + "'");
+        } else if (o.expresiones.size() == dibujo::kMaxFunciones) {
+            mal_uso("at most " + std::to_string(dibujo::kMaxFunciones) +
+                    " expressions, but also '" + argumento + "'");
         } else {
-            o.expresion = argumento;
+            o.expresiones.push_back(argumento);
+            o.expresion = o.expresiones.front();
         }
     }
     comprueba_opciones(o);

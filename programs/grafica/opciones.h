@@ -24,8 +24,9 @@ struct Opciones {
     const char *fichero = nullptr;  // nullptr: standard output
     int ancho = kSvgAnchoPorDefecto;
     int alto = kSvgAltoPorDefecto;
-    const char *expresion = nullptr;
-    bool matematicas = false;                                // --math
+    const char *expresion = nullptr;        // the first EXPR
+    std::vector<const char *> expresiones;  // every EXPR, in order (one to kMaxFunciones)
+    bool matematicas = false;               // --math
     std::vector<std::pair<std::string, double>> constantes;  // --define, in order
     // The names of --math and --define, for reading EXPR; null without
     // either. Made and checked with the options; main releases it.

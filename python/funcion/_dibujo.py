@@ -16,8 +16,11 @@ class Plot:
     points: the points of interest that plot(points=True) marks, the proven
     roots, maxima and minima in the window, in increasing x, each as
     (kind, x, y) with kind "root", "max" or "min"; x is the midpoint of the
-    proven interval and y f's value there. Empty without points=True, and
-    when the window holds more than grafica lists (then it marks none).
+    proven interval and y f's value there. Among them, "greatest" and
+    "least": the global extremes over the window's interval of x, where f
+    is bounded and not flat (function_extrema's proven values; x where the
+    value is taken). Empty without points=True; when the window holds more
+    roots and local extrema than grafica lists, only the global extremes.
     """
 
     __slots__ = ("svg", "window", "points")

@@ -1,5 +1,6 @@
 """Pictures: _repr_svg_, plot and pieces are grafica's own, made in-process."""
 import math
+import re
 import subprocess
 import xml.etree.ElementTree as ET
 
@@ -62,18 +63,20 @@ def test_plot_lists_the_points_grafica_marks(grafica, texto, opciones, de_grafic
     f = funcion.compile(texto)
     assert f.plot(**opciones).points == ()
     puntos = f.plot(points=True, **opciones).points
-    # grafica --data --points writes "# root x" and "# max x y", "# min x y".
+    # grafica --data --points writes "# root x" and "# max x y", "# min x y",
+    # "# greatest x y", "# least x y".
     esperados = []
     for linea in _de_grafica(grafica, texto, "--data", "--points", *de_grafica).splitlines():
         campos = linea.split()
         if campos[:2] == ["#", "root"]:
             esperados.append(("root", float(campos[2]), f(float(campos[2]))))
-        elif campos[:2] in (["#", "max"], ["#", "min"]):
+        elif campos[:2] in (["#", "max"], ["#", "min"], ["#", "greatest"], ["#", "least"]):
             esperados.append((campos[1], float(campos[2]), float(campos[3])))
     assert puntos == tuple(esperados)
     assert [x for _, x, _ in puntos] == sorted(x for _, x, _ in puntos)
-    assert f.plot(**opciones).svg.count("<rect class=") == 0
-    assert f.plot(points=True, **opciones).svg.count("<rect class=") == len(puntos)
+    marcas = re.compile(r'<(rect|path) class="(root|max|min|greatest|least)"')
+    assert not marcas.search(f.plot(**opciones).svg)
+    assert len(marcas.findall(f.plot(points=True, **opciones).svg)) == len(puntos)
 
 
 def _trozos_de_datos(texto):
