@@ -486,9 +486,17 @@ EMSCRIPTEN_KEEPALIVE int web_busca_notables(int ranura, int extra, const char *v
     }
     r.curva.notables = puntos_notables(r.atado, r.curva.ventana);
     for (const dibujo::PuntoNotable &p : r.curva.notables) {
-        r.notables.push_back(p.clase == dibujo::Notable::raiz     ? kRaiz
-                             : p.clase == dibujo::Notable::maximo ? kMaximo
-                                                                  : kMinimo);
+        // The roots and the local extrema; a window's least and greatest
+        // values are not the page's points.
+        double clase = kRaiz;
+        if (p.clase == dibujo::Notable::maximo) {
+            clase = kMaximo;
+        } else if (p.clase == dibujo::Notable::minimo) {
+            clase = kMinimo;
+        } else if (p.clase != dibujo::Notable::raiz) {
+            continue;
+        }
+        r.notables.push_back(clase);
         r.notables.push_back(p.x);
         r.notables.push_back(p.y);
     }
