@@ -1,9 +1,9 @@
-// The page's state and the elements it works on: the fields of the text
-// and the window, the plot, and what the plot shown was drawn from. Every
-// other part of the page reads them from here.
+// The page's state and the elements it works on: the fields of the window,
+// the plot, the rows of functions and the sliders, and what the plot shown
+// was drawn from. Every other part of the page reads them from here.
 
 export const $ = (id) => document.getElementById(id);
-export const entrada = $('expr');
+export const entrada = $('expr'); // the first function's field
 export const campoDesde = $('from');
 export const campoExtra = $('extra');
 export const campoHasta = $('to');
@@ -15,15 +15,25 @@ export const lienzo = $('plot');
 
 export const INICIAL = { texto: 'x^2+3*sin(x)', desde: '-10', hasta: '10' };
 
+// The functions' names, in the order the rows take them, and the most rows.
+export const NOMBRES = ['f', 'g', 'h', 'p', 'q', 'r', 's', 'u'];
+
 export const estado = {
-  sano: false,
+  // The rows, in order: {nombre, ranura (the module's slot), campo, fila,
+  // visible, r (the last check), sano, texto (of its plot), marco, puntos,
+  // trozos, notables, clave (what its curve was sampled for)}.
+  funciones: [],
+  activa: null,  // the row last typed in: the report is its
+  variables: [], // the sliders' names, in the order the texts bring them
+  deslizadores: new Map(), // name -> {valor, min, max, paso}
+  sano: false,   // some visible row is sound
   textoSano: '', // the text of the plot shown
   desde: -10,
   hasta: 10,
   svg: '',
   marco: null,  // [x0, x1, y0, y1, left, top, width, height, pieces, evaluations, exhausted, log y]
-  puntos: null, // x and y in turn
-  notables: [], // the points of interest shown: {clase, x, y}
+  puntos: null, // the first drawn function's points, x and y in turn
+  notables: [], // the points of interest shown: {clase, x, y, funcion}
   generacion: 0, // counts the plots drawn, so that a late search knows it is stale
   ancho: 0,
   alto: 0,

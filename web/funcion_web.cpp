@@ -1,10 +1,12 @@
 // The page's way into the module and the shared layers, compiled to
 // WebAssembly: the front end's check with consola's report, hints and
-// values, and the plot engine's sampler, points of interest and SVG writer.
-// JavaScript passes
-// texts in UTF-8 and reads back terminated strings and arrays of doubles
-// in the module's memory; each result stays valid until the next call of
-// the same function.
+// values, and the plot engine's sampler, points of interest and SVG writer,
+// for each of the page's functions (f, g, h... in slots 0 to 7). The
+// page's sliders are the variables of one table shared by every slot, so
+// that one array of values serves every function and their differences.
+// JavaScript passes texts in UTF-8 and reads back terminated strings and
+// arrays of doubles in the module's memory; each result stays valid until
+// the next call of the same function.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "funcion.h"
@@ -23,19 +26,38 @@
 
 namespace {
 
-// The text last checked, and its tree when it is sound.
-struct Pagina {
+constexpr int kRanuras = 8;
+
+// The kinds of points of interest as the page numbers them.
+constexpr double kRaiz = 0;
+constexpr double kMaximo = 1;
+constexpr double kMinimo = 2;
+constexpr double kPolo = 3;
+constexpr double kCruce = 4;
+
+// One function of the page: its text, its tree when sound (with the
+// sliders' variables), the same with the sliders' values bound, and its
+// last plot.
+struct Ranura {
     std::string texto;
     arbol *sano = nullptr;
-    std::string revision;   // the last check's result, as JSON
-    std::string svg;        // the last plot
-    dibujo::Curva curva{};  // the last plot's curve
-    int ancho = 0;          // and its size in pixels
-    int alto = 0;
+    arbol *atado = nullptr;  // `sano` with the values bound; `sano` itself without variables
+    dibujo::Curva curva{};
     std::vector<double> puntos;    // the last curve's points, x and y in turn, by piece
     std::vector<int> trozos;       // the number of points in each piece
-    std::vector<double> notables;  // the last plot's points of interest, see web_notables
-    double marco[12] = {};         // the last plot's window and plot area, see web_marco
+    std::vector<double> notables;  // kind, x and y of each point of interest
+    double marco[12] = {};
+};
+
+struct Pagina {
+    Ranura ranuras[kRanuras];
+    std::vector<double> valores;  // the sliders' values, one per variable
+    std::string revision;         // the last check's result, as JSON
+    std::string svg;              // the last picture
+    std::vector<double> cruces;   // the last crossings: x and y in turn
+    std::vector<double> columna;  // the values at x = 0 to 4
+    int ancho = 0;
+    int alto = 0;
 };
 
 Pagina estado;
@@ -60,118 +82,336 @@ void json_texto(std::string &salida, const std::string &texto) {
     salida += '"';
 }
 
-void suelta_arbol() {
-    function_destroy(estado.sano);
-    estado.sano = nullptr;
+void suelta_atado(Ranura &r) {
+    if (r.atado != r.sano) {
+        function_destroy(r.atado);
+    }
+    r.atado = nullptr;
 }
 
-// The module's extra names (asin, pi...), made on first use and kept for
-// the page's life: the "more routines" switch reads texts with them.
-const funcion_nombres *nombres_extra() {
-    static funcion_nombres *const tabla = [] {
-        funcion_nombres *nueva = function_names_create();
-        if (nueva != nullptr && function_names_math(nueva) != FUNCION_OK) {
-            function_names_destroy(nueva);
-            nueva = nullptr;
+void suelta_arboles(Ranura &r) {
+    suelta_atado(r);
+    function_destroy(r.sano);
+    r.sano = nullptr;
+}
+
+// A table with the module's extra names when `extra`, and the variables
+// named in `variables` (separated by commas); null when memory runs out.
+funcion_nombres *tabla_de(bool extra, const char *variables) {
+    funcion_nombres *tabla = function_names_create();
+    if (tabla == nullptr) {
+        return nullptr;
+    }
+    bool bien = !extra || function_names_math(tabla) == FUNCION_OK;
+    std::string nombre;
+    for (const char *c = variables;; ++c) {
+        if (*c == ',' || *c == '\0') {
+            // A name the table refuses is no variable: the text's check
+            // then says what it is.
+            if (!nombre.empty()) {
+                const int r = function_names_variable(tabla, nombre.c_str());
+                bien = bien && r != FUNCION_NO_MEMORY;
+            }
+            nombre.clear();
+            if (*c == '\0') {
+                break;
+            }
+        } else {
+            nombre += *c;
         }
-        return nueva;
-    }();
+    }
+    if (!bien) {
+        function_names_destroy(tabla);
+        return nullptr;
+    }
     return tabla;
+}
+
+// The extra names and the last variables, kept while they stay the same.
+funcion_nombres *tabla_actual(bool extra, const char *variables) {
+    static funcion_nombres *tabla = nullptr;
+    static std::string clave = "\x01";
+    const std::string nueva = std::string(extra ? "1:" : "0:") + variables;
+    if (nueva != clave) {
+        function_names_destroy(tabla);
+        tabla = tabla_de(extra, variables);
+        clave = tabla != nullptr ? nueva : "\x01";
+    }
+    return tabla;
+}
+
+// The first `n` doubles at `v` as a JSON array, with consola's names for
+// what is not finite.
+void json_numeros(std::string &json, const double *v, std::size_t n) {
+    json += "[";
+    for (std::size_t i = 0; i < n; ++i) {
+        char numero[40];
+        if (std::isfinite(v[i])) {
+            std::snprintf(numero, sizeof numero, "%.17g", v[i]);
+        } else {
+            std::snprintf(numero, sizeof numero, "\"%s\"",
+                          std::isnan(v[i]) ? "NaN"
+                          : v[i] > 0       ? "Inf"
+                                           : "-Inf");
+        }
+        json += (i > 0 ? "," : "");
+        json += numero;
+    }
+    json += "]";
+}
+
+void json_faltas(std::string &json, const frente::Revision &revision) {
+    json += "[";
+    for (std::size_t i = 0; i < revision.faltas.size(); ++i) {
+        json += (i > 0 ? ",[" : "[") + std::to_string(revision.faltas[i].posicion) + ",";
+        json_texto(json, revision.faltas[i].mensaje);
+        json += "]";
+    }
+    json += "]";
+}
+
+// The unique roots of `f` over the window, each the midpoint of its proven
+// interval, with the y of `g` there when it lies in the window's y range.
+void raices(const arbol *f, const arbol *g, const Ventana &v, double clase,
+            std::vector<double> &salida) {
+    std::vector<funcion_root> halladas(256);
+    std::size_t n = 0;
+    if (f == nullptr ||
+        function_roots(v.x0, v.x1, f, halladas.data(), halladas.size(), &n) != FUNCION_OK ||
+        n > halladas.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (halladas[i].unique != 1) {
+            continue;
+        }
+        const double x = halladas[i].lo + (halladas[i].hi - halladas[i].lo) / 2;
+        const double y = g != nullptr ? function_calculate(x, g) : NAN;
+        if (g != nullptr && !(y >= v.y0 && y <= v.y1)) {
+            continue;
+        }
+        salida.push_back(clase);
+        salida.push_back(x);
+        salida.push_back(y);
+    }
+}
+
+// The poles of `f` in the window: where the search for the zeros of 1/f
+// (`inverso`) closes in on a point, to within a billionth, and f's values
+// a billionth away on each side pass 1e8 in size. The y of each is NaN.
+void polos(const arbol *f, const arbol *inverso, const Ventana &v, std::vector<double> &salida) {
+    std::vector<funcion_root> halladas(256);
+    std::size_t n = 0;
+    if (inverso == nullptr ||
+        function_roots(v.x0, v.x1, inverso, halladas.data(), halladas.size(), &n) != FUNCION_OK ||
+        n > halladas.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = halladas[i].lo + (halladas[i].hi - halladas[i].lo) / 2;
+        const double escala = std::fmax(1, std::fabs(x));
+        const double d = 1e-9 * escala;
+        if (!(halladas[i].hi - halladas[i].lo <= 1e-9 * escala) ||
+            !(std::fabs(function_calculate(x - d, f)) > 1e8) ||
+            !(std::fabs(function_calculate(x + d, f)) > 1e8)) {
+            continue;
+        }
+        salida.push_back(kPolo);
+        salida.push_back(x);
+        salida.push_back(NAN);
+    }
+}
+
+// Whether `f` is proven defined, continuous and of derivative `derivada`
+// of sign `signo` (1 or -1) on [a, b]: each piece's enclosures say so,
+// the pieces halved where they do not, at most `*presupuesto` of them.
+bool monotona(const arbol *f, const arbol *derivada, double a, double b, int signo, int profundidad,
+              int *presupuesto) {
+    if (--*presupuesto < 0) {
+        return false;
+    }
+    funcion_interval valor{};
+    funcion_interval pendiente{};
+    if (function_calculate_interval(a, b, f, &valor) != FUNCION_OK ||
+        valor.decoration < FUNCION_DAC ||
+        function_calculate_interval(a, b, derivada, &pendiente) != FUNCION_OK) {
+        return false;
+    }
+    if (signo > 0 ? pendiente.lo > 0 : pendiente.hi < 0) {
+        return true;
+    }
+    const double medio = a + (b - a) / 2;
+    if (profundidad >= 40 || !(medio > a && medio < b) ||
+        (signo > 0 ? !(pendiente.hi > 0) : !(pendiente.lo < 0))) {
+        return false;
+    }
+    return monotona(f, derivada, a, medio, signo, profundidad + 1, presupuesto) &&
+           monotona(f, derivada, medio, b, signo, profundidad + 1, presupuesto);
+}
+
+// `texto` read with the sliders' table as it stands and their values
+// bound: a new tree, or null.
+arbol *lee_atado(const std::string &texto, int extra, const char *variables) {
+    int error = 0;
+    arbol *leido = function_parse_with(texto.data(), texto.size(),
+                                       tabla_actual(extra != 0, variables), &error);
+    if (leido == nullptr) {
+        return nullptr;
+    }
+    if (function_variables(leido) == 0) {
+        return leido;
+    }
+    arbol *atado = function_variables(leido) <= estado.valores.size()
+                       ? function_bind(leido, estado.valores.data(), nullptr)
+                       : nullptr;
+    function_destroy(leido);
+    return atado;
 }
 
 }  // namespace
 
 extern "C" {
 
-// Checks the `largo` bytes at `texto`, read as consola reads its line (the
-// text ends at a NUL byte), with the module's extra names beside the
-// language's when `extra` is not 0, and keeps the tree when it is sound.
-// Returns JSON: {"sano", "informe" (consola's output after its prompt line),
-// "faltas" ([position, message] each), "pistas", "valores" (f at x = 0 to
-// 4 for a sound text), "aviso" (why nothing was read, for a text longer
-// than the module takes)}.
-EMSCRIPTEN_KEEPALIVE const char *web_revisa(const char *texto, int largo, int extra) {
-    suelta_arbol();
-    std::string leido(texto, static_cast<std::size_t>(largo));
-    leido.resize(std::strlen(leido.c_str()));
-    estado.texto = leido;
-
+// Checks the `largo` bytes at `texto` for slot `ranura`, read as consola
+// reads its line (the text ends at a NUL byte), with the module's extra
+// names beside the language's when `extra` is not 0, and keeps the tree
+// when it is sound. `variables` names the sliders, separated by commas
+// (the empty string for none): consola's report is of the text without
+// them, the faults, hints and soundness with them. Returns JSON: {"sano",
+// "informe" (consola's output after its prompt line), "consola" (whether
+// consola reads it as sound), "faltas" ([position, message] each),
+// "pistas", "valores" (f at x = 0 to 4 for a sound text without
+// variables), "aviso" (why nothing was read, for a text longer than the
+// module takes), "nul" (1 when the text held a NUL byte)}.
+EMSCRIPTEN_KEEPALIVE const char *web_revisa(int ranura, const char *texto, int largo, int extra,
+                                            const char *variables) {
     std::string &json = estado.revision;
     json = "{";
+    if (ranura < 0 || ranura >= kRanuras) {
+        json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":\"\"}";
+        return json.c_str();
+    }
+    Ranura &r = estado.ranuras[ranura];
+    suelta_arboles(r);
+    std::string leido(texto, static_cast<std::size_t>(largo));
+    const bool nul = std::strlen(leido.c_str()) != leido.size();
+    leido.resize(std::strlen(leido.c_str()));
+    r.texto = leido;
+    json += nul ? "\"nul\":1" : "\"nul\":0";
+
     if (leido.size() > FUNCION_MAX_TEXTO) {
         // consola reads nothing of such a line: no report, no values.
-        json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
+        json += ",\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
         json_texto(json, "the text is longer than " + std::to_string(FUNCION_MAX_TEXTO) +
                              " bytes, the most an expression has");
         json += "}";
         return json.c_str();
     }
-    frente::Revision revision =
-        revisa(leido.data(), leido.size(), frente::Pistas::con,
-               extra != 0 ? nombres_extra() : nullptr, "the \"more routines\" switch");
+    const funcion_nombres *extras = nullptr;
+    if (extra != 0) {
+        extras = tabla_actual(true, "");
+    }
+    frente::Revision revision = revisa(leido.data(), leido.size(), frente::Pistas::con, extras,
+                                       "the \"more routines\" switch");
     if (revision.lectura != frente::Lectura::leida) {
-        json += "\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
+        json += ",\"sano\":false,\"informe\":\"\",\"faltas\":[],\"pistas\":[],\"aviso\":";
         json_texto(json, "out of memory");
         json += "}";
         return json.c_str();
     }
-    json += revision.sana() ? "\"sano\":true" : "\"sano\":false";
-    // What consola prints after its prompt line: the reports, or the echo
-    // and the values.
+    // consola's report: the text as it reads it, without the sliders.
     json += ",\"informe\":";
     json_texto(json, revision.sana() ? valores(leido, revision.sano) : revision.informe);
-    json += ",\"faltas\":[";
-    for (std::size_t i = 0; i < revision.faltas.size(); ++i) {
-        json += (i > 0 ? ",[" : "[") + std::to_string(revision.faltas[i].posicion) + ",";
-        json_texto(json, revision.faltas[i].mensaje);
-        json += "]";
+    json += revision.sana() ? ",\"consola\":true" : ",\"consola\":false";
+    if (!revision.sana() && variables[0] != '\0') {
+        frente::Revision con =
+            revisa(leido.data(), leido.size(), frente::Pistas::con,
+                   tabla_actual(extra != 0, variables), "the \"more routines\" switch");
+        if (con.lectura == frente::Lectura::leida) {
+            revision = std::move(con);
+        }
     }
-    json += "],\"pistas\":[";
+    json += revision.sana() ? ",\"sano\":true" : ",\"sano\":false";
+    json += ",\"faltas\":";
+    json_faltas(json, revision);
+    json += ",\"pistas\":[";
     for (std::size_t i = 0; i < revision.pistas.size(); ++i) {
         if (i > 0) {
             json += ",";
         }
         json_texto(json, revision.pistas[i]);
     }
-    json += "],\"valores\":[";
-    // The values at x = 0 to 4 in full, for the page's table: a JSON number
-    // when finite, else the name consola prints for it.
-    for (int i = 0; revision.sana() && i <= 4; ++i) {
-        const double y = function_calculate(i, revision.sano);
-        char numero[40];
-        if (std::isfinite(y)) {
-            std::snprintf(numero, sizeof numero, "%.17g", y);
-        } else {
-            std::snprintf(numero, sizeof numero, "\"%s\"",
-                          std::isnan(y) ? "NaN"
-                          : y > 0       ? "Inf"
-                                        : "-Inf");
+    json += "],\"valores\":";
+    double ys[5] = {};
+    std::size_t n = 0;
+    if (revision.sana() && function_variables(revision.sano) == 0) {
+        for (; n < 5; ++n) {
+            ys[n] = function_calculate(static_cast<double>(n), revision.sano);
         }
-        json += (i > 0 ? "," : "");
-        json += numero;
     }
-    json += "],\"aviso\":\"\"}";
-    estado.sano = revision.suelta();
+    json_numeros(json, ys, n);
+    json += ",\"aviso\":\"\"}";
+    r.sano = revision.suelta();
     return json.c_str();
 }
 
-// Samples the sound text last checked over [desde, hasta] for a picture of
-// ancho x alto pixels and returns grafica's SVG of it, each path of the
-// curve marked with the class "piece"; the empty string when the last text
-// was not sound or the interval is empty. The y window is [ymin, ymax] when
-// ymin < ymax, else chosen from the values, as grafica chooses it without
-// --ymin and --ymax; log_y not 0 is grafica's --log-y (then 0 < ymin for a
-// given window).
-EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int ancho, int alto,
-                                             double ymin, double ymax, int log_y) {
-    estado.svg.clear();
-    estado.curva = dibujo::Curva{};
-    estado.puntos.clear();
-    estado.trozos.clear();
-    estado.notables.clear();
-    if (estado.sano == nullptr || !(desde < hasta) || ancho <= kSvgIzquierda + kSvgDerecha ||
+// The sliders' values: `n` doubles at `valores`, one per variable in the
+// order named to web_revisa. Binds them into every sound slot's tree, for
+// the sampler, the points of interest and the crossings, which take x
+// alone.
+EMSCRIPTEN_KEEPALIVE void web_valores(const double *valores, int n) {
+    estado.valores.assign(valores, valores + (n > 0 ? n : 0));
+    for (Ranura &r : estado.ranuras) {
+        suelta_atado(r);
+        if (r.sano == nullptr) {
+            continue;
+        }
+        if (function_variables(r.sano) == 0) {
+            r.atado = r.sano;
+        } else if (function_variables(r.sano) <= estado.valores.size()) {
+            r.atado = function_bind(r.sano, estado.valores.data(), nullptr);
+        }
+    }
+}
+
+// The values of slot `ranura` at x = 0 to 4 with the sliders' values, by
+// function_calculate_columns: x a column, each variable a scalar.
+EMSCRIPTEN_KEEPALIVE const double *web_columna(int ranura) {
+    estado.columna.assign(5, NAN);
+    if (ranura < 0 || ranura >= kRanuras || estado.ranuras[ranura].sano == nullptr) {
+        return estado.columna.data();
+    }
+    const arbol *f = estado.ranuras[ranura].sano;
+    const std::size_t m = function_variables(f);
+    if (m > estado.valores.size()) {
+        return estado.columna.data();
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        estado.columna[i] =
+            function_calculate_with(static_cast<double>(i), estado.valores.data(), f);
+    }
+    return estado.columna.data();
+}
+
+// Samples slot `ranura` with the sliders' values over [desde, hasta] for a
+// picture of ancho x alto pixels. The y window is [ymin, ymax] when ymin <
+// ymax, else chosen from the values, as grafica chooses it without --ymin
+// and --ymax; log_y not 0 is grafica's --log-y (then 0 < ymin for a given
+// window). Returns its frame (web_marco), or null when the slot is not
+// sound or the picture or the interval is empty.
+EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double hasta, int ancho,
+                                                int alto, double ymin, double ymax, int log_y) {
+    if (ranura < 0 || ranura >= kRanuras) {
+        return nullptr;
+    }
+    Ranura &r = estado.ranuras[ranura];
+    r.curva = dibujo::Curva{};
+    r.puntos.clear();
+    r.trozos.clear();
+    r.notables.clear();
+    if (r.atado == nullptr || !(desde < hasta) || ancho <= kSvgIzquierda + kSvgDerecha ||
         alto <= kSvgArriba + kSvgAbajo) {
-        return estado.svg.c_str();
+        return nullptr;
     }
     PeticionMuestreo peticion{};
     peticion.desde = desde;
@@ -181,18 +421,15 @@ EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int anc
     peticion.ymin = ymin;
     peticion.ymax = ymax;
     peticion.log_y = log_y != 0;
-    estado.curva = muestrea(estado.sano, peticion);
+    r.curva = muestrea(r.atado, peticion);
     estado.ancho = ancho;
     estado.alto = alto;
-    const dibujo::Curva &curva = estado.curva;
-
-    estado.svg = svg(curva, estado.texto.c_str(), ancho, alto, "piece");
-
+    const dibujo::Curva &curva = r.curva;
     for (const std::vector<dibujo::Punto> &trozo : curva.trozos) {
-        estado.trozos.push_back(static_cast<int>(trozo.size()));
+        r.trozos.push_back(static_cast<int>(trozo.size()));
         for (const dibujo::Punto &punto : trozo) {
-            estado.puntos.push_back(punto.x);
-            estado.puntos.push_back(punto.y);
+            r.puntos.push_back(punto.x);
+            r.puntos.push_back(punto.y);
         }
     }
     const Ventana &v = curva.ventana;
@@ -209,48 +446,133 @@ EMSCRIPTEN_KEEPALIVE const char *web_grafica(double desde, double hasta, int anc
                               static_cast<double>(curva.evaluaciones),
                               curva.agotada ? 1.0 : 0.0,
                               v.log_y ? 1.0 : 0.0};
-    std::memcpy(estado.marco, marco, sizeof marco);
+    std::memcpy(r.marco, marco, sizeof marco);
+    return r.marco;
+}
+
+// grafica's SVG of slot `ranura`'s last curve, with its points of interest
+// when `con_notables` is not 0 and they were looked for, each path of the
+// curve of class "piece"; the empty string when it has no curve.
+EMSCRIPTEN_KEEPALIVE const char *web_svg(int ranura, int con_notables) {
+    estado.svg.clear();
+    if (ranura >= 0 && ranura < kRanuras && estado.ranuras[ranura].atado != nullptr &&
+        estado.ancho > 0) {
+        Ranura &r = estado.ranuras[ranura];
+        if (con_notables != 0) {
+            estado.svg = svg(r.curva, r.texto.c_str(), estado.ancho, estado.alto, "piece");
+        } else {
+            std::vector<dibujo::PuntoNotable> notables;
+            notables.swap(r.curva.notables);
+            estado.svg = svg(r.curva, r.texto.c_str(), estado.ancho, estado.alto, "piece");
+            notables.swap(r.curva.notables);
+        }
+    }
     return estado.svg.c_str();
 }
 
-// The last plot's window (x0, x1, y0, y1), its plot area in the picture
-// (left, top, width, height), its number of pieces, the evaluations spent,
-// 1 when the budget ran out before the curve was followed everywhere, and
-// 1 on a logarithmic y axis (then y0 and y1 are values, placed by their
-// logarithms).
-EMSCRIPTEN_KEEPALIVE const double *web_marco() { return estado.marco; }
-
-// Finds the points of interest of the last plot (grafica's --points: the
-// proven roots, maxima and minima in its window), which the page asks for
-// once the text and the window have settled, as they cost more than the
-// plot. Returns the plot's SVG again, with their marks; the empty string
-// when there is no plot. web_notables then holds kind (0 root, 1 maximum,
-// 2 minimum), x and y of each, in increasing x, web_numero_notables their
-// number.
-EMSCRIPTEN_KEEPALIVE const char *web_busca_notables() {
-    estado.notables.clear();
-    if (estado.sano == nullptr || estado.svg.empty()) {
-        return estado.svg.c_str();
+// Finds the points of interest of slot `ranura` in its last curve's window:
+// grafica's --points (the proven roots, maxima and minima) and the proven
+// poles, the roots of 1/f. `extra` and `variables` are those of the check.
+// Returns their number; web_notables then holds kind (0 root, 1 maximum,
+// 2 minimum, 3 pole), x and y of each, in increasing x for each kind.
+EMSCRIPTEN_KEEPALIVE int web_busca_notables(int ranura, int extra, const char *variables) {
+    if (ranura < 0 || ranura >= kRanuras) {
+        return 0;
     }
-    estado.curva.notables = puntos_notables(estado.sano, estado.curva.ventana);
-    for (const dibujo::PuntoNotable &p : estado.curva.notables) {
-        estado.notables.push_back(static_cast<double>(p.clase));
-        estado.notables.push_back(p.x);
-        estado.notables.push_back(p.y);
+    Ranura &r = estado.ranuras[ranura];
+    r.notables.clear();
+    if (r.atado == nullptr || r.curva.trozos.empty()) {
+        return 0;
     }
-    estado.svg = svg(estado.curva, estado.texto.c_str(), estado.ancho, estado.alto, "piece");
-    return estado.svg.c_str();
+    r.curva.notables = puntos_notables(r.atado, r.curva.ventana);
+    for (const dibujo::PuntoNotable &p : r.curva.notables) {
+        // The roots and the local extrema; a window's least and greatest
+        // values are not the page's points.
+        double clase = kRaiz;
+        if (p.clase == dibujo::Notable::maximo) {
+            clase = kMaximo;
+        } else if (p.clase == dibujo::Notable::minimo) {
+            clase = kMinimo;
+        } else if (p.clase != dibujo::Notable::raiz) {
+            continue;
+        }
+        r.notables.push_back(clase);
+        r.notables.push_back(p.x);
+        r.notables.push_back(p.y);
+    }
+    arbol *inverso = lee_atado("1/(" + r.texto + ")", extra, variables);
+    polos(r.atado, inverso, r.curva.ventana, r.notables);
+    function_destroy(inverso);
+    return static_cast<int>(r.notables.size() / 3);
 }
 
-EMSCRIPTEN_KEEPALIVE const double *web_notables() { return estado.notables.data(); }
-EMSCRIPTEN_KEEPALIVE int web_numero_notables() {
-    return static_cast<int>(estado.notables.size() / 3);
+EMSCRIPTEN_KEEPALIVE const double *web_notables(int ranura) {
+    return estado.ranuras[ranura].notables.data();
 }
 
-// The last curve's points, x and y in turn, piece after piece.
-EMSCRIPTEN_KEEPALIVE const double *web_puntos() { return estado.puntos.data(); }
-EMSCRIPTEN_KEEPALIVE int web_numero_puntos() { return static_cast<int>(estado.puntos.size() / 2); }
+// The crossings of slots `a` and `b` in slot a's last window: the proven
+// roots of f - g with the sliders' values bound, where f's value lies in
+// the window. Returns their number; web_cruces_datos holds x and y of each.
+EMSCRIPTEN_KEEPALIVE int web_cruces(int a, int b, int extra, const char *variables) {
+    estado.cruces.clear();
+    if (a < 0 || a >= kRanuras || b < 0 || b >= kRanuras) {
+        return 0;
+    }
+    const Ranura &f = estado.ranuras[a];
+    const Ranura &g = estado.ranuras[b];
+    if (f.atado == nullptr || g.atado == nullptr || f.curva.trozos.empty()) {
+        return 0;
+    }
+    arbol *diferencia = lee_atado("(" + f.texto + ")-(" + g.texto + ")", extra, variables);
+    std::vector<double> hallados;
+    raices(diferencia, f.atado, f.curva.ventana, kCruce, hallados);
+    function_destroy(diferencia);
+    for (std::size_t i = 0; i < hallados.size(); i += 3) {
+        estado.cruces.push_back(hallados[i + 1]);
+        estado.cruces.push_back(hallados[i + 2]);
+    }
+    return static_cast<int>(estado.cruces.size() / 2);
+}
 
-// The number of points of each piece, in order.
-EMSCRIPTEN_KEEPALIVE const int *web_trozos() { return estado.trozos.data(); }
+EMSCRIPTEN_KEEPALIVE const double *web_cruces_datos() { return estado.cruces.data(); }
+
+// Whether slot `ranura` is proven increasing (1) or decreasing (-1) on
+// [a, b]: defined and continuous there, its derivative of one sign, by
+// enclosures over pieces of [a, b]; 0 when neither is proven.
+EMSCRIPTEN_KEEPALIVE int web_monotonia(int ranura, double a, double b) {
+    if (ranura < 0 || ranura >= kRanuras || estado.ranuras[ranura].atado == nullptr || !(a < b)) {
+        return 0;
+    }
+    const arbol *f = estado.ranuras[ranura].atado;
+    int error = 0;
+    arbol *derivada = function_derivative(f, &error);
+    if (derivada == nullptr) {
+        return 0;
+    }
+    int sentido = 0;
+    for (const int signo : {1, -1}) {
+        int presupuesto = 2000;
+        if (monotona(f, derivada, a, b, signo, 0, &presupuesto)) {
+            sentido = signo;
+            break;
+        }
+    }
+    function_destroy(derivada);
+    return sentido;
+}
+
+// The last curve's points of slot `ranura`, x and y in turn, piece after
+// piece, and the number of points of each piece.
+EMSCRIPTEN_KEEPALIVE const double *web_puntos(int ranura) {
+    return estado.ranuras[ranura].puntos.data();
+}
+EMSCRIPTEN_KEEPALIVE int web_numero_puntos(int ranura) {
+    return static_cast<int>(estado.ranuras[ranura].puntos.size() / 2);
+}
+EMSCRIPTEN_KEEPALIVE const int *web_trozos(int ranura) {
+    return estado.ranuras[ranura].trozos.data();
+}
+EMSCRIPTEN_KEEPALIVE int web_numero_trozos(int ranura) {
+    return static_cast<int>(estado.ranuras[ranura].trozos.size());
+}
 }

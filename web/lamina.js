@@ -1,11 +1,13 @@
-// The plot: the picture sampled and drawn at the plot's size for the
-// window of the fields, or the last sound one kept, dimmed, with a word on
-// why.
+// The plot: every visible sound function sampled and drawn at the plot's
+// size for the window of the fields, in one window chosen over all of them,
+// or the last sound plot kept, dimmed, with a word on why. The first
+// drawn function's picture is grafica's (its axes, grid and labels); the
+// others' pieces are drawn on it, each in its colour.
 
-import { $, entrada, estado, lienzo } from './estado.js';
+import { $, campoExtra, estado, lienzo } from './estado.js';
 import { leeIntervalo } from './intervalo.js';
-import { escondeLectura } from './lectura.js';
-import { grafica } from './modulo.js';
+import { columnaDe, escondeLectura, filaDe } from './lectura.js';
+import { muestrea, svgDe } from './modulo.js';
 import { paraNotables, programaNotables } from './notables.js';
 
 function tamanoLamina() {
@@ -20,6 +22,14 @@ function atenua(motivo) {
   lienzo.classList.add('atenuado');
   const velo = $('velo');
   velo.hidden = false;
+  // Inside the plot area, below the title and right of the y labels: the
+  // axes stay in sight.
+  const svg = lienzo.querySelector('svg');
+  if (svg && estado.marco) {
+    const escala = estado.ancho / svg.getBoundingClientRect().width;
+    velo.style.top = `${estado.marco[5] / escala + 4}px`;
+    velo.style.left = `${estado.marco[4] / escala + 4}px`;
+  }
   if (estado.svg) {
     velo.textContent = `${motivo} The plot is the last sound one, of ${estado.textoSano}.`;
   } else {
@@ -31,47 +41,136 @@ function atenua(motivo) {
   $('puntos').classList.add('atenuado');
 }
 
+// The rows drawn: visible and sound.
+export function dibujadas() {
+  return estado.funciones.filter((f) => f.visible.checked && f.sano && f.campo.value !== '');
+}
+
+// Slot f's curve sampled for `clave` (what it depends on), or the one it
+// holds when it was sampled for that already.
+function asegura(f, clave, intervalo, ancho, alto, y) {
+  if (f.ultima !== clave) {
+    f.datos = muestrea(f.ranura, intervalo.desde, intervalo.hasta, ancho, alto, y);
+    f.ultima = clave;
+  }
+  return f.datos;
+}
+
 export function actualizaGrafica() {
   const { ancho, alto } = tamanoLamina();
   lienzo.style.aspectRatio = `${ancho} / ${alto}`;
   const intervalo = leeIntervalo();
-  if (!estado.sano || !intervalo) {
-    if (entrada.value === '') {
+  const activa = estado.activa;
+  const activaMal = activa && activa.campo.value !== '' && !activa.sano && activa.visible.checked;
+  const filas = dibujadas();
+  if (activaMal || !filas.length || !intervalo) {
+    if (!filas.length && estado.funciones.every((f) => f.campo.value === '')) {
       atenua('Type f(x) above to plot it.');
-    } else {
-      atenua(!estado.sano ? 'f(x) has faults (see the report).' : 'The window is not valid (see above).');
+    } else if (!intervalo) {
+      atenua('The window is not valid (see above).');
+    } else if (activaMal || !filas.length) {
+      const nombre = activaMal ? activa.nombre : 'f';
+      atenua(filas.length || activaMal ? `${nombre}(x) has faults (see the report).`
+        : 'No function is shown: switch one on.');
     }
     estado.vigente = false;
     return;
   }
   estado.desde = intervalo.desde;
   estado.hasta = intervalo.hasta;
-  const g = grafica(intervalo.desde, intervalo.hasta, ancho, alto, intervalo.y);
-  estado.svg = g.svg;
-  estado.textoSano = entrada.value;
+  const base = JSON.stringify([intervalo.desde, intervalo.hasta, ancho, alto, intervalo.y.log,
+    campoExtra.checked, estado.variables, estado.variables.map((n) => estado.deslizadores.get(n)?.valor)]);
+  // Each curve's own window first, then one window over all of them.
+  let y = intervalo.y;
+  if (!y.fija && filas.length > 1) {
+    let y0 = Infinity;
+    let y1 = -Infinity;
+    for (const f of filas) {
+      const clave = `${base}|${f.campo.value}|auto`;
+      if (f.autoClave !== clave) {
+        const d = asegura(f, clave, intervalo, ancho, alto, y);
+        f.autoClave = clave;
+        f.autoY = d ? [d.marco[2], d.marco[3]] : null;
+      }
+      if (f.autoY) {
+        y0 = Math.min(y0, f.autoY[0]);
+        y1 = Math.max(y1, f.autoY[1]);
+      }
+    }
+    if (y0 < y1) y = { fija: true, ymin: y0, ymax: y1, log: y.log };
+  }
+  const claveY = y.fija ? `${y.ymin},${y.ymax}` : 'auto';
+  const datos = [];
+  for (const f of filas) {
+    const d = asegura(f, `${base}|${f.campo.value}|${claveY}`, intervalo, ancho, alto, y);
+    if (d) datos.push([f, d]);
+  }
+  if (!datos.length) {
+    atenua('Nothing to draw in this window.');
+    estado.vigente = false;
+    return;
+  }
+  const [primera, g] = datos[0];
+  estado.svg = svgDe(primera.ranura, false);
+  estado.textoSano = primera.campo.value;
   estado.marco = g.marco;
   estado.puntos = g.puntos;
+  estado.dibujo = datos;
   estado.ancho = ancho;
   estado.alto = alto;
   estado.vigente = true;
   ++estado.generacion;
-  pintaLamina(g.svg);
+  pintaLamina(estado.svg, datos);
   lienzo.classList.remove('atenuado');
   $('puntos').classList.remove('atenuado');
   $('velo').hidden = true;
   $('guardar').disabled = false;
-  $('nota').textContent = g.marco[10] === 1
+  $('nota').textContent = datos.some(([, d]) => d.marco[10] === 1)
     ? 'The curve changes faster than the pixels can follow here: it shows as a band.' : '';
   programaNotables();
 }
 
+const SVG = 'http://www.w3.org/2000/svg';
+
+// The pieces of the functions after the first, drawn on grafica's picture
+// inside its plot area's clip.
+function otrasCurvas(svg, datos) {
+  const pieza = svg.querySelector('.piece');
+  const recorte = svg.querySelector('[clip-path]');
+  for (const [f, d] of datos.slice(1)) {
+    const grupo = document.createElementNS(SVG, 'g');
+    grupo.setAttribute('class', 'curva-extra');
+    grupo.dataset.function = f.nombre;
+    grupo.setAttribute('fill', 'none');
+    grupo.setAttribute('stroke-width', '2');
+    grupo.setAttribute('stroke-linejoin', 'round');
+    grupo.style.stroke = `var(--curva-${f.ranura})`;
+    if (recorte) grupo.setAttribute('clip-path', recorte.getAttribute('clip-path'));
+    let k = 0;
+    for (const n of d.trozos) {
+      let camino = '';
+      for (let i = 0; i < n; ++i, ++k) {
+        camino += `${i ? 'L' : 'M'}${columnaDe(d.puntos[2 * k]).toFixed(2)} ${filaDe(d.puntos[2 * k + 1]).toFixed(2)}`;
+      }
+      const p = document.createElementNS(SVG, 'path');
+      p.setAttribute('class', 'piece');
+      p.setAttribute('d', camino);
+      grupo.append(p);
+    }
+    const antes = pieza ? pieza.closest('svg > *') : null;
+    svg.insertBefore(grupo, antes ? antes.nextSibling : null);
+  }
+}
+
 // The picture, for the eye alone: the readout and the list speak for it.
-function pintaLamina(texto) {
+function pintaLamina(texto, datos) {
   escondeLectura();
   lienzo.innerHTML = texto;
+  lienzo.style.setProperty('--curva', `var(--curva-${datos[0][0].ranura})`);
   const svg = lienzo.querySelector('svg');
   if (svg) {
     svg.setAttribute('aria-hidden', 'true');
     svg.setAttribute('focusable', 'false');
+    otrasCurvas(svg, datos);
   }
 }

@@ -5,7 +5,9 @@
 import { $, estado, lienzo } from './estado.js';
 import { numeroCorto } from './texto.js';
 
-const NOMBRES_NOTABLES = { root: 'root', max: 'maximum', min: 'minimum' };
+const NOMBRES_NOTABLES = {
+  root: 'root', max: 'maximum', min: 'minimum', pole: 'pole', cross: 'crossing',
+};
 
 // Where the picture puts y: its height, linear or logarithmic.
 export function filaDe(y) {
@@ -20,30 +22,26 @@ export function columnaDe(x) {
   return izquierda + ((x - x0) / (x1 - x0)) * w;
 }
 
-// The point of the curve nearest to (sx, sy), in the picture's units,
-// among those inside the plot area.
+// The point of the drawn curves nearest to (sx, sy), in the picture's
+// units, among those inside the plot area, with the name of its function.
 function masCercano(sx, sy) {
   const [, , , , , arriba, , h] = estado.marco;
-  const pts = estado.puntos;
-  let mejor = -1;
+  let mejor = null;
   let distancia = Infinity;
-  for (let i = 0; i < pts.length; i += 2) {
-    const px = columnaDe(pts[i]);
-    const py = filaDe(pts[i + 1]);
-    if (!(py >= arriba && py <= arriba + h)) continue;
-    const d = (px - sx) * (px - sx) + (py - sy) * (py - sy);
-    if (d < distancia) {
-      distancia = d;
-      mejor = i;
+  for (const [f, d] of estado.dibujo || []) {
+    const pts = d.puntos;
+    for (let i = 0; i < pts.length; i += 2) {
+      const px = columnaDe(pts[i]);
+      const py = filaDe(pts[i + 1]);
+      if (!(py >= arriba && py <= arriba + h)) continue;
+      const dd = (px - sx) * (px - sx) + (py - sy) * (py - sy);
+      if (dd < distancia) {
+        distancia = dd;
+        mejor = { x: pts[i], y: pts[i + 1], px, py, nombre: f.nombre };
+      }
     }
   }
-  if (mejor < 0) return null;
-  return {
-    x: pts[mejor],
-    y: pts[mejor + 1],
-    px: columnaDe(pts[mejor]),
-    py: filaDe(pts[mejor + 1]),
-  };
+  return mejor;
 }
 
 // The picture's units under a pointer.
@@ -89,23 +87,35 @@ export function muestraLectura(px, py, texto) {
   const lectura = $('lectura');
   lectura.textContent = texto;
   lectura.hidden = false;
+  // Beside the point, on the side with room, inside the plot area: the
+  // labels of the axes stay in sight.
   const escala = estado.ancho / svg.getBoundingClientRect().width;
-  const caja = lienzo.clientWidth;
+  const [, , , , area0, area1, areaW, areaH] = estado.marco;
+  const minX = area0 / escala;
+  const maxX = (area0 + areaW) / escala;
+  const minY = area1 / escala;
+  const maxY = (area1 + areaH) / escala;
   const cx = px / escala;
   const cy = py / escala;
   let izquierda = cx + 12;
-  if (izquierda + lectura.offsetWidth > caja) izquierda = cx - 12 - lectura.offsetWidth;
+  if (izquierda + lectura.offsetWidth > maxX) izquierda = cx - 12 - lectura.offsetWidth;
   let arriba = cy - 12 - lectura.offsetHeight;
-  if (arriba < 0) arriba = cy + 12;
-  lectura.style.left = `${Math.max(0, izquierda)}px`;
+  if (arriba < minY) arriba = cy + 12;
+  izquierda = Math.min(Math.max(minX, izquierda), Math.max(minX, maxX - lectura.offsetWidth));
+  arriba = Math.min(Math.max(minY, arriba), Math.max(minY, maxY - lectura.offsetHeight));
+  lectura.style.left = `${izquierda}px`;
   lectura.style.top = `${arriba}px`;
 }
 
 // What a point of interest is, in words.
+// Of the first function, as it always read; of the others, with their name.
 export function textoNotable(p) {
   const donde = `x = ${numeroCorto(p.x)}`;
-  return p.clase === 'root' ? `root at ${donde}`
-    : `${NOMBRES_NOTABLES[p.clase]} at ${donde}, f(x) = ${numeroCorto(p.y)}`;
+  const nombre = p.funcion || 'f';
+  const de = nombre === 'f' ? '' : `${nombre}: `;
+  if (p.clase === 'root' || p.clase === 'pole') return `${de}${NOMBRES_NOTABLES[p.clase]} at ${donde}`;
+  if (p.clase === 'cross') return `${p.funcion} and ${p.otra} cross at ${donde}, y = ${numeroCorto(p.y)}`;
+  return `${NOMBRES_NOTABLES[p.clase]} at ${donde}, ${nombre}(x) = ${numeroCorto(p.y)}`;
 }
 
 // The point of interest within a few pixels of (sx, sy), if any.
@@ -113,6 +123,7 @@ function notableCercano(sx, sy, escala) {
   let mejor = null;
   let distancia = (10 * escala) ** 2;
   for (const p of estado.notables) {
+    if (!Number.isFinite(p.y)) continue;
     const d = (columnaDe(p.x) - sx) ** 2 + (filaDe(p.y) - sy) ** 2;
     if (d <= distancia) {
       distancia = d;
@@ -125,7 +136,7 @@ function notableCercano(sx, sy, escala) {
 // The point under the pointer, marked, and its x and f(x) beside it: a
 // point of interest when one is near, else the nearest sampled point.
 export function muestraPunto(evento) {
-  if (!estado.vigente || !estado.puntos.length) return;
+  if (!estado.vigente) return;
   const { sx, sy, escala } = enLamina(evento);
   const notable = notableCercano(sx, sy, escala);
   if (notable) {
@@ -137,5 +148,5 @@ export function muestraPunto(evento) {
     escondeLectura();
     return;
   }
-  muestraLectura(p.px, p.py, `x = ${numeroCorto(p.x)}, f(x) = ${numeroCorto(p.y)}`);
+  muestraLectura(p.px, p.py, `x = ${numeroCorto(p.x)}, ${p.nombre}(x) = ${numeroCorto(p.y)}`);
 }

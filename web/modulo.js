@@ -1,8 +1,9 @@
 // The WebAssembly module's calls, each taking and giving JavaScript
-// values: the text checked, the plot sampled and drawn, the points of
-// interest of the last plot. Nothing here evaluates f.
+// values: a function's text checked in its slot, the sliders' values
+// bound, a slot's curve sampled and drawn, its points of interest, the
+// crossings of two. Nothing here evaluates f.
 
-const CLASES_NOTABLES = ['root', 'max', 'min'];
+const CLASES_NOTABLES = ['root', 'max', 'min', 'pole'];
 
 let modulo = null; // the loaded module (cargaFuncion's), set once by usaModulo
 
@@ -21,34 +22,76 @@ function conTexto(texto, llamada) {
   }
 }
 
-// The text checked, with the extra names when `extra` is 1: the module's
-// report, hints and values, as JSON.
-export function revisa(texto, extra) {
-  return JSON.parse(conTexto(texto, (p, largo) => modulo.UTF8ToString(modulo._web_revisa(p, largo, extra))));
+// The text of slot `ranura` checked, with the extra names when `extra` is
+// 1 and the sliders' names: the module's report, hints and values, as JSON.
+export function revisa(ranura, texto, extra, variables) {
+  return conTexto(variables.join(','), (v) => JSON.parse(conTexto(texto, (p, largo) =>
+    modulo.UTF8ToString(modulo._web_revisa(ranura, p, largo, extra, v)))));
 }
 
-export function grafica(desde, hasta, ancho, alto, y) {
-  const svg = modulo.UTF8ToString(modulo._web_grafica(desde, hasta, ancho, alto,
-    y.fija ? y.ymin : 0, y.fija ? y.ymax : 0, y.log ? 1 : 0));
-  const m = modulo._web_marco() >> 3;
-  const n = modulo._web_numero_puntos();
-  const p = modulo._web_puntos() >> 3;
+// The sliders' values, bound into every sound slot.
+export function fijaValores(valores) {
+  const p = modulo._malloc(8 * Math.max(1, valores.length));
+  modulo.HEAPF64.set(valores, p >> 3);
+  modulo._web_valores(p, valores.length);
+  modulo._free(p);
+}
+
+// Slot `ranura`'s values at x = 0 to 4 with the sliders' values.
+export function columna(ranura) {
+  const p = modulo._web_columna(ranura) >> 3;
+  return Array.from(modulo.HEAPF64.subarray(p, p + 5));
+}
+
+// Slot `ranura` sampled; its frame, points and pieces, or null.
+export function muestrea(ranura, desde, hasta, ancho, alto, y) {
+  const m = modulo._web_muestrea(ranura, desde, hasta, ancho, alto,
+    y.fija ? y.ymin : 0, y.fija ? y.ymax : 0, y.log ? 1 : 0) >> 3;
+  if (m === 0) return null;
+  const n = modulo._web_numero_puntos(ranura);
+  const p = modulo._web_puntos(ranura) >> 3;
+  const k = modulo._web_numero_trozos(ranura);
+  const t = modulo._web_trozos(ranura) >> 2;
   return {
-    svg,
     marco: Array.from(modulo.HEAPF64.subarray(m, m + 12)),
     puntos: modulo.HEAPF64.slice(p, p + 2 * n),
+    trozos: Array.from(modulo.HEAP32.subarray(t, t + k)),
   };
 }
 
-// The points of interest of the last plot, and its SVG with their marks.
-export function buscaNotables() {
-  const svg = modulo.UTF8ToString(modulo._web_busca_notables());
-  const n = modulo._web_numero_notables();
-  const p = modulo._web_notables() >> 3;
-  const datos = modulo.HEAPF64.subarray(p, p + 3 * n);
-  const notables = [];
-  for (let i = 0; i < 3 * n; i += 3) {
-    notables.push({ clase: CLASES_NOTABLES[datos[i]], x: datos[i + 1], y: datos[i + 2] });
-  }
-  return { svg, notables };
+// grafica's picture of slot `ranura`'s last curve, with its points of
+// interest when asked and they were looked for.
+export function svgDe(ranura, conNotables) {
+  return modulo.UTF8ToString(modulo._web_svg(ranura, conNotables ? 1 : 0));
+}
+
+// The points of interest of slot `ranura`'s last curve.
+export function buscaNotables(ranura, extra, variables) {
+  return conTexto(variables.join(','), (v) => {
+    const n = modulo._web_busca_notables(ranura, extra, v);
+    const p = modulo._web_notables(ranura) >> 3;
+    const datos = modulo.HEAPF64.subarray(p, p + 3 * n);
+    const notables = [];
+    for (let i = 0; i < 3 * n; i += 3) {
+      notables.push({ clase: CLASES_NOTABLES[datos[i]], x: datos[i + 1], y: datos[i + 2] });
+    }
+    return notables;
+  });
+}
+
+// The proven crossings of slots a and b in a's window.
+export function cruces(a, b, extra, variables) {
+  return conTexto(variables.join(','), (v) => {
+    const n = modulo._web_cruces(a, b, extra, v);
+    const p = modulo._web_cruces_datos() >> 3;
+    const datos = modulo.HEAPF64.subarray(p, p + 2 * n);
+    const lista = [];
+    for (let i = 0; i < 2 * n; i += 2) lista.push({ x: datos[i], y: datos[i + 1] });
+    return lista;
+  });
+}
+
+// 1 where slot `ranura` is proven increasing on [a, b], -1 decreasing, else 0.
+export function monotonia(ranura, a, b) {
+  return modulo._web_monotonia(ranura, a, b);
 }

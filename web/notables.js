@@ -1,11 +1,15 @@
-// The points of interest: looked for once the text and the window have
-// been still a moment, marked on the plot shown and listed under it.
+// The points of interest: looked for once the texts, the window and the
+// sliders have been still a moment, marked on the plot shown and listed
+// under it, by function: each function's proven roots, maxima, minima and
+// poles, and the proven crossings of each two drawn functions. The list
+// belongs to the plot shown: a new plot empties it until its own search.
 
-import { $, campoPuntos, estado, lienzo } from './estado.js';
+import { $, campoExtra, campoPuntos, estado, lienzo } from './estado.js';
+import { describe, callaDescripcion } from './descripcion.js';
 import {
   columnaDe, escondeLectura, filaDe, muestraLectura, textoNotable,
 } from './lectura.js';
-import { buscaNotables } from './modulo.js';
+import { buscaNotables, cruces, svgDe } from './modulo.js';
 
 // The points of interest are looked for once the text and the window
 // have been still this long (ms): they cost more than the plot, and a
@@ -14,12 +18,19 @@ const ESPERA_NOTABLES = 150;
 
 let esperaNotables = 0; // the timer of the coming search for points of interest
 
+// Where a point's mark stands: a pole, which has no value, halfway up.
+function filaMarca(p) {
+  if (Number.isFinite(p.y)) return filaDe(p.y);
+  const [, , , , , arriba, , h] = estado.marco;
+  return arriba + h / 2;
+}
+
 // The list under the plot, one button a point, which shows its point on
 // the plot when focused or pointed at; null when they are not asked for.
-function muestraNotables(notables) {
+function muestraNotables(notables, cuenta) {
   const lista = $('notables');
   lista.removeAttribute('aria-busy');
-  $('cuenta-notables').textContent = notables === null ? ''
+  $('cuenta-notables').textContent = cuenta !== undefined ? cuenta : notables === null ? ''
     : notables.length === 0 ? 'No root, maximum or minimum is proven in this window.'
       : `Proven in this window (${notables.length}):`;
   lista.replaceChildren(...(notables || []).map((p) => {
@@ -27,52 +38,133 @@ function muestraNotables(notables) {
     boton.type = 'button';
     boton.className = `notable ${p.clase}`;
     boton.textContent = textoNotable(p);
-    const senala = () => estado.vigente && muestraLectura(columnaDe(p.x), filaDe(p.y), textoNotable(p));
+    boton.title = boton.textContent;
+    const senala = () => estado.vigente && muestraLectura(columnaDe(p.x), filaMarca(p), textoNotable(p));
     boton.addEventListener('focus', senala);
     boton.addEventListener('mouseenter', senala);
     boton.addEventListener('blur', escondeLectura);
     boton.addEventListener('mouseleave', escondeLectura);
     const item = document.createElement('li');
+    item.dataset.kind = p.clase;
+    item.dataset.function = p.funcion;
+    item.style.setProperty('--color', `var(--curva-${p.ranura})`);
     item.append(boton);
     return item;
   }));
 }
 
-// The marks of the points of interest, as the SVG writer draws them in
-// `texto`, added to the picture shown, which stays as it is otherwise.
-function anadeMarcas(texto) {
+const SVG = 'http://www.w3.org/2000/svg';
+
+// The marks of the points of interest: the first function's as the SVG
+// writer draws them in `texto`; the others', the poles and the crossings
+// drawn here alike, a small square titled with what it is.
+function anadeMarcas(texto, otras) {
+  const svg = lienzo.querySelector('svg');
+  if (!svg) return;
   const grupo = new DOMParser().parseFromString(texto, 'image/svg+xml')
     .querySelector('rect.root, rect.max, rect.min')?.parentNode;
-  const svg = lienzo.querySelector('svg');
-  if (!grupo || !svg) return;
-  svg.insertBefore(document.importNode(grupo, true), svg.querySelector('.marca'));
+  const antes = svg.querySelector('.marca');
+  if (grupo) svg.insertBefore(document.importNode(grupo, true), antes);
+  const propio = document.createElementNS(SVG, 'g');
+  propio.setAttribute('class', 'marcas-extra');
+  const [, , , , izquierda, arriba, w, h] = estado.marco;
+  for (const p of otras) {
+    const cx = columnaDe(p.x);
+    if (p.clase === 'pole') {
+      const l = document.createElementNS(SVG, 'line');
+      l.setAttribute('class', 'pole');
+      l.setAttribute('x1', cx.toFixed(2));
+      l.setAttribute('x2', cx.toFixed(2));
+      l.setAttribute('y1', arriba);
+      l.setAttribute('y2', arriba + h);
+      const t = document.createElementNS(SVG, 'title');
+      t.textContent = textoNotable(p);
+      l.append(t);
+      propio.append(l);
+      continue;
+    }
+    const cy = filaMarca(p);
+    if (cx < izquierda - 1 || cx > izquierda + w + 1) continue;
+    const r = document.createElementNS(SVG, 'rect');
+    r.setAttribute('class', p.clase);
+    r.setAttribute('x', (cx - 4).toFixed(2));
+    r.setAttribute('y', (cy - 4).toFixed(2));
+    r.setAttribute('width', '8');
+    r.setAttribute('height', '8');
+    r.dataset.function = p.funcion;
+    r.style.setProperty('--color', `var(--curva-${p.ranura})`);
+    const t = document.createElementNS(SVG, 'title');
+    t.textContent = textoNotable(p);
+    r.append(t);
+    propio.append(r);
+  }
+  svg.insertBefore(propio, antes);
+}
+
+// Every point of interest of the plot shown, function by function, then
+// the crossings, each list in increasing x.
+export function buscaTodos() {
+  const datos = estado.dibujo || [];
+  const extra = campoExtra.checked ? 1 : 0;
+  const todos = [];
+  let svgPrimero = '';
+  for (const [i, [f]] of datos.entries()) {
+    const propios = buscaNotables(f.ranura, extra, estado.variables)
+      .map((p) => ({ ...p, funcion: f.nombre, ranura: f.ranura }))
+      .sort((a, b) => a.x - b.x);
+    f.notables = propios;
+    if (i === 0) svgPrimero = svgDe(f.ranura, true);
+    todos.push(...propios);
+  }
+  for (let i = 0; i < datos.length; ++i) {
+    for (let j = i + 1; j < datos.length; ++j) {
+      const [f] = datos[i];
+      const [g] = datos[j];
+      for (const c of cruces(f.ranura, g.ranura, extra, estado.variables)) {
+        todos.push({ clase: 'cross', x: c.x, y: c.y, funcion: f.nombre, otra: g.nombre, ranura: f.ranura });
+      }
+    }
+  }
+  return { svgPrimero, todos };
 }
 
 // Looks for the points of interest of the plot just drawn once things
-// have been still for a moment, and draws the plot again with them.
+// have been still for a moment, and draws their marks on it.
 export function programaNotables() {
   clearTimeout(esperaNotables);
   estado.notables = [];
+  callaDescripcion();
   if (!campoPuntos.checked) {
     muestraNotables(null);
     return;
   }
+  // The list of the plot before is no longer this one's.
+  muestraNotables([], 'Looking for the points of interest…');
   $('notables').setAttribute('aria-busy', 'true');
   const generacion = estado.generacion;
   esperaNotables = setTimeout(() => {
     if (!estado.vigente || generacion !== estado.generacion) return;
     const inicio = performance.now();
-    const { svg, notables } = buscaNotables();
+    const { svgPrimero, todos } = buscaTodos();
     performance.measure('funcion:notables', { start: inicio });
-    estado.svg = svg;
-    estado.notables = notables;
-    anadeMarcas(svg);
-    muestraNotables(notables);
+    if (svgPrimero) estado.svg = svgPrimero;
+    estado.notables = todos;
+    const primera = estado.dibujo[0][0];
+    // The first function's roots and extrema are grafica's marks; the
+    // rest are drawn here.
+    anadeMarcas(svgPrimero, todos.filter((p) => p.funcion !== primera.nombre || p.clase === 'pole' || p.clase === 'cross'));
+    muestraNotables(todos.length > 200 ? [] : todos);
+    describe();
   }, ESPERA_NOTABLES);
 }
 
-// No search to come: the plot shown is no longer sound.
+// No search to come: the plot shown is no longer sound, and the list is
+// not its.
 export function paraNotables() {
   clearTimeout(esperaNotables);
-  $('notables').removeAttribute('aria-busy');
+  const lista = $('notables');
+  if (lista.hasAttribute('aria-busy')) {
+    muestraNotables([], 'Not looked for: the text changed.');
+  }
+  lista.removeAttribute('aria-busy');
 }

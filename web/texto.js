@@ -70,16 +70,40 @@ const PALABRAS = {
   'Missing Argument': 'missing argument',
 };
 
-// One line for the status and for screen readers: what the text is, and
-// where its first faults are, by character.
-export function resumen(texto, r) {
-  if (texto === '') return 'Type a function of x, such as x^2+3*sin(x).';
+// One line for the status and for screen readers: what the text of
+// function `nombre` is, and where its first faults are, by character, in
+// the order they stand in the text. A NUL byte ends the text, as consola
+// reads it, and says so.
+export function resumen(texto, r, nombre = 'f', variables = []) {
+  if (texto === '') return `Type a function of x, such as x^2+3*sin(x).`;
   if (r.aviso) return r.aviso;
-  if (r.sano) return 'f(x) is sound: values at x = 0…4';
+  const nul = texto.indexOf('\0');
+  const finNul = nul >= 0
+    ? `; the text holds a NUL byte at character ${[...texto.slice(0, nul)].length + 1}: the expression ends there` : '';
+  if (r.sano) {
+    const usadas = variables.filter((v) => nombreEn(texto, v));
+    return usadas.length
+      ? `${nombre}(x) is sound, with the slider${usadas.length > 1 ? 's' : ''} ${usadas.join(', ')}: values at x = 0…4${finNul}`
+      : `${nombre}(x) is sound: values at x = 0…4${finNul}`;
+  }
   const n = r.faltas.length;
-  const primeras = r.faltas.slice(0, 3).map(([posicion, mensaje]) =>
+  const primeras = [...r.faltas].sort((a, b) => a[0] - b[0]).slice(0, 3).map(([posicion, mensaje]) =>
     `${PALABRAS[mensaje] || mensaje} at character ${[...texto.slice(0, indiceDeByte(texto, posicion))].length + 1}`);
-  return `${n === 1 ? '1 fault' : `${n} faults`}: ${primeras.join(', ')}${n > 3 ? ', …' : ''}`;
+  return `${n === 1 ? '1 fault' : `${n} faults`}: ${primeras.join(', ')}${n > 3 ? ', …' : ''}${finNul}`;
+}
+
+// The names in a text that may be sliders: ASCII names that are not x, in
+// the order they first stand (the module decides which of them are).
+export function nombresEn(texto) {
+  const vistos = [];
+  for (const m of texto.split('\0')[0].matchAll(/[A-Za-z][A-Za-z0-9_]*/g)) {
+    if (m[0] !== 'x' && !vistos.includes(m[0])) vistos.push(m[0]);
+  }
+  return vistos;
+}
+
+export function nombreEn(texto, nombre) {
+  return nombresEn(texto).includes(nombre);
 }
 
 // A value of f for the table: ten significant digits, and words for
@@ -89,6 +113,12 @@ export function valorCorto(v) {
   if (v === '-Inf') return '−∞';
   if (v === 'NaN') return 'undefined';
   return numeroCorto(v);
+}
+
+// A number for the description: four significant digits.
+export function numeroBreve(v) {
+  if (v === 0 || Math.abs(v) < 1e-12) return '0';
+  return String(Number(v.toPrecision(4)));
 }
 
 // A number for people: ten significant digits.

@@ -1,4 +1,6 @@
 // The time from a keystroke to the finished plot, in headless Chromium:
+// with one function, then (on a page with several) with three functions and
+// two sliders, a keystroke in the third and a step of a slider.
 // for each expression, the text set in #expr and its input event
 // dispatched, which checks, reports, samples and draws, then a layout of
 // the page forced; performance.now() around it all. Then the search for
@@ -31,7 +33,7 @@ const expresiones = [
 ];
 
 const servidor = await sirve();
-const navegador = await abreNavegador();
+const navegador = await abreNavegador({ trabajadores: false });
 const respuestas = new Map();
 navegador.contexto.on('response', async (r) => {
   try {
@@ -92,6 +94,36 @@ for (const f of filas) {
 }
 const medianas = filas.map((f) => f.mediana);
 console.log(`median of the medians: ${mediana(medianas).toFixed(2)} ms; slowest median: ${Math.max(...medianas).toFixed(2)} ms; slowest run: ${Math.max(...filas.map((f) => f.max)).toFixed(2)} ms`);
+
+// Three functions and two sliders: a keystroke in h, and a step of the
+// slider b, each to the finished plot of all three.
+if (await pagina.locator('#add-function').count()) {
+  await pagina.goto(`${servidor.origen}/index.html#f=a*sin(b*x)&g=x^2/4-b&h=cos(x)*a&from=-10&to=10`);
+  await pagina.waitForSelector('body[data-ready="1"]');
+  const varias = await pagina.evaluate((repeticiones) => {
+    const campo = document.querySelector('.function[data-name="h"] input.expr');
+    const teclas = [];
+    for (let i = 0; i < repeticiones + 2; ++i) {
+      const t0 = performance.now();
+      campo.value = i % 2 ? 'cos(x)*a' : 'cos(x)*a+1';
+      campo.dispatchEvent(new Event('input', { bubbles: true }));
+      void document.body.offsetHeight;
+      teclas.push(performance.now() - t0);
+    }
+    const rango = document.querySelector('input[type=range][data-name="b"]');
+    const pasos = [];
+    for (let i = 0; i < repeticiones + 2; ++i) {
+      const t0 = performance.now();
+      rango.value = String(1 + (i % 20) * 0.1);
+      rango.dispatchEvent(new Event('input', { bubbles: true }));
+      void document.body.offsetHeight;
+      pasos.push(performance.now() - t0);
+    }
+    return { teclas: teclas.slice(2), pasos: pasos.slice(2) };
+  }, repeticiones);
+  console.log(`3 functions, 2 sliders: keystroke median ${mediana(varias.teclas).toFixed(2)} ms, slowest ${Math.max(...varias.teclas).toFixed(2)} ms; ` +
+    `slider step median ${mediana(varias.pasos).toFixed(2)} ms, slowest ${Math.max(...varias.pasos).toFixed(2)} ms`);
+}
 
 let total = 0;
 let comprimido = 0;

@@ -22,7 +22,10 @@ export const navegador = process.env.FUNCION_CHROMIUM || '/usr/bin/chromium';
 // Where the screenshots go.
 export const carpetaCapturas = path.resolve(process.env.FUNCION_CAPTURAS || path.join(carpetaPagina, '..', 'capturas'));
 
-const tipos = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css' };
+const tipos = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
+};
 
 // Serves the page's folder on 127.0.0.1 at a free port.
 export async function sirve() {
@@ -41,8 +44,10 @@ export async function sirve() {
   return { origen, cierra: () => new Promise((listo) => servidor.close(listo)) };
 }
 
-// Chromium headless with the flags this machine needs and a profile of its own.
-export async function abreNavegador() {
+// Chromium headless with the flags this machine needs and a profile of its
+// own; `trabajadores` false blocks the page's service worker (a measurement
+// of the bytes the page loads wants every file from the server).
+export async function abreNavegador({ trabajadores = true } = {}) {
   const perfil = fs.mkdtempSync(path.join(os.tmpdir(), 'funcion-chromium-'));
   const contexto = await chromium.launchPersistentContext(perfil, {
     executablePath: navegador,
@@ -51,6 +56,7 @@ export async function abreNavegador() {
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     viewport: { width: 1280, height: 900 },
     acceptDownloads: true,
+    serviceWorkers: trabajadores ? 'allow' : 'block',
   });
   const peticiones = [];
   contexto.on('request', (r) => peticiones.push(r.url()));

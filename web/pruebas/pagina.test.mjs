@@ -153,10 +153,10 @@ describe('the report', () => {
     // Only the summary is announced; the report and the hints are there to
     // be read, not read out at each keystroke.
     assert.deepEqual(await pagina.evaluate(() => [...document.querySelectorAll('[aria-live], [role="status"]')]
-      .map((e) => e.id)), ['aviso-intervalo', 'summary']);
+      .map((e) => e.id)), ['aviso-intervalo', 'summary', 'description']);
     await escribe(pagina, '2 + x');
     assert.equal(await pagina.textContent('#summary'),
-      '6 faults: missing operator at character 5, unknown name at character 4, missing argument at character 4, …');
+      '6 faults: unknown name at character 2, missing operator at character 2, missing argument at character 2, …');
     assert.equal(await pagina.locator('#hints > p').count(), 1);
     for (const boton of await pagina.locator('button').all()) {
       assert.ok((await boton.getAttribute('aria-label')) || (await boton.textContent()).trim());
@@ -411,10 +411,13 @@ describe('points of interest', () => {
     await pagina.close();
   });
 
-  test('none at poles, none for 1/x, the top of a spike, and off by the switch and the address', async () => {
+  test('poles as poles, never roots, the top of a spike, and off by the switch and the address', async () => {
     const pagina = await abre('#f=tan(x)&from=-4&to=4');
-    assert.deepEqual(await lista(pagina), ['root at x = -3.141592654', 'root at x = 0', 'root at x = 3.141592654']);
+    assert.deepEqual(await lista(pagina), ['root at x = -3.141592654', 'pole at x = -1.570796327',
+      'root at x = 0', 'pole at x = 1.570796327', 'root at x = 3.141592654']);
     await escribe(pagina, '1/x');
+    assert.deepEqual(await lista(pagina), ['pole at x = 0']);
+    await escribe(pagina, 'exp(x)');
     assert.deepEqual(await lista(pagina), []);
     assert.match(await pagina.textContent('#cuenta-notables'), /^No root, maximum or minimum/);
     await escribe(pagina, 'exp(-1e8*(x-0.3)^2)');
@@ -597,11 +600,12 @@ describe('everyone', () => {
     const pagina = await abre();
     await pagina.focus('#expr');
     const orden = ['expr'];
-    for (let i = 0; i < 9; ++i) {
+    for (let i = 0; i < 11; ++i) {
       await pagina.keyboard.press('Tab');
-      orden.push(await pagina.evaluate(() => document.activeElement.id));
+      orden.push(await pagina.evaluate(() => document.activeElement.id || document.activeElement.className));
     }
-    assert.deepEqual(orden, ['expr', 'from', 'to', 'ymin', 'ymax', 'logy', 'extra', 'points', 'plot', 'acerca']);
+    assert.deepEqual(orden, ['expr', 'visible', 'add-function', 'from', 'to', 'ymin', 'ymax', 'logy', 'extra', 'points',
+      'plot', 'acerca']);
     await pagina.close();
   });
 
