@@ -107,6 +107,11 @@ struct Filas {
 Filas filas_rutinas();
 
 // The row of a routine (as a node holds it: see clave); null for a host's own.
+// The C library's routine of one argument by its C name (rutina_c(&::exp)):
+// the parameter picks it out of the overloads that some C++ libraries add
+// to <math.h>, where a comparison or a choice of two could not.
+constexpr funcion_rutina rutina_c(funcion_rutina rutina) { return rutina; }
+
 const FilaRutina *fila_rutina(funcion_rutina rutina);
 
 // The name that the text of a tree writes for a routine: the first of its

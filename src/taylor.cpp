@@ -204,8 +204,8 @@ int Taylor::potencia(int l, int d) {
         if (!(lo_de(u[0]) > 0)) {
             return -1;
         }
-        static const FilaRutina *const fila_log = fila_rutina(&::log);
-        static const FilaRutina *const fila_exp = fila_rutina(&::exp);
+        static const FilaRutina *const fila_log = fila_rutina(rutina_c(&::log));
+        static const FilaRutina *const fila_exp = fila_rutina(rutina_c(&::exp));
         if (!valor_rutina(fila_log, u[0], c[0]) || !logaritmo_s(u, c, n_)) {
             return -1;
         }

@@ -86,29 +86,31 @@ int Taylor::rutina(const arbol *nodo, int a) {
         return -1;
     }
     static const FilaRutina *const fila_raiz = fila_rutina(raiz_cuadrada);
-    static const FilaRutina *const fila_exp = fila_rutina(&::exp);
+    static const FilaRutina *const fila_exp = fila_rutina(rutina_c(&::exp));
     bool bien = true;
     if (fijo) {
         // Constant: its value alone.
-    } else if (r == &::exp) {
+    } else if (r == rutina_c(&::exp)) {
         pendiente_s(u, v, v, n);
-    } else if (r == &::sin || r == &::cos || r == &::sinh || r == &::cosh) {
-        const bool trig = r == &::sin || r == &::cos;
-        const bool seno = r == &::sin || r == &::sinh;
-        const FilaRutina *otra = fila_rutina(r == &::sin    ? &::cos
-                                             : r == &::cos  ? &::sin
-                                             : r == &::sinh ? &::cosh
-                                                            : &::sinh);
+    } else if (r == rutina_c(&::sin) || r == rutina_c(&::cos) || r == rutina_c(&::sinh) ||
+               r == rutina_c(&::cosh)) {
+        const bool trig = r == rutina_c(&::sin) || r == rutina_c(&::cos);
+        const bool seno = r == rutina_c(&::sin) || r == rutina_c(&::sinh);
+        const FilaRutina *otra = fila_rutina(r == rutina_c(&::sin)    ? rutina_c(&::cos)
+                                             : r == rutina_c(&::cos)  ? rutina_c(&::sin)
+                                             : r == rutina_c(&::sinh) ? rutina_c(&::cosh)
+                                                                      : rutina_c(&::sinh));
         bien = valor_rutina(otra, u[0], g[0]);
         if (bien) {
             Coeficiente *s = seno ? v : g;
             Coeficiente *c = seno ? g : v;
             senos_s(u, s, c, trig ? -1 : 1, n);
         }
-    } else if (r == &::log || r == &::log10 || r == logaritmo2) {
+    } else if (r == rutina_c(&::log) || r == rutina_c(&::log10) || r == logaritmo2) {
         bien = u_lo > 0 && logaritmo_s(u, v, n);
-        if (bien && r != &::log) {
-            escala_s(v + 1, redondeada(r == &::log10 ? kUnoEntreLn10 : kUnoEntreLn2), v + 1, n - 1);
+        if (bien && r != rutina_c(&::log)) {
+            escala_s(v + 1, redondeada(r == rutina_c(&::log10) ? kUnoEntreLn10 : kUnoEntreLn2),
+                     v + 1, n - 1);
         }
     } else if (r == logaritmo_uno_mas) {
         copia_s(u, h, n);
@@ -123,8 +125,8 @@ int Taylor::rutina(const arbol *nodo, int a) {
                 v[k] = u_lo > 0 ? u[k] : opuesto_c(u[k]);
             }
         }
-    } else if (r == &::tan || r == &::tanh) {
-        tangente_s(u, v, g, r == &::tan ? 1 : -1, n);
+    } else if (r == rutina_c(&::tan) || r == rutina_c(&::tanh)) {
+        tangente_s(u, v, g, r == rutina_c(&::tan) ? 1 : -1, n);
     } else if (r == exponencial2) {
         escala_s(u, redondeada(kLn2), h, n);
         pendiente_s(h, v, v, n);
@@ -220,7 +222,7 @@ int Taylor::rutina(const arbol *nodo, int a) {
             for (int k = 0; k <= n; ++k) {
                 h[k] = u_lo > 0 ? u[k] : opuesto_c(u[k]);
             }
-            static const FilaRutina *const fila_log = fila_rutina(&::log);
+            static const FilaRutina *const fila_log = fila_rutina(rutina_c(&::log));
             bien = valor_rutina(fila_log, h[0], g[0]) && logaritmo_s(h, g, n);
         }
         if (bien) {
