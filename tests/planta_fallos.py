@@ -3,6 +3,7 @@
 runs the whole test suite against each: every fault must make a test fail.
 
     /usr/bin/python3 tests/planta_fallos.py [WORKDIR [WORD]]
+    /usr/bin/python3 tests/planta_fallos.py --web [WORD]
     /usr/bin/python3 tests/planta_fallos.py --texts
 
 The tracked files are copied into WORKDIR (a new temporary folder by
@@ -13,6 +14,13 @@ only the faults whose description it matches (a regular expression) are planted.
 only checks that each fault's text is still in its file once (CI runs
 this, so that a change to the code shows here and not at the next
 planting).
+
+With --web, the faults are the page's (web/*.js): each is planted in a
+copy of web/, the copy's modules are bundled by esbuild into a copy of the
+built page (build-web/pagina, or FUNCION_PAGINA), and the page's browser
+tests, `node --test web/pruebas/`, run against it (with FUNCION_CONSOLA,
+as they do, or build/consola). The page and consola must be built first;
+only the bundle changes, so a fault takes one run of those tests.
 """
 import os
 import re
@@ -113,6 +121,50 @@ FAULTS = [
      "i + 2 < texto.size(); ++i) {\n        if (texto[i] == ','"),
 ]
 
+W = "web/"  # the page
+
+# The page's faults, as above.
+WEB_FAULTS = [
+    ("the readout reads points outside the plot box", W + "lectura.js",
+     "      if (!(py >= arriba && py <= arriba + h)) continue;\n", ""),
+    ("fault marks: no step over a character outside the BMP", W + "texto.js",
+     "      if (c >= 0x10000) ++i;\n", ""),
+    ("byte offsets: a character outside the BMP counted as two", W + "texto.js",
+     "    i += c >= 0x10000 ? 2 : 1;", "    i += 1;"),
+    ("the = key zooms out", W + "gestos.js",
+     "'=': () => acerca(0.5),", "'=': () => acerca(2),"),
+    ("the _ key zooms in", W + "gestos.js",
+     "'_': () => acerca(2),", "'_': () => acerca(0.5),"),
+    ("the up arrow pans down", W + "gestos.js",
+     "ArrowUp: () => desplaza(0, 0.1),", "ArrowUp: () => desplaza(0, -0.1),"),
+    ("the wheel zooms about the middle, not the pointer", W + "gestos.js",
+     "acerca(factor, xEnLamina(sx), yEnLamina(sy));", "acerca(factor);"),
+    ("the points of interest of the text before kept", W + "notables.js",
+     "  estado.notables = [];\n  callaDescripcion();", "  callaDescripcion();"),
+    ("the summary counts a fault's place in UTF-16 units", W + "texto.js",
+     "at character ${[...texto.slice(0, indiceDeByte(texto, posicion))].length + 1}",
+     "at character ${indiceDeByte(texto, posicion) + 1}"),
+    ("a fault at the end of the text not marked", W + "texto.js",
+     "  if (en.has(texto.length)) {", "  if (false) {"),
+    ("the interval does not read a Unicode minus", W + "texto.js",
+     "const t = texto.trim().replace(/\\u2212/g, '-');", "const t = texto.trim();"),
+    ("the address keeps a Unicode minus", W + "direccion.js",
+     "const ascii = (campo) => campo.value.trim().replace(/\\u2212/g, '-');",
+     "const ascii = (campo) => campo.value.trim();"),
+    ("the address's points=0 not read", W + "direccion.js",
+     "campoPuntos.checked = v.points !== '0';", "campoPuntos.checked = true;"),
+    ("the address loses log y", W + "direccion.js",
+     "(campoLogy.checked ? '&logy=1' : '') +", "'' +"),
+    ("a hidden row shown again by the address", W + "direccion.js",
+     "f.visible.checked = !ocultas.includes(f.nombre);", "f.visible.checked = true;"),
+    ("the plot's data lose their last point", W + "modulo.js",
+     "puntos: modulo.HEAPF64.slice(p, p + 2 * n),", "puntos: modulo.HEAPF64.slice(p, p + 2 * n - 2),"),
+    ("several functions' window: the highest bottom, not the lowest", W + "lamina.js",
+     "y0 = Math.min(y0, f.autoY[0]);", "y0 = Math.max(y0, f.autoY[0]);"),
+    ("the third function's curve not drawn", W + "lamina.js",
+     "for (const [f, d] of datos.slice(1)) {", "for (const [f, d] of datos.slice(1, 2)) {"),
+]
+
 
 def run(command, cwd, **kwargs):
     return subprocess.run(command, cwd=cwd, capture_output=True, text=True, **kwargs)
@@ -121,13 +173,15 @@ def run(command, cwd, **kwargs):
 def main():
     fuente = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     perdidos = []
-    for nombre, fichero, viejo, _ in FAULTS:
+    for nombre, fichero, viejo, _ in FAULTS + WEB_FAULTS:
         with open(os.path.join(fuente, fichero)) as f:
             if f.read().count(viejo) != 1:
                 perdidos.append(f"{nombre}: the text is not in {fichero} once")
     if perdidos or sys.argv[1:] == ["--texts"]:
-        print("\n".join(perdidos) or f"all {len(FAULTS)} texts in place")
+        print("\n".join(perdidos) or f"all {len(FAULTS) + len(WEB_FAULTS)} texts in place")
         return 1 if perdidos else 0
+    if sys.argv[1:2] == ["--web"]:
+        return planta_pagina(fuente, sys.argv[2] if len(sys.argv) > 2 else "")
     obra = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="planta_")
     ficheros = run(["git", "ls-files", "-z"], fuente, check=True).stdout.split("\0")
     for f in filter(None, ficheros):
@@ -169,6 +223,57 @@ def main():
     run(construye, obra)
     print(f"{len(elegidos) - len(sueltos)} of {len(elegidos)} faults caught")
     return 1 if sueltos else 0
+
+
+def planta_pagina(fuente, palabra):
+    """The page's faults, each bundled into a copy of the built page and
+    met by the browser tests."""
+    pagina = os.environ.get("FUNCION_PAGINA", os.path.join(fuente, "build-web", "pagina"))
+    entorno = dict(os.environ)
+    entorno.setdefault("FUNCION_CONSOLA", os.path.join(fuente, "build", "consola"))
+    for falta in (os.path.join(pagina, "funcion.js"), entorno["FUNCION_CONSOLA"]):
+        assert os.path.exists(falta), f"{falta} is not built"
+    obra = tempfile.mkdtemp(prefix="planta_web_")
+    try:
+        web = os.path.join(obra, "web")
+        shutil.copytree(os.path.join(fuente, "web"), web, ignore=shutil.ignore_patterns("node_modules"))
+        entorno["FUNCION_PAGINA"] = os.path.join(obra, "pagina")
+        shutil.copytree(pagina, entorno["FUNCION_PAGINA"])
+        # As web/CMakeLists.txt bundles them, unminified.
+        empaqueta = ["esbuild", os.path.join(web, "pagina.js"), "--bundle", "--format=iife",
+                     "--charset=utf8", "--log-level=warning",
+                     "--outfile=" + os.path.join(entorno["FUNCION_PAGINA"], "pagina.js")]
+        pruebas = ["node", "--test", "--test-reporter=tap", "web/pruebas/"]
+
+        def fallidas():
+            run(empaqueta, obra, check=True)
+            salida = run(pruebas, fuente, env=entorno).stdout
+            # The tests that failed, innermost first; a suite fails with them.
+            return sorted(set(re.findall(r"^\s*not ok \d+ - (.+)$", salida, re.M)))
+
+        assert not fallidas(), "the browser tests fail without any fault"
+        elegidos = [f for f in WEB_FAULTS if re.search(palabra, f[0])]
+        sueltos = []
+        for nombre, fichero, viejo, nuevo in elegidos:
+            ruta = os.path.join(obra, fichero)
+            with open(ruta) as f:
+                original = f.read()
+            try:
+                with open(ruta, "w") as f:
+                    f.write(original.replace(viejo, nuevo))
+                fallos = fallidas()
+                if fallos:
+                    print(f"caught       {nombre}: {'; '.join(fallos)}", flush=True)
+                else:
+                    print(f"UNNOTICED    {nombre}", flush=True)
+                    sueltos.append(nombre)
+            finally:
+                with open(ruta, "w") as f:
+                    f.write(original)
+        print(f"{len(elegidos) - len(sueltos)} of {len(elegidos)} faults of the page caught")
+        return 1 if sueltos else 0
+    finally:
+        shutil.rmtree(obra, ignore_errors=True)
 
 
 if __name__ == "__main__":

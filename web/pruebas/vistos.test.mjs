@@ -77,7 +77,7 @@ test('the fault marks sit under the characters at fault, outside the BMP too, in
   for (const [texto, marcados] of [
     ['𝑥*𝑥+*1', [[0, '𝑥'], [2, '𝑥'], [4, '*']]],
     ['𝑥𝑥+*1', [[1, '𝑥'], [3, '*']]],
-    ['1+𝑥*2+', [[2, '𝑥'], [6, ' ']]],
+    ['1+𝑥*2+', [[2, '𝑥'], [5, '+']]],
     ['€+*𝑥', [[0, '€'], [2, '*'], [3, '𝑥']]],
   ]) {
     await escribe(pagina, texto);
