@@ -81,9 +81,10 @@ test('the fault marks sit under the characters at fault, outside the BMP too, in
     ['€+*𝑥', [[0, '€'], [2, '*'], [3, '𝑥']]],
   ]) {
     await escribe(pagina, texto);
-    const { copia, trozos } = await pagina.evaluate(() => {
+    const { copia, trozos, resumen } = await pagina.evaluate(() => {
       const marcas = document.getElementById('marcas');
       return {
+        resumen: document.getElementById('summary').textContent,
         copia: marcas.textContent,
         trozos: [...marcas.childNodes].map((n) => [n.nodeType === 1 && n.classList.contains('falta'), n.textContent]),
       };
@@ -99,6 +100,10 @@ test('the fault marks sit under the characters at fault, outside the BMP too, in
       caracter += [...t].length;
     }
     assert.deepEqual(vistos, marcados, texto);
+    // The summary places its faults on those characters too, counting
+    // from 1.
+    const lugares = [...resumen.matchAll(/at character (\d+)/g)].map((m) => Number(m[1]) - 1);
+    assert.ok(lugares.length && lugares.every((l) => marcados.some(([c]) => c === l)), `${texto}: ${resumen}`);
   }
   await pagina.close();
 });
