@@ -79,6 +79,8 @@ test('the fault marks sit under the characters at fault, outside the BMP too, in
     ['𝑥𝑥+*1', [[1, '𝑥'], [3, '*']]],
     ['1+𝑥*2+', [[2, '𝑥'], [5, '+']]],
     ['€+*𝑥', [[0, '€'], [2, '*'], [3, '𝑥']]],
+    // A fault at the end marks a blank after the text.
+    ['((', [[2, ' ']]],
   ]) {
     await escribe(pagina, texto);
     const { copia, trozos, resumen } = await pagina.evaluate(() => {
