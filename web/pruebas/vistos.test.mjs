@@ -1,6 +1,6 @@
 // What a user sees where a fault once slipped past the other tests: the
 // readout stays in the plot box, the fault marks sit under the characters
-// at fault (outside the BMP too), every zoom key zooms its way, and no
+// at fault (outside the BMP too), every key of the plot moves it its way, and no
 // point of interest of an older text is ever read.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -110,18 +110,24 @@ test('the fault marks sit under the characters at fault, outside the BMP too, in
   await pagina.close();
 });
 
-test('every zoom key: + and = (the + key without Shift) zoom in, - and _ zoom out, in x and in a given y', async () => {
+test('every key of the plot: + and = (the + key without Shift) zoom in, - and _ zoom out, the arrows pan, in x and in a given y', async () => {
   const pagina = await abre('#f=x&from=-8&to=8&ymin=-4&ymax=4&points=0');
-  const anchos = () => pagina.evaluate(() => {
+  // Each axis's middle and width, from the fields.
+  const ventana = () => pagina.evaluate(() => {
     const v = (id) => Number(document.getElementById(id).value);
-    return [v('to') - v('from'), v('ymax') - v('ymin')];
+    return [[(v('from') + v('to')) / 2, v('to') - v('from')], [(v('ymin') + v('ymax')) / 2, v('ymax') - v('ymin')]];
   });
   await pagina.focus('#plot');
-  for (const [tecla, factor] of [['+', 0.5], ['=', 0.5], ['-', 2], ['_', 2]]) {
-    const [x, y] = await anchos();
+  // The key, the factor of the widths, and the share of them each middle moves.
+  for (const [tecla, factor, dx, dy] of [['+', 0.5, 0, 0], ['=', 0.5, 0, 0], ['-', 2, 0, 0], ['_', 2, 0, 0],
+    ['ArrowLeft', 1, -0.1, 0], ['ArrowRight', 1, 0.1, 0], ['ArrowUp', 1, 0, 0.1], ['ArrowDown', 1, 0, -0.1]]) {
+    const antes = await ventana();
     await pagina.keyboard.press(tecla);
-    const [x2, y2] = await anchos();
-    assert.ok(Math.abs(x2 / x - factor) < 1e-9 && Math.abs(y2 / y - factor) < 1e-9, `${tecla}: ${x}×${y} to ${x2}×${y2}`);
+    const despues = await ventana();
+    const esperada = antes.map(([c, w], eje) => [c + [dx, dy][eje] * w, w * factor]);
+    const cerca = despues.every(([c, w], eje) =>
+      Math.abs(c - esperada[eje][0]) < 1e-6 * w && Math.abs(w / esperada[eje][1] - 1) < 1e-9);
+    assert.ok(cerca, `${tecla}: ${JSON.stringify(antes)} to ${JSON.stringify(despues)}`);
   }
   await pagina.close();
 });
