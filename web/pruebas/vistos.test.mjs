@@ -48,7 +48,7 @@ function apunta(pagina, puntos) {
   }, puntos);
 }
 
-test('the readout and its mark never leave the plot box: a point above the y range is not read', async () => {
+test('the readout and its mark never leave the plot box: a point above the y range is not read; the curve\'s ends are', async () => {
   const pagina = await abre('#f=x^2&from=-3&to=3&ymin=0&ymax=4&points=0');
   const { area: [ax, ay, aw, ah] } = await piezas(pagina);
   const columna = (x) => ax + ((x + 3) / 6) * aw;
@@ -67,7 +67,14 @@ test('the readout and its mark never leave the plot box: a point above the y ran
       caja[1] >= ay - holgura && caja[3] <= ay + ah + holgura, `${puntos[i]}: the readout at ${caja}`);
   }
   assert.deepEqual(pagina.errores, []);
+  // Pointing at the drawn curve's ends reads them: the readout has every
+  // point of the plot's data.
   await pagina.close();
+  const recta = await abre('#f=x&from=-1&to=1&points=0');
+  const camino = (await piezas(recta)).trozos[0].puntos;
+  const extremos = await apunta(recta, [camino[0], camino[camino.length - 1]]);
+  assert.deepEqual(extremos.map((l) => l.texto), ['x = -1, f(x) = -1', 'x = 1, f(x) = 1']);
+  await recta.close();
 });
 
 test('the fault marks sit under the characters at fault, outside the BMP too, in a copy equal to the text', async () => {
