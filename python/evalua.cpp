@@ -293,12 +293,14 @@ void faltan(const Llamada &l, const ObjetoFuncion *f, const std::vector<long> &s
         PyObject *nombre =
             variable < 0 ? PyUnicode_FromString("x") : PyTuple_GetItem(f->variables, variable);
         const char *utf8 = nombre != nullptr ? PyUnicode_AsUTF8AndSize(nombre, nullptr) : nullptr;
+        if (utf8 != nullptr) {
+            dados += (dados.empty() ? "" : ", ") + std::string(utf8) + "=...";
+        }
+        if (variable < 0) {
+            Py_XDECREF(nombre);
+        }
         if (utf8 == nullptr) {
             return;
-        }
-        dados += (dados.empty() ? "" : ", ") + std::string(utf8) + "=...";
-        if (variable < 0) {
-            Py_DECREF(nombre);
         }
     }
     // The front end's hints of the text read without variables (the
