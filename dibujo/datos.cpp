@@ -166,12 +166,12 @@ void escribe_funcion(std::FILE *salida, const Grafico &g, std::size_t i,
     if (curva.area.pedida && !curva.trozos.empty()) {
         // The area: the curve's points within [A, B] filled down to the axis.
         const Ventana &v = curva.ventana;
-        agrega("$curva" + sufijo + " using 1:(($1 >= " + dibujo::numero_gnuplot(curva.area.desde) +
-               " && $1 <= " + dibujo::numero_gnuplot(curva.area.hasta) +
-               ") ? $2 : 1/0) with filledcurves y1=" +
-               (v.log_y ? dibujo::numero_gnuplot(v.y0) : "0") + " fillcolor rgb \"" +
-               dibujo::color_de(i) + "\" fillstyle transparent solid 0.18 noborder" +
-               (g.varias() ? " notitle" : ""));
+        agrega(
+            "$curva" + sufijo + " using 1:(($1 >= " + dibujo::numero_gnuplot(curva.area.desde) +
+            " && $1 <= " + dibujo::numero_gnuplot(curva.area.hasta) +
+            ") ? $2 : 1/0) with filledcurves y1=" + (v.log_y ? dibujo::numero_gnuplot(v.y0) : "0") +
+            " fillcolor rgb \"" + dibujo::color_de(i) +
+            "\" fillstyle transparent solid 0.18 noborder" + (g.varias() ? " notitle" : ""));
     }
     if (!curva.trozos.empty()) {
         agrega("$curva" + sufijo + " with lines " + color + " linewidth 1.5" +

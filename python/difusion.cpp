@@ -396,9 +396,15 @@ PyObject *escribe(const ObjetoFuncion *f, std::vector<Operando> &ops, const Py_s
         if (!numpy_listo()) {
             return nullptr;
         }
-        arreglo_salida = PyObject_IsInstance(salida, numpy_ndarray) == 1
-                             ? (Py_INCREF(salida), salida)
-                             : PyObject_CallFunctionObjArgs(numpy_asarray, salida, nullptr);
+        const bool es_arreglo = PyObject_IsInstance(salida, numpy_ndarray) == 1;
+        if (!es_arreglo && !PyObject_CheckBuffer(salida)) {
+            // asarray would copy it, and the values would go to the copy.
+            error_de_tipo(PyExc_TypeError, "out must be a writable float64 array or buffer, not ",
+                          salida);
+            return nullptr;
+        }
+        arreglo_salida = es_arreglo ? (Py_INCREF(salida), salida)
+                                    : PyObject_CallFunctionObjArgs(numpy_asarray, salida, nullptr);
         bool nativo = false;
         if (arreglo_salida == nullptr) {
             return nullptr;
@@ -466,7 +472,14 @@ PyObject *escribe(const ObjetoFuncion *f, std::vector<Operando> &ops, const Py_s
         while (bien && !planea(ops, forma, dimensiones, fortran, plan, negativo)) {
             // A reversed last stride: that input copied, in C order.
             Operando &op = ops[negativo];
-            PyObject *copia = PyObject_CallMethod(op.vista.b.obj, "copy", nullptr);
+            // Through NumPy: the exporter may be a memoryview, which has
+            // no copy of its own.
+            PyObject *arreglo =
+                numpy_listo() ? PyObject_CallFunctionObjArgs(numpy_asarray, op.vista.b.obj, nullptr)
+                              : nullptr;
+            PyObject *copia =
+                arreglo != nullptr ? PyObject_CallMethod(arreglo, "copy", nullptr) : nullptr;
+            Py_XDECREF(arreglo);
             op.vista.suelta();
             bien = copia != nullptr && op.vista.toma(copia) && op.de_vista();
             Py_XDECREF(copia);

@@ -7,6 +7,8 @@
 // GIL alone; a miss reads under a lock taken with the GIL released, so
 // that threads that miss one text together read it once.
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -196,7 +198,25 @@ PyObject *clave_de(PyObject *original, bool matematicas, PyObject *constantes) {
                           constantes);
             return nullptr;
         }
-        PyObject *pares = PyDict_Items(constantes);
+        // Each value by its bits, so that 0.0 and -0.0, equal as Python
+        // keys, make two programs (1/c differs).
+        PyObject *pares = PyList_New(0);
+        PyObject *nombre = nullptr;
+        PyObject *valor = nullptr;
+        for (Py_ssize_t i = 0; pares != nullptr && PyDict_Next(constantes, &i, &nombre, &valor);) {
+            const double v = PyFloat_AsDouble(valor);
+            if (v == -1.0 && PyErr_Occurred()) {
+                Py_CLEAR(pares);
+                break;
+            }
+            uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            PyObject *par = Py_BuildValue("(OK)", nombre, static_cast<unsigned long long>(bits));
+            if (par == nullptr || PyList_Append(pares, par) != 0) {
+                Py_CLEAR(pares);
+            }
+            Py_XDECREF(par);
+        }
         congeladas = pares != nullptr ? PyFrozenSet_New(pares) : nullptr;
         Py_XDECREF(pares);
         if (congeladas == nullptr) {
@@ -225,8 +245,10 @@ struct Llamada {
     PyObject *claves = nullptr;           // their names, a tuple
 };
 
-// The input of `nombre` (borrowed), or null: absent (no exception set),
-// given twice or unreadable (an exception set).
+// The input of `nombre` (a new reference: a mapping may make its values as
+// they are asked for, as a structured array or a Mapping that computes
+// them does), or null: absent (no exception set), given twice or
+// unreadable (an exception set).
 PyObject *entrada_de(const Llamada &l, PyObject *nombre) {
     PyObject *hallada = nullptr;
     const Py_ssize_t n = l.claves != nullptr ? PyTuple_Size(l.claves) : 0;
@@ -237,6 +259,7 @@ PyObject *entrada_de(const Llamada &l, PyObject *nombre) {
         }
     }
     if (l.nombres == nullptr) {
+        Py_XINCREF(hallada);
         return hallada;
     }
     PyObject *mapeada = PyObject_GetItem(l.nombres, nombre);
@@ -244,10 +267,11 @@ PyObject *entrada_de(const Llamada &l, PyObject *nombre) {
         if (PyErr_ExceptionMatches(PyExc_KeyError)) {
             PyErr_Clear();
         }
+        Py_XINCREF(hallada);
         return hallada;
     }
-    Py_DECREF(mapeada);  // the mapping holds it for the call
     if (hallada != nullptr) {
+        Py_DECREF(mapeada);
         PyErr_Format(PyExc_TypeError, "the input %R is given twice: by name and in names", nombre);
         return nullptr;
     }
@@ -269,12 +293,14 @@ void faltan(const Llamada &l, const ObjetoFuncion *f, const std::vector<long> &s
         PyObject *nombre =
             variable < 0 ? PyUnicode_FromString("x") : PyTuple_GetItem(f->variables, variable);
         const char *utf8 = nombre != nullptr ? PyUnicode_AsUTF8AndSize(nombre, nullptr) : nullptr;
+        if (utf8 != nullptr) {
+            dados += (dados.empty() ? "" : ", ") + std::string(utf8) + "=...";
+        }
+        if (variable < 0) {
+            Py_XDECREF(nombre);
+        }
         if (utf8 == nullptr) {
             return;
-        }
-        dados += (dados.empty() ? "" : ", ") + std::string(utf8) + "=...";
-        if (variable < 0) {
-            Py_DECREF(nombre);
         }
     }
     // The front end's hints of the text read without variables (the
@@ -379,6 +405,9 @@ PyObject *modulo_evaluate(PyObject *, PyObject *const *argumentos, Py_ssize_t na
         faltan(l, f, sin_entrada);
     } else if (bien) {
         resultado = evalua_entradas(funcion, entradas, l.salida, l.hilos);
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+        Py_XDECREF(entradas[j]);
     }
     Py_DECREF(funcion);
     return resultado;

@@ -46,6 +46,19 @@ TEST(GraficaArea, DataGainTheEnclosureLine) {
 // The picture: the label's value inside the enclosure, the shading from A
 // to B in the picture's pixels (the plot area, 716 pixels wide from x = 64,
 // shows [-0.5, 1.5]), and the gnuplot script's label.
+// Of several EXPRs the area is the first one's: its block gains the line,
+// the others stay as they are without --area.
+TEST(GraficaArea, OfSeveralTheFirstOnes) {
+    const Salida sin = corre("GRAFICA --data 'exp(-x^2)' 'cos(x)'");
+    const Salida con = corre("GRAFICA --data --area 0 1 'exp(-x^2)' 'cos(x)'");
+    ASSERT_EQ(con.estado, 0);
+    const std::size_t linea = con.out.find("# area 0 1 ");
+    ASSERT_NE(linea, std::string::npos);
+    EXPECT_LT(linea, con.out.find("# function 2 "));
+    const std::size_t fin = con.out.find('\n', linea) + 1;
+    EXPECT_EQ(con.out.substr(0, linea) + con.out.substr(fin), sin.out);
+}
+
 TEST(GraficaArea, PictureShadesAndLabels) {
     const Salida s = corre("GRAFICA -o /dev/stdout --from -0.5 --to 1.5 --area 0 1 'exp(-x^2)'");
     ASSERT_EQ(s.estado, 0);

@@ -2,6 +2,8 @@
 the tree, as the module proves them."""
 import math
 import pickle
+import subprocess
+import sys
 import warnings
 
 import numpy as np
@@ -114,6 +116,18 @@ def test_roots_warns_of_what_it_left_unresolved():
         warnings.simplefilter("error")
         with pytest.raises(RuntimeWarning):
             funcion.compile("x^2").roots(-1, 1)
+
+
+def test_roots_asks_again_with_room_for_every_answer():
+    # The call asks the module again, with more room, until the answer fits:
+    # exactly the first room (16), and past it. In a process of its own, so
+    # that a call that never returns fails the test rather than hangs it.
+    programa = ("import funcion, math\n"
+                "for hi, n in ((16 * math.pi + 0.5, 16), (100, 31), (16, 5)):\n"
+                "    r = funcion.compile('sin(x)').roots(0.5, hi)\n"
+                "    assert len(r) == n, (hi, len(r))\n")
+    hecho = subprocess.run([sys.executable, "-c", programa], timeout=60)
+    assert hecho.returncode == 0
 
 
 @pytest.mark.parametrize("texto, lo, hi, menor, mayor", [

@@ -119,6 +119,9 @@ def test_out_takes_the_broadcast_shape_and_may_be_an_input():
             funcion.evaluate("a*b", a=a, b=b, out=out)
     with pytest.raises(ValueError, match=r"cannot be broadcast together: a \(2,\), b \(3,\)"):
         funcion.evaluate("a*b", a=np.ones(2), b=np.ones(3))
+    # A list would be copied by asarray, and the values lost with the copy.
+    with pytest.raises(TypeError, match="out must be a writable float64 array or buffer, not list"):
+        funcion.evaluate("x+1", x=np.arange(3.0), out=[0.0, 0.0, 0.0])
 
 
 @pytest.mark.parametrize("texto, entradas, posiciones, dados", [
@@ -137,6 +140,25 @@ def test_a_name_without_input_is_a_fault_at_its_place(texto, entradas, posicione
     assert dados in fallo.value.hints[-1]
     # The front end's hints come first: the door's word for the extra names.
     assert ("hint: math=True provides pi" in fallo.value.hints) == ("pi" in texto)
+
+
+def test_names_may_make_their_values_as_they_are_asked_for():
+    # A structured array and a mapping that computes each value hand over
+    # new objects, which must live as long as the call reads them.
+    registro = np.zeros(100000, dtype=[("a", "f8"), ("b", "f8")])
+    registro["a"], registro["b"] = 1.0, 2.0
+    mismos_bits(funcion.evaluate("a+b", registro), np.full(100000, 3.0))
+
+    class Calculadas(dict):
+        def __missing__(self, nombre):
+            return np.arange(50000.0) if nombre == "a" else 2.0
+
+    mismos_bits(funcion.evaluate("a*b", Calculadas()), np.arange(50000.0) * 2)
+
+
+def test_the_cache_tells_constants_apart_by_their_bits():
+    assert funcion.evaluate("1/c", constants={"c": 0.0}) == np.inf
+    assert funcion.evaluate("1/c", constants={"c": -0.0}) == -np.inf
 
 
 def test_names_give_the_inputs_that_clash_with_the_keywords():
@@ -193,6 +215,7 @@ def test_every_kind_of_input():
     for a in ([1, 2, 3], (1.0, 2.0, 3.0), np.array([1, 2, 3], np.int8),
               np.array([1, 2, 3], np.uint64),
               array.array("d", [1, 2, 3]), memoryview(np.array([1.0, 2.0, 3.0])),
+              memoryview(np.array([3.0, 2.0, 1.0]))[::-1],
               np.array([1, 2, 3], np.float32), np.array([1.0, 2.0, 3.0]).astype(">f8")):
         mismos_bits(funcion.evaluate("2*a+1", a=a), esperado)
     assert funcion.evaluate("2*a+1", a=np.float32(1.5)) == 4.0
