@@ -333,7 +333,7 @@ PyObject *llama(PyObject *llamado, PyObject *const *argumentos, std::size_t narg
         }
         return PyFloat_FromDouble(valor_en(funcion, valor));
     }
-    if (es_especial(x)) {
+    if (es_otra_entrada(x)) {
         return evalua_entradas(llamado, &x, salida, hilos);
     }
     return evalua_arreglo(funcion, x, salida, hilos);

@@ -5,7 +5,7 @@
 // broadcast shape is walked as rows, the dimensions that can be merged
 // merged first, each row a call of the module with a stride per column
 // (0 for a broadcast one). Masked and Dask arrays go to the package's
-// Python side (funcion._especiales), which comes back here with plain
+// Python side (funcion._otras_entradas), which comes back here with plain
 // arrays.
 #include <cmath>
 #include <memory>
@@ -338,7 +338,7 @@ bool en_fortran(const std::vector<Operando> &ops, int dimensiones) {
 
 }  // namespace
 
-bool es_especial(PyObject *objeto) {
+bool es_otra_entrada(PyObject *objeto) {
     if (objeto == nullptr || PyFloat_CheckExact(objeto) || PyLong_CheckExact(objeto) ||
         Py_IS_TYPE(objeto, reinterpret_cast<PyTypeObject *>(numpy_ndarray))) {
         return false;
@@ -348,25 +348,26 @@ bool es_especial(PyObject *objeto) {
     const char *nombre = modulo != nullptr && PyUnicode_Check(modulo)
                              ? PyUnicode_AsUTF8AndSize(modulo, nullptr)
                              : nullptr;
-    const bool especial = nombre != nullptr && (std::strncmp(nombre, "dask.", 5) == 0 ||
-                                                std::strncmp(nombre, "numpy.ma", 8) == 0);
+    const bool otra = nombre != nullptr && (std::strncmp(nombre, "dask.", 5) == 0 ||
+                                            std::strncmp(nombre, "numpy.ma", 8) == 0);
     Py_XDECREF(modulo);
     PyErr_Clear();
-    return especial;
+    return otra;
 }
 
 namespace {
 
-// funcion._especiales.evalua(f, inputs, out, threads) for masked and Dask inputs.
-PyObject *evalua_especial(PyObject *funcion, PyObject *const *entradas, std::size_t k,
-                          PyObject *salida, PyObject *hilos) {
+// funcion._otras_entradas.evalua(f, inputs, out, threads) for masked and Dask inputs.
+PyObject *evalua_otras_entradas(PyObject *funcion, PyObject *const *entradas, std::size_t k,
+                                PyObject *salida, PyObject *hilos) {
     PyObject *lista = PyTuple_New(static_cast<Py_ssize_t>(k));
     for (std::size_t i = 0; lista != nullptr && i < k; ++i) {
         PyObject *entrada = entradas[i] != nullptr ? entradas[i] : Py_None;
         Py_INCREF(entrada);
         PyTuple_SetItem(lista, static_cast<Py_ssize_t>(i), entrada);
     }
-    PyObject *modulo = lista != nullptr ? PyImport_ImportModule("funcion._especiales") : nullptr;
+    PyObject *modulo =
+        lista != nullptr ? PyImport_ImportModule("funcion._otras_entradas") : nullptr;
     PyObject *resultado = modulo != nullptr
                               ? PyObject_CallMethod(modulo, "evalua", "OOOO", funcion, lista,
                                                     salida != nullptr ? salida : Py_None,
@@ -540,8 +541,8 @@ PyObject *evalua_entradas(PyObject *objeto, PyObject *const *entradas, PyObject 
         return nullptr;
     }
     for (std::size_t i = 0; i < k; ++i) {
-        if (es_especial(entradas[i])) {
-            return evalua_especial(objeto, entradas, k, salida, hilos);
+        if (es_otra_entrada(entradas[i])) {
+            return evalua_otras_entradas(objeto, entradas, k, salida, hilos);
         }
     }
     std::vector<Operando> ops(k);

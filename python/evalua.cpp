@@ -414,7 +414,7 @@ PyObject *modulo_evaluate(PyObject *, PyObject *const *argumentos, Py_ssize_t na
 }
 
 PyObject *modulo_cache_info(PyObject *, PyObject *) {
-    PyObject *modulo = PyImport_ImportModule("funcion._especiales");
+    PyObject *modulo = PyImport_ImportModule("funcion._otras_entradas");
     PyObject *clase = modulo != nullptr ? PyObject_GetAttrString(modulo, "CacheInfo") : nullptr;
     Py_XDECREF(modulo);
     PyObject *resultado =

@@ -184,7 +184,7 @@ PyObject *evalua_entradas(PyObject *funcion, PyObject *const *entradas, PyObject
                           PyObject *hilos);
 
 // Dask's arrays and NumPy's masked ones, which the Python side takes.
-bool es_especial(PyObject *objeto);
+bool es_otra_entrada(PyObject *objeto);
 
 // funcion.evaluate(text, names=None, /, *, out=None, math=False,
 // constants=None, threads=None, **inputs), and its cache.

@@ -53,7 +53,7 @@ Funcion: call it on a scalar (a float comes back) or on anything
 from ._analisis import Decoration, Extremum, Root
 from ._dibujo import Pieces, Plot
 from ._errores import Fault, FaultError
-from ._especiales import CacheInfo
+from ._otras_entradas import CacheInfo
 from ._funcion import Funcion, cache_clear, cache_info, check, compile, evaluate
 from ._integral import Integral
 

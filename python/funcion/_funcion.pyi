@@ -6,7 +6,7 @@ import numpy.typing as npt
 from ._analisis import Decoration, Extremum, Root
 from ._dibujo import Pieces, Plot
 from ._errores import Fault
-from ._especiales import CacheInfo
+from ._otras_entradas import CacheInfo
 from ._integral import Integral
 
 _Escalar = Union[int, float, bool, np.bool_, np.integer[Any], np.floating[Any]]
