@@ -85,6 +85,22 @@ int Taylor::rutina(const arbol *nodo, int a) {
     if (!valor_rutina(fila, u[0], v[0])) {
         return -1;
     }
+    // The inverse routines: v with v' = u' * num / den, num and den the
+    // series in those slots. The quotient takes a slot more, and the slots
+    // may move when one is added, so each pointer is taken again.
+    const auto por_cociente = [&](int numerador, int denominador) {
+        const int i4 = nueva();
+        Coeficiente *q = en(i4);
+        u = en(a);
+        v = en(i1);
+        g = en(i2);
+        h = en(i3);
+        if (!cociente_s(en(numerador), en(denominador), q, n)) {
+            return false;
+        }
+        pendiente_s(u, q, v, n);
+        return true;
+    };
     static const FilaRutina *const fila_raiz = fila_rutina(raiz_cuadrada);
     static const FilaRutina *const fila_exp = fila_rutina(rutina_c(&::exp));
     bool bien = true;
@@ -148,16 +164,7 @@ int Taylor::rutina(const arbol *nodo, int a) {
         }
         if (bien) {
             constante_s(punto(r == arcoseno ? 1.0 : -1.0), h, n);
-            const int i4 = nueva();
-            Coeficiente *q = en(i4);
-            u = en(a);
-            v = en(i1);
-            g = en(i2);
-            h = en(i3);
-            bien = cociente_s(h, g, q, n);
-            if (bien) {
-                pendiente_s(u, q, v, n);
-            }
+            bien = por_cociente(i3, i2);
         }
     } else if (r == arcoseno_hiperbolico || r == arcocoseno_hiperbolico) {
         const bool acosh = r == arcocoseno_hiperbolico;
@@ -169,16 +176,7 @@ int Taylor::rutina(const arbol *nodo, int a) {
         }
         if (bien) {
             constante_s(punto(1.0), h, n);
-            const int i4 = nueva();
-            Coeficiente *q = en(i4);
-            u = en(a);
-            v = en(i1);
-            g = en(i2);
-            h = en(i3);
-            bien = cociente_s(h, g, q, n);
-            if (bien) {
-                pendiente_s(u, q, v, n);
-            }
+            bien = por_cociente(i3, i2);
         }
     } else if (r == arcotangente || r == arcotangente_hiperbolica) {
         const bool atanh = r == arcotangente_hiperbolica;
@@ -192,16 +190,7 @@ int Taylor::rutina(const arbol *nodo, int a) {
             }
             h[0] = suma_c(h[0], punto(1.0));
             constante_s(punto(1.0), g, n);
-            const int i4 = nueva();
-            Coeficiente *q = en(i4);
-            u = en(a);
-            v = en(i1);
-            g = en(i2);
-            h = en(i3);
-            bien = cociente_s(g, h, q, n);
-            if (bien) {
-                pendiente_s(u, q, v, n);
-            }
+            bien = por_cociente(i2, i3);
         }
     } else if (r == error_gauss || r == error_gauss_complementario) {
         producto_s(u, u, h, n);
