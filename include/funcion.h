@@ -611,11 +611,12 @@ typedef struct funcion_root {
  * intervals written to `roots`, which are disjoint and increasing. An
  * interval with `unique` 1 is proven to hold exactly one zero (by interval
  * Newton with the derivative's enclosure, or a change of sign where the
- * function is monotone), as narrow as the error bounds of the function's
+ * function is monotone), and simple, as narrow as the error bounds of the function's
  * values allow and at most 2^-40 * max(1, |zero|) wide; with `unique` 0 it
  * holds what a bounded amount of work did not resolve: a multiple root or
- * a cluster (one interval for each), endless oscillation, a place where the
- * function may be undefined. A pole is not a zero. The work: pieces of
+ * a cluster (one interval for each; a single point where the function is
+ * exactly 0 there and proven away from 0 beside it), endless oscillation, a
+ * place where the function may be undefined. A pole is not a zero. The work: pieces of
  * [lo, hi] looked at, the widest first, 800 of them and 64 more for each
  * zero proven or known to lie in a piece still to look at (its ends have
  * opposite signs), at most 65536; what is left then comes back unresolved,
@@ -646,10 +647,10 @@ typedef struct funcion_extremum {
  * double of [lo, hi] where function_calculate is not NaN and lies in
  * [min->lo, min->hi] ([max->lo, max->hi]). Width: hi - lo <= tolerance *
  * max(1, |value|) wherever f is bounded and the work allows: branch and
- * bound over [lo, hi] with the mean value form and f's monotone stretches,
- * at most 400 parts split for each side (a pole, a place where f may be
- * undefined with a finite limit, or noise wider than the tolerance, leave
- * a wider interval). An unbounded side is infinite there: 1/x on [-1, 1]
+ * bound over [lo, hi] with Taylor models, f's monotone and convex stretches
+ * and the mean value form, at most 400 parts split for each side (a pole, a
+ * place where f may be undefined with a finite limit, or rounding of f's
+ * values wider than the tolerance, leave a wider interval). An unbounded side is infinite there: 1/x on [-1, 1]
  * gives min->lo = -inf and max->hi = +inf. Where f is defined nowhere in
  * [lo, hi] (or no value was found within the work), the six numbers are
  * NaN. Returns FUNCION_OK, FUNCION_FAULTY (a null handle or a faulty tree),

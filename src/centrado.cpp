@@ -225,6 +225,10 @@ Intervalo corta(Intervalo a, double lo, double hi) {
 
 }  // namespace
 
+double ruido_de(const arbol *f, double lo, double hi) {
+    return ruidoso(f, intervalo_x(lo, hi), 0).ruido;
+}
+
 Intervalo arbol_centrado(const arbol *f, const arbol *df, double lo, double hi,
                          const Intervalo *dado) {
     const Intervalo x = intervalo_x(lo, hi);

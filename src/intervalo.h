@@ -83,6 +83,11 @@ Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano = nu
 Intervalo arbol_centrado(const arbol *f, const arbol *df, double lo, double hi,
                          const Intervalo *dado = nullptr);
 
+// A bound on how far the C values of f (function_calculate) stray from the
+// real function's at the doubles of [lo, hi]; inf where none is known
+// (centrado.cpp).
+double ruido_de(const arbol *f, double lo, double hi);
+
 // The public form: COM where the ends are finite and the function is
 // continuous; TRV where the ends are finite but a NaN may hide inside.
 funcion_interval intervalo_publico(const Intervalo &a);

@@ -13,6 +13,7 @@
 #include <limits>
 #include <new>
 
+#include "corte.h"
 #include "intervalo.h"
 #include "redondeo_dirigido.h"
 
@@ -325,6 +326,14 @@ bool monotona(const Buscador &b, double lo, double hi) {
            (d.lo > 0 || d.hi < 0);
 }
 
+// Whether f leaves out 0 over the stretch [a, z] less its end e, where
+// f is 0: then e is the stretch's only zero.
+bool sin_cero_al_lado(const Buscador &b, double e, double a, double z) {
+    const double desde = e == a ? siguiente_arriba(a) : a;
+    const double hasta = e == z ? siguiente_abajo(z) : z;
+    return desde <= hasta && excluye_cero(arbol_intervalo(b.f, intervalo_x(desde, hasta)));
+}
+
 // The tries at a stretch beside a zero over which f is monotone: halves
 // of the piece, then halves of the doubles in it, down to the smallest.
 constexpr int kMitades = 8;
@@ -334,12 +343,13 @@ constexpr int kTramos = kMitades + 64;
 // often one, being where the search splits [lo, hi]), proven the only one
 // of a stretch beside it over which f is monotone, the widest of those
 // tried: a root of its own, one point wide, and the piece goes on without
-// that stretch. Without this a zero such as that of tanh(1e300*x) at 0,
-// where the derivative's enclosure holds 0 until the piece is 1e-300 wide,
-// is not reached by halving the piece. A zero with no such stretch (that
-// of x^2, where x*x rounds to 0 all around it) is left to the search.
-// Whether something was taken off; `p` is left empty (lo > hi) where
-// nothing is left of it.
+// that stretch. Where f is not monotone there but leaves out 0 beside the
+// zero (a double root, sqrt(abs(x-2)) at 2), the zero is taken off all the
+// same, one point wide and unresolved: nothing is left to search near it. Without this a zero such
+// as that of tanh(1e300*x) at 0, where the derivative's enclosure holds 0 until the piece is 1e-300
+// wide, is not reached by halving the piece. A zero with no such stretch (that of x^2, where x*x
+// rounds to 0 all around it) is left to the search. Whether something was taken off; `p` is left
+// empty (lo > hi) where nothing is left of it.
 bool quita_ceros_extremos(const Buscador &b, Hallazgos &h, Pieza &p) {
     bool quitado = false;
     for (const bool izquierdo : {true, false}) {
@@ -348,15 +358,20 @@ bool quita_ceros_extremos(const Buscador &b, Hallazgos &h, Pieza &p) {
             continue;
         }
         const Intervalo fe = arbol_intervalo(b.f, intervalo_x(e, e));
-        if (fe.decoracion < FUNCION_DEF || fe.lo != 0 || fe.hi != 0 || !monotona(b, e, e)) {
-            continue;  // no stretch holding e can be monotone where e is not
+        if (fe.decoracion < FUNCION_DEF || fe.lo != 0 || fe.hi != 0) {
+            continue;
         }
+        // f may leave out 0 beside e without being monotone there
+        // (sqrt(abs(x-2)) at 2).
+        const bool monotona_en_e = monotona(b, e, e);
         double otro = izquierdo ? p.hi : p.lo;
         for (int intento = 0; intento < kTramos; ++intento) {
             const double a = izquierdo ? e : otro;
             const double z = izquierdo ? otro : e;
-            if (monotona(b, a, z)) {
-                anota(h, e, e, 1);
+            if ((monotona_en_e && monotona(b, a, z)) || sin_cero_al_lado(b, e, a, z)) {
+                // Alone, and simple where f' is not 0 at e; a double root
+                // or a kink stays unresolved, if exactly placed.
+                anota(h, e, e, monotona_en_e ? 1 : 0);
                 quitado = true;
                 if (otro == (izquierdo ? p.hi : p.lo)) {
                     p = {kInf, -kInf};  // the only zero of the whole piece
@@ -413,7 +428,8 @@ void busca(const Buscador &b, Hallazgos &h) {
         // The signs hold where Newton left an end where it was.
         p.signo_lo = p.lo == antes.lo ? antes.signo_lo : 0;
         p.signo_hi = p.hi == antes.hi ? antes.signo_hi : 0;
-        const double m = medio(p.lo, p.hi);
+        const double m = std::isfinite(p.lo) && std::isfinite(p.hi) ? punto_de_corte(p.lo, p.hi)
+                                                                    : medio(p.lo, p.hi);
         const int signo_m = signo(b, m);
         empuja(h, {p.lo, m, p.signo_lo, signo_m});
         empuja(h, {m, p.hi, signo_m, p.signo_hi});

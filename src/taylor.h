@@ -56,6 +56,52 @@ class Taylor {
     double hi_ = 0;
 };
 
+// The enclosure of f by its Taylor model over [lo, hi] (lo < hi, finite):
+// the coefficients at the middle c to degree n - 1 (2 <= n <= kGradoMaximo)
+// and the degree n over [lo, hi] (modelo.cpp). [lo, hi] bounds the real
+// function alone, not the C library's values; `pendiente` and `curva` are
+// the midpoints of f'(c) and f''(c)/2, for a caller that looks for where f
+// is least. False where the walk refuses [lo, hi] (f not proven smooth).
+// `trabajo` holds 2 * (kGradoMaximo + 1) coefficients.
+struct ModeloTaylor {
+    double lo;
+    double hi;
+    double c;
+    double pendiente;
+    double curva;
+    // f' over [lo, hi]: where it keeps its sign, f is monotone.
+    double pendiente_lo;
+    double pendiente_hi;
+    // f''/2 over [lo, hi]: where it keeps its sign, f is convex or concave.
+    double curva_lo;
+    double curva_hi;
+    // The remainder's part of the width: the degree-n coefficient's
+    // magnitude times the stretch's half width to the n.
+    double resto;
+};
+bool modelo_taylor(Taylor &t, double lo, double hi, int n, Coeficiente *trabajo,
+                   ModeloTaylor &modelo);
+
+// The degrees of the models that modelo_adaptado takes: the parabola and
+// a cubic remainder, which is what a smooth extremum needs; and a higher
+// one, whose remainder falls much faster with the width.
+constexpr int kGradoBajo = 3;
+constexpr int kGradoAlto = 12;
+
+// modelo_taylor of degree kGradoBajo, or kGradoAlto where the first is
+// wider than `bastante` and its remainder makes most of the width (a flat
+// f such as sin(x)^2+cos(x)^2, or terms that cancel as in
+// tanh(x)*sinh(x)-cosh(x)): then its slope and curvature are tight too.
+bool modelo_adaptado(Taylor &t, double lo, double hi, double bastante, Coeficiente *trabajo,
+                     ModeloTaylor &modelo);
+
+// A lower bound of signo * f over [lo, hi] where signo * f is convex there
+// (the caller has proven it): f's tangent at a point near where f' vanishes,
+// reached by Newton's steps from v in [lo, hi], which `donde` returns. The
+// real function alone, as the model. False where the walk refuses.
+bool tangente_convexa(Taylor &t, double lo, double hi, int signo, double v, Coeficiente *trabajo,
+                      double &cota, double &donde);
+
 // The value of a routine of the table over u_0's enclosure, when the real
 // routine is defined and continuous there with finite values
 // (taylor_rutinas.cpp).
