@@ -1,6 +1,7 @@
 // Every root, proven: pieces of [lo, hi] are dropped where the enclosure of
-// f leaves out 0, narrowed by interval Newton with the derivative's
-// enclosure where it proves a single zero, and split in two otherwise,
+// f leaves out 0 (the natural one, or else a Taylor model's), narrowed by
+// interval Newton with the derivative's enclosure where it proves a single
+// zero, and split in two otherwise (corte.h),
 // the widest piece first, for a number of pieces that grows with the roots
 // proven and those known to be there; what is left then is reported
 // unresolved. The derivative is
@@ -16,6 +17,7 @@
 #include "corte.h"
 #include "intervalo.h"
 #include "redondeo_dirigido.h"
+#include "taylor.h"
 
 namespace funcion_interno {
 
@@ -103,7 +105,22 @@ struct Buscador {
     const arbol *derivada;  // null: no Newton, nothing proven unique
     double lo;              // the interval searched, which every root stays in
     double hi;
+    Taylor *taylor;  // the models' walk and room
+    Coeficiente *trabajo;
 };
+
+// Whether f's Taylor model over the piece leaves out 0: where terms cancel
+// (tanh(x)*sinh(x)-cosh(x), which is -1/cosh(x)) the natural enclosure
+// holds 0 over every piece a few hundred could reach.
+bool modelo_sin_cero(const Buscador &b, const Pieza &p) {
+    ModeloTaylor m{};
+    try {
+        return std::isfinite(p.lo) && std::isfinite(p.hi) &&
+               modelo_adaptado(*b.taylor, p.lo, p.hi, 0.0, b.trabajo, m) && (m.lo > 0 || m.hi < 0);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
 
 // The widest interval that a unique root may be given in: 2^-40 of the
 // root's magnitude, or of 1 below it.
@@ -415,6 +432,9 @@ void busca(const Buscador &b, Hallazgos &h) {
             ++unicas;
             continue;
         }
+        if (p.lo < p.hi && modelo_sin_cero(b, p)) {
+            continue;
+        }
         if (pasos_entre(p.lo, p.hi) <= kPasosUnica) {
             anota(h, p.lo, p.hi, 0);
             continue;
@@ -493,7 +513,9 @@ extern "C" int function_roots(double lo, double hi, const arbol *handle, funcion
         return FUNCION_BAD_INTERVAL;
     }
     arbol *derivada = function_derivative(handle, nullptr);
-    const Buscador b{handle, derivada, lo, hi};
+    Taylor taylor(handle);
+    Coeficiente trabajo[2 * (serie::kGradoMaximo + 1)];
+    const Buscador b{handle, derivada, lo, hi, &taylor, trabajo};
     Hallazgos h;
     busca(b, h);
     std::size_t n = 0;
