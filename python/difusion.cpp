@@ -6,30 +6,30 @@
 // merged first, each row a call of the module with a stride per column
 // (0 for a broadcast one). Masked and Dask arrays go to the package's
 // Python side (funcion._otras_entradas), which comes back here with plain
-// arrays.
+// arrays. The walk itself, free of Python, is recorrido.cpp's.
 #include <cmath>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "extension.h"
+#include "recorrido.h"
 #include "vista.h"
 
 namespace funcion_python {
 
 namespace {
 
-// NumPy's own limit on dimensions (numpy 2: 64).
-constexpr int kMaxDimensiones = 64;
+// Shapes and strides pass between Python's buffers and the walk as they are.
+static_assert(std::is_same<Py_ssize_t, std::ptrdiff_t>::value,
+              "Py_ssize_t is this platform's ptrdiff_t");
 
-// One input: a scalar, or a float64 buffer with its shape and strides in bytes.
-struct Operando {
+// One input: a scalar, or a float64 buffer with its shape and strides in
+// bytes (the Arreglo that the walk reads).
+struct Operando : Arreglo {
     Vista vista;
     double escalar = 0;
-    const char *base = nullptr;
-    int dimensiones = 0;
-    Py_ssize_t forma[kMaxDimensiones] = {};
-    Py_ssize_t pasos[kMaxDimensiones] = {};
     bool es_escalar = false;
 
     void de_escalar(double valor) {
@@ -130,28 +130,26 @@ PyObject *nombres_de(const ObjetoFuncion *f) {
     return todos;
 }
 
+// The operands as the walk reads them.
+std::vector<const Arreglo *> arreglos_de(const std::vector<Operando> &ops) {
+    std::vector<const Arreglo *> arreglos(ops.size());
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        arreglos[i] = &ops[i];
+    }
+    return arreglos;
+}
+
 // The broadcast shape of the operands, NumPy's rules; false with
 // ValueError naming each input's shape.
 bool difunde(const std::vector<Operando> &ops, const ObjetoFuncion *f, Py_ssize_t *forma,
              int &dimensiones) {
-    dimensiones = 0;
-    for (const Operando &op : ops) {
-        dimensiones = std::max(dimensiones, op.dimensiones);
-    }
-    for (int d = 0; d < dimensiones; ++d) {
-        forma[d] = 1;
-    }
-    bool bien = true;
-    for (const Operando &op : ops) {
-        for (int d = 0; d < op.dimensiones; ++d) {
-            Py_ssize_t &lado = forma[dimensiones - op.dimensiones + d];
-            const Py_ssize_t suyo = op.forma[d];
-            if (suyo != 1 && lado == 1) {
-                lado = suyo;
-            } else if (suyo != 1 && suyo != lado) {
-                bien = false;
-            }
-        }
+    bool bien = false;
+    try {
+        const std::vector<const Arreglo *> arreglos = arreglos_de(ops);
+        bien = forma_difundida(arreglos.data(), arreglos.size(), forma, dimensiones);
+    } catch (const std::bad_alloc &) {
+        PyErr_NoMemory();
+        return false;
     }
     if (bien) {
         return true;
@@ -185,122 +183,6 @@ bool difunde(const std::vector<Operando> &ops, const ObjetoFuncion *f, Py_ssize_
     Py_XDECREF(coma);
     Py_XDECREF(lista);
     return false;
-}
-
-// The walk of the broadcast shape: its dimensions merged where every
-// operand allows it, the last one a row of the module's call.
-struct Plan {
-    const funcion_arbol *arbol = nullptr;
-    int dimensiones = 0;  // at least 1
-    Py_ssize_t forma[kMaxDimensiones] = {};
-    std::vector<const char *> bases;
-    std::vector<Py_ssize_t> pasos;  // operand k's stride in dimension d at k * kMax + d
-    double *ys = nullptr;           // contiguous, in the plan's order
-};
-
-// Builds the plan for the operands in the broadcast shape `forma`, in C
-// order or, with `fortran`, in Fortran order (its dimensions reversed).
-// False when some operand's last stride is negative: that operand (its
-// index in `negativo`) must be copied first.
-bool planea(const std::vector<Operando> &ops, const Py_ssize_t *forma, int dimensiones,
-            bool fortran, Plan &plan, std::size_t &negativo) {
-    const std::size_t k = ops.size();
-    // The dimensions, in the order of the output's memory, each operand's
-    // stride 0 where it is broadcast.
-    std::vector<Py_ssize_t> pasos(k * kMaxDimensiones, 0);
-    Py_ssize_t lados[kMaxDimensiones];
-    for (int d = 0; d < dimensiones; ++d) {
-        const int origen = fortran ? dimensiones - 1 - d : d;
-        lados[d] = forma[origen];
-        for (std::size_t i = 0; i < k; ++i) {
-            const int suyo = origen - (dimensiones - ops[i].dimensiones);
-            if (suyo >= 0 && ops[i].forma[suyo] != 1) {
-                pasos[i * kMaxDimensiones + static_cast<std::size_t>(d)] = ops[i].pasos[suyo];
-            }
-        }
-    }
-    // Dimensions of 1 dropped; a dimension merged into the one before it
-    // where every operand steps through both as through one.
-    plan.dimensiones = 0;
-    plan.pasos.assign(k * kMaxDimensiones, 0);
-    for (int d = 0; d < dimensiones; ++d) {
-        if (lados[d] == 1) {
-            continue;
-        }
-        const int previa = plan.dimensiones - 1;
-        bool une = previa >= 0;
-        for (std::size_t i = 0; une && i < k; ++i) {
-            une = plan.pasos[i * kMaxDimensiones + static_cast<std::size_t>(previa)] ==
-                  pasos[i * kMaxDimensiones + static_cast<std::size_t>(d)] * lados[d];
-        }
-        const int destino = une ? previa : plan.dimensiones++;
-        plan.forma[destino] = une ? plan.forma[destino] * lados[d] : lados[d];
-        for (std::size_t i = 0; i < k; ++i) {
-            plan.pasos[i * kMaxDimensiones + static_cast<std::size_t>(destino)] =
-                pasos[i * kMaxDimensiones + static_cast<std::size_t>(d)];
-        }
-    }
-    if (plan.dimensiones == 0) {
-        plan.dimensiones = 1;
-        plan.forma[0] = 1;
-    }
-    plan.bases.resize(k);
-    const auto ultima = static_cast<std::size_t>(plan.dimensiones - 1);
-    for (std::size_t i = 0; i < k; ++i) {
-        plan.bases[i] = ops[i].base;
-        if (plan.pasos[i * kMaxDimensiones + ultima] < 0) {
-            negativo = i;
-            return false;
-        }
-    }
-    return true;
-}
-
-// Evaluates the points inicio to inicio + cuantos of the plan, row by row.
-void evalua_tramo(void *contexto, std::size_t inicio, std::size_t cuantos) {
-    const Plan &plan = *static_cast<const Plan *>(contexto);
-    const std::size_t k = plan.bases.size();
-    const auto ultima = static_cast<std::size_t>(plan.dimensiones - 1);
-    const auto fila = static_cast<std::size_t>(plan.forma[ultima]);
-    // The module's columns: up to a handful on the stack.
-    constexpr std::size_t kEnPila = 8;
-    const double *columnas_pila[kEnPila];
-    std::size_t pasos_pila[kEnPila];
-    std::vector<const double *> columnas_monton;
-    std::vector<std::size_t> pasos_monton;
-    const double **columnas = columnas_pila;
-    std::size_t *pasos = pasos_pila;
-    if (k > kEnPila) {
-        columnas_monton.resize(k);
-        pasos_monton.resize(k);
-        columnas = columnas_monton.data();
-        pasos = pasos_monton.data();
-    }
-    for (std::size_t i = 0; i < k; ++i) {
-        pasos[i] =
-            static_cast<std::size_t>(plan.pasos[i * kMaxDimensiones + ultima]) / sizeof(double);
-    }
-    while (cuantos > 0) {
-        std::size_t resto = inicio / fila;
-        const std::size_t columna = inicio % fila;
-        for (std::size_t i = 0; i < k; ++i) {
-            columnas[i] = reinterpret_cast<const double *>(plan.bases[i]) + columna * pasos[i];
-        }
-        for (std::size_t d = ultima; d-- > 0;) {
-            const auto lado = static_cast<std::size_t>(plan.forma[d]);
-            const auto indice = static_cast<Py_ssize_t>(resto % lado);
-            resto /= lado;
-            for (std::size_t i = 0; i < k; ++i) {
-                columnas[i] =
-                    reinterpret_cast<const double *>(reinterpret_cast<const char *>(columnas[i]) +
-                                                     indice * plan.pasos[i * kMaxDimensiones + d]);
-            }
-        }
-        const std::size_t m = std::min(fila - columna, cuantos);
-        function_calculate_columns(columnas, pasos, plan.ys + inicio, m, plan.arbol);
-        inicio += m;
-        cuantos -= m;
-    }
 }
 
 // Whether the memory of a held buffer overlaps the span [desde, hasta).
@@ -470,7 +352,9 @@ PyObject *escribe(const ObjetoFuncion *f, std::vector<Operando> &ops, const Py_s
     std::size_t negativo = 0;
     bool bien = true;
     try {
-        while (bien && !planea(ops, forma, dimensiones, fortran, plan, negativo)) {
+        const std::vector<const Arreglo *> arreglos = arreglos_de(ops);
+        while (bien && !planea(arreglos.data(), arreglos.size(), forma, dimensiones, fortran, plan,
+                               negativo)) {
             // A reversed last stride: that input copied, in C order.
             Operando &op = ops[negativo];
             // Through NumPy: the exporter may be a memoryview, which has

@@ -5,11 +5,16 @@
 // name of the text that the language, the constants and the extra names
 // leave free is a variable, in the order of the text. A lookup holds the
 // GIL alone; a miss reads under a lock taken with the GIL released, so
-// that threads that miss one text together read it once.
+// that threads that miss one text together read it once. A child of
+// fork() gets a lock of its own: the thread that held its parent's is not
+// in the child.
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +28,12 @@ namespace {
 // The most texts kept; the one read longest ago goes first.
 constexpr Py_ssize_t kTamanoCache = 256;
 
-PyObject *cache = nullptr;     // dict: key -> Funcion
-std::recursive_mutex lectura;  // held while a missed text is read (and again by a
-                               // destructor that the reading runs and that evaluates)
+PyObject *cache = nullptr;  // dict: key -> Funcion
+// Held while a missed text is read (and again by a destructor that the
+// reading runs and that evaluates). Replaced in a child of fork(), the
+// old one left as it is (locked, maybe, by a thread the child lacks).
+std::recursive_mutex *lectura = new std::recursive_mutex;
+std::once_flag fork_vigilado;  // the child's handler registered once
 std::atomic<unsigned long long> aciertos{0};
 std::atomic<unsigned long long> lecturas{0};
 
@@ -156,6 +164,11 @@ PyObject *lee_y_guarda(PyObject *clave, PyObject *original, PyObject *constantes
     return funcion;
 }
 
+// In a child of fork(), one thread alone: a new lock. Taking the lock
+// before the fork instead would deadlock, since its holder may be waiting
+// for the GIL that the forking thread holds.
+void tras_fork_en_hijo() { lectura = new (std::nothrow) std::recursive_mutex; }
+
 // The Funcion of a key (new reference): the cache's, or read now.
 PyObject *compilada(PyObject *clave, PyObject *original, PyObject *constantes, bool matematicas) {
     if (cache == nullptr && (cache = PyDict_New()) == nullptr) {
@@ -170,9 +183,14 @@ PyObject *compilada(PyObject *clave, PyObject *original, PyObject *constantes, b
     if (PyErr_Occurred()) {
         return nullptr;  // an unhashable key
     }
+    std::call_once(fork_vigilado, [] { pthread_atfork(nullptr, nullptr, tras_fork_en_hijo); });
+    if (lectura == nullptr) {
+        return PyErr_NoMemory();
+    }
     // The lock is waited for without the GIL: its holder may need the GIL.
+    std::recursive_mutex &cerrojo = *lectura;
     PyThreadState *estado = PyEval_SaveThread();
-    lectura.lock();
+    cerrojo.lock();
     PyEval_RestoreThread(estado);
     funcion = PyDict_GetItemWithError(cache, clave);
     if (funcion != nullptr) {
@@ -181,7 +199,7 @@ PyObject *compilada(PyObject *clave, PyObject *original, PyObject *constantes, b
     } else if (!PyErr_Occurred()) {
         funcion = lee_y_guarda(clave, original, constantes, matematicas);
     }
-    lectura.unlock();
+    cerrojo.unlock();
     return funcion;
 }
 

@@ -5,7 +5,8 @@
 // (points shared out among threads, Ctrl-C), arreglos.cpp (the call of x
 // alone, its buffers, NumPy reached at run time; vista.h), variables.cpp
 // (the call with variables, bind), difusion.cpp (inputs broadcast
-// together into the module's columns), evalua.cpp (funcion.evaluate and
+// together into the module's columns, walked by recorrido.cpp, which
+// knows no Python), evalua.cpp (funcion.evaluate and
 // its cache), llamadas.cpp (tp_call, lowlevelcallable), dibujos.cpp
 // (grafica's picture, pieces, matplotlib's Axes), analisis.cpp
 // (intervals, the derivative, roots, the tree's text), modulo.cpp (the

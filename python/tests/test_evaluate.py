@@ -226,8 +226,33 @@ def test_every_kind_of_input():
     for malo, error in [("1", TypeError), (np.array([1j]), TypeError), (None, TypeError)]:
         with pytest.raises(error):
             funcion.evaluate("2*a", a=malo)
-    pandas = pytest.importorskip("pandas")
-    mismos_bits(funcion.evaluate("2*a+1", a=pandas.Series([1.0, 2.0, 3.0])), esperado)
+
+
+@pytest.mark.parametrize("paquete", ["pandas", "xarray"])
+def test_pandas_and_xarray_inputs_are_taken_as_numpy_asarray_takes_them(paquete):
+    modulo = pytest.importorskip(paquete)
+    x = np.linspace(-2, 2, 5)
+    a = np.array([[0.5], [1.5], [-3.0]])
+    if paquete == "pandas":
+        xs = modulo.Series(x, index=list("vwxyz"))
+        as_ = modulo.DataFrame(a)
+    else:
+        xs = modulo.DataArray(x, dims=["x"])
+        as_ = modulo.DataArray(a, dims=["a", "uno"])
+    esperado = funcion.evaluate("a*sin(x)+x", x=x, a=a)
+    assert esperado.shape == (3, 5)
+    # Through evaluate and a Funcion's call, each input of either kind
+    # beside a NumPy array or a scalar.
+    f = funcion.compile("a*sin(x)+x", variables=("a",))
+    for y in (funcion.evaluate("a*sin(x)+x", x=xs, a=as_), funcion.evaluate(
+              "a*sin(x)+x", x=xs, a=a), f(xs, a=as_), f(x, a=as_)):
+        assert type(y) is np.ndarray and y.dtype == np.float64
+        mismos_bits(y, esperado)
+    mismos_bits(f(xs, a=2.0), f(x, a=2.0))
+    # Integers, and a reversed view, are converted as NumPy converts them.
+    enteros = modulo.Series([1, 2, 3]) if paquete == "pandas" else modulo.DataArray([1, 2, 3])
+    mismos_bits(funcion.evaluate("2*a+1", a=enteros), [3.0, 5.0, 7.0])
+    mismos_bits(funcion.evaluate("2*a+1", a=enteros[::-1]), [7.0, 5.0, 3.0])
 
 
 def test_dask_arrays_give_a_dask_array():
@@ -325,3 +350,52 @@ def test_random_texts_of_x_alone_through_evaluate_are_the_funcions():
         if azar.random() < 0.5:
             y = funcion.evaluate(texto, x=x)
             mismos_bits(np.broadcast_to(y, x.shape), funcion.compile(texto)(x))
+
+
+# A process whose thread holds the cache's lock, reading a text (inside a
+# constant's __float__, which the reading calls), while another thread
+# forks: the child must evaluate a text of its own, though the thread that
+# held the lock is not in it. A child stuck on the lock is killed after 10 s.
+_FORK_CON_LECTOR = r"""
+import os, sys, threading, time, warnings
+import funcion
+
+warnings.simplefilter("ignore", DeprecationWarning)  # fork with threads running
+dentro = threading.Semaphore(0)
+sigue = threading.Semaphore(0)
+
+class Constante:
+    def __float__(self):
+        dentro.release()
+        sigue.acquire()
+        return 2.0
+
+lector = threading.Thread(
+    target=lambda: funcion.evaluate("c*x", x=1.0, constants={"c": Constante()}))
+lector.start()
+fallos = 0
+while lector.is_alive():
+    if not dentro.acquire(timeout=0.05):
+        continue
+    hijo = os.fork()
+    if hijo == 0:
+        os._exit(0 if funcion.evaluate("x+41", x=1.0) == 42.0 else 3)
+    limite = time.monotonic() + 10
+    while (fin := os.waitpid(hijo, os.WNOHANG)) == (0, 0) and time.monotonic() < limite:
+        time.sleep(0.01)
+    if fin == (0, 0):
+        os.kill(hijo, 9)
+        os.waitpid(hijo, 0)
+    fallos += fin[1] != 0 or fin == (0, 0)
+    sigue.release()
+lector.join()
+sys.exit(1 if fallos else 0)
+"""
+
+
+def test_a_fork_while_another_thread_reads_a_text_leaves_the_child_a_working_cache():
+    import subprocess
+    import sys
+    hecho = subprocess.run([sys.executable, "-c", _FORK_CON_LECTOR], timeout=300,
+                           capture_output=True, text=True)
+    assert hecho.returncode == 0, hecho.stderr
