@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "funcion.h"
+#include "grafico.h"
 #include "muestreo.h"
 #include "notables.h"
 #include "revisa.h"
@@ -356,9 +357,10 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(int ranura, const char *texto, int l
 }
 
 // The sliders' values: `n` doubles at `valores`, one per variable in the
-// order named to web_revisa. Binds them into every sound slot's tree, for
-// the sampler, the points of interest and the crossings, which take x
-// alone.
+// order named to web_revisa. The sampler's points read them at each
+// evaluation; they are also bound into every sound slot's tree, for the
+// sampler's enclosures, the points of interest and the crossings, which
+// take x alone.
 EMSCRIPTEN_KEEPALIVE void web_valores(const double *valores, int n) {
     estado.valores.assign(valores, valores + (n > 0 ? n : 0));
     for (Ranura &r : estado.ranuras) {
@@ -421,7 +423,10 @@ EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double
     peticion.ymin = ymin;
     peticion.ymax = ymax;
     peticion.log_y = log_y != 0;
-    r.curva = muestrea(r.atado, peticion);
+    // With sliders, the points read their values at each evaluation; the
+    // enclosures are the bound tree's.
+    r.curva = r.atado != r.sano ? muestrea(r.atado, peticion, r.sano, estado.valores.data())
+                                : muestrea(r.atado, peticion);
     estado.ancho = ancho;
     estado.alto = alto;
     const dibujo::Curva &curva = r.curva;
@@ -450,21 +455,52 @@ EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double
     return r.marco;
 }
 
-// grafica's SVG of slot `ranura`'s last curve, with its points of interest
-// when `con_notables` is not 0 and they were looked for, each path of the
-// curve of class "piece"; the empty string when it has no curve.
-EMSCRIPTEN_KEEPALIVE const char *web_svg(int ranura, int con_notables) {
+// grafica's SVG of the last curves of the `n` slots at `ranuras`, in that
+// order, in the window of the first (the page samples them all in one):
+// each named by its byte of `nombres` and drawn in its colour, the seven
+// bytes ("#rrggbb") of `colores` at its slot's place, with a legend when
+// there are several. With their points of interest when `con_notables` is
+// not 0 and they were looked for, and the `m` crossings at `cruces` (x, y
+// and the places in `ranuras` of the two functions, each). Each path of
+// the curves of class "piece"; the empty string when a slot is not sound.
+EMSCRIPTEN_KEEPALIVE const char *web_svg(const int *ranuras, int n, const char *nombres,
+                                         const char *colores, int con_notables,
+                                         const double *cruces, int m) {
     estado.svg.clear();
-    if (ranura >= 0 && ranura < kRanuras && estado.ranuras[ranura].atado != nullptr &&
-        estado.ancho > 0) {
-        Ranura &r = estado.ranuras[ranura];
-        if (con_notables != 0) {
-            estado.svg = svg(r.curva, r.texto.c_str(), estado.ancho, estado.alto, "piece");
-        } else {
-            std::vector<dibujo::PuntoNotable> notables;
-            notables.swap(r.curva.notables);
-            estado.svg = svg(r.curva, r.texto.c_str(), estado.ancho, estado.alto, "piece");
-            notables.swap(r.curva.notables);
+    if (n < 1 || n > kRanuras || estado.ancho <= 0 ||
+        std::strlen(nombres) < static_cast<std::size_t>(n) ||
+        std::strlen(colores) < 7 * static_cast<std::size_t>(kRanuras)) {
+        return estado.svg.c_str();
+    }
+    std::string color[kRanuras];
+    dibujo::Grafico g;
+    for (int i = 0; i < n; ++i) {
+        if (ranuras[i] < 0 || ranuras[i] >= kRanuras ||
+            estado.ranuras[ranuras[i]].atado == nullptr) {
+            return estado.svg.c_str();
+        }
+        Ranura &r = estado.ranuras[ranuras[i]];
+        color[i].assign(colores + 7 * ranuras[i], 7);
+        g.funciones.push_back({&r.curva, r.texto.c_str(), nombres[i], color[i].c_str()});
+    }
+    for (int k = 0; con_notables != 0 && k < m; ++k) {
+        const double *c = cruces + 4 * k;
+        if (c[2] >= 0 && c[2] < n && c[3] >= 0 && c[3] < n) {
+            g.cruces.push_back(
+                {c[0], c[1], static_cast<std::size_t>(c[2]), static_cast<std::size_t>(c[3])});
+        }
+    }
+    // Without the points of interest, each curve's are set aside a moment.
+    std::vector<dibujo::PuntoNotable> apartados[kRanuras];
+    if (con_notables == 0) {
+        for (int i = 0; i < n; ++i) {
+            apartados[i].swap(estado.ranuras[ranuras[i]].curva.notables);
+        }
+    }
+    estado.svg = svg(g, estado.ancho, estado.alto, "piece");
+    if (con_notables == 0) {
+        for (int i = 0; i < n; ++i) {
+            apartados[i].swap(estado.ranuras[ranuras[i]].curva.notables);
         }
     }
     return estado.svg.c_str();

@@ -3,6 +3,8 @@
 // bound, a slot's curve sampled and drawn, its points of interest, the
 // crossings of two. Nothing here evaluates f.
 
+import { COLORES } from './estado.js';
+
 const CLASES_NOTABLES = ['root', 'max', 'min', 'pole'];
 
 let modulo = null; // the loaded module (cargaFuncion's), set once by usaModulo
@@ -59,10 +61,21 @@ export function muestrea(ranura, desde, hasta, ancho, alto, y) {
   };
 }
 
-// grafica's picture of slot `ranura`'s last curve, with its points of
-// interest when asked and they were looked for.
-export function svgDe(ranura, conNotables) {
-  return modulo.UTF8ToString(modulo._web_svg(ranura, conNotables ? 1 : 0));
+// grafica's picture of the rows `filas`' last curves, in one window, each
+// named and coloured as its row, with their points of interest when asked
+// and they were looked for, and the crossings `cruces` ({x, y, i, j}: i
+// and j the places in `filas` of the two functions).
+export function svgDe(filas, conNotables, cruces = []) {
+  const r = modulo._malloc(4 * filas.length + 32 * cruces.length + 8);
+  modulo.HEAP32.set(filas.map((f) => f.ranura), r >> 2);
+  const c = (r + 4 * filas.length + 7) & ~7;
+  modulo.HEAPF64.set(cruces.flatMap((k) => [k.x, k.y, k.i, k.j]), c >> 3);
+  try {
+    return conTexto(filas.map((f) => f.nombre).join(''), (n) => conTexto(COLORES.join(''), (k) =>
+      modulo.UTF8ToString(modulo._web_svg(r, filas.length, n, k, conNotables ? 1 : 0, c, cruces.length))));
+  } finally {
+    modulo._free(r);
+  }
 }
 
 // The points of interest of slot `ranura`'s last curve.
