@@ -12,7 +12,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  abreNavegador, abrePagina, carpetaCapturas, grafica, sirve,
+  abreNavegador, abrePagina, carpetaCapturas, carpetaPagina, grafica, sirve,
 } from './navegador.mjs';
 
 const require = createRequire(import.meta.url);
@@ -216,6 +216,23 @@ describe('sliders', () => {
     await pagina.close();
   });
 
+  test('a slider\'s curve is, path for path, that of its text with the values written as numbers', async () => {
+    const caminos = async (hash) => {
+      const pagina = await abre(`${hash}&from=-7&to=7&points=0`);
+      const d = await pagina.evaluate(() => [...document.querySelectorAll('#plot .piece')].map((p) => p.getAttribute('d')));
+      await pagina.close();
+      return d;
+    };
+    for (const [con, sin] of [
+      ['#f=a*sin(b*x)%2Bc/x&var.a=2,-5,5,0.1&var.b=1.5,-5,5,0.1&var.c=-0.3,-5,5,0.1', '#f=2*sin(1.5*x)%2B(-0.3)/x'],
+      ['#f=sqrt(a-x*x)&var.a=9,-10,10,1', '#f=sqrt(9-x*x)'],
+    ]) {
+      const suyos = await caminos(con);
+      assert.ok(suyos.length >= 1);
+      assert.deepEqual(suyos, await caminos(sin), con);
+    }
+  });
+
   test('a finger drags a slider, and the plot follows', async () => {
     const pagina = await abre('#f=a*sin(b*x)&g=x^2/a-b&from=-10&to=10', { width: 360, height: 740 });
     const cdp = await navegador.contexto.newCDPSession(pagina);
@@ -387,6 +404,17 @@ describe('theme, offline and audit', () => {
       }
     }
   });
+});
+
+test('the page is at most 330000 bytes: every file it loads, the service worker apart', async () => {
+  const pagina = await abre('#f=x');
+  const cargados = await pagina.evaluate(() => performance.getEntriesByType('resource').map((r) => new URL(r.name).pathname)
+    .concat([location.pathname, '/manifest.webmanifest', '/icono.svg']));
+  await pagina.close();
+  const ficheros = [...new Set(cargados.map((r) => r.slice(1)).filter((r) => r !== 'sw.js'))];
+  assert.deepEqual(ficheros.slice().sort(), ['funcion.js', 'icono.svg', 'index.html', 'manifest.webmanifest', 'pagina.css', 'pagina.js']);
+  const bytes = ficheros.reduce((suma, f) => suma + fs.statSync(path.join(carpetaPagina, f)).size, 0);
+  assert.ok(bytes <= 330000, `${bytes} bytes`);
 });
 
 describe('the fixes', () => {
