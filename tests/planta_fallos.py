@@ -158,7 +158,7 @@ WEB_FAULTS = [
     ("a hidden row shown again by the address", W + "direccion.js",
      "f.visible.checked = !ocultas.includes(f.nombre);", "f.visible.checked = true;"),
     ("the plot's data lose their last point", W + "modulo.js",
-     "puntos: modulo.HEAPF64.slice(p, p + 2 * n),", "puntos: modulo.HEAPF64.slice(p, p + 2 * n - 2),"),
+     "puntos: modulo.HEAPF64.slice(p / 8, p / 8 + 2 * n),", "puntos: modulo.HEAPF64.slice(p / 8, p / 8 + 2 * n - 2),"),
     ("several functions' window: the highest bottom, not the lowest", W + "lamina.js",
      "y0 = Math.min(y0, f.autoY[0]);", "y0 = Math.max(y0, f.autoY[0]);"),
     ("the third function's curve not drawn", W + "lamina.js",

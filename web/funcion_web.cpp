@@ -10,6 +10,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +48,7 @@ struct Ranura {
     std::vector<double> puntos;    // the last curve's points, x and y in turn, by piece
     std::vector<int> trozos;       // the number of points in each piece
     std::vector<double> notables;  // kind, x and y of each point of interest
-    double marco[12] = {};
+    double marco[16] = {};
 };
 
 struct Pagina {
@@ -82,6 +83,9 @@ void json_texto(std::string &salida, const std::string &texto) {
     }
     salida += '"';
 }
+
+// An address in the module's memory as JavaScript reads it, a number.
+double direccion(const void *p) { return static_cast<double>(reinterpret_cast<std::uintptr_t>(p)); }
 
 void suelta_atado(Ranura &r) {
     if (r.atado != r.sano) {
@@ -399,8 +403,12 @@ EMSCRIPTEN_KEEPALIVE const double *web_columna(int ranura) {
 // picture of ancho x alto pixels. The y window is [ymin, ymax] when ymin <
 // ymax, else chosen from the values, as grafica chooses it without --ymin
 // and --ymax; log_y not 0 is grafica's --log-y (then 0 < ymin for a given
-// window). Returns its frame (web_marco), or null when the slot is not
-// sound or the picture or the interval is empty.
+// window). Returns its frame, or null when the slot is not sound or the
+// picture or the interval is empty: the window (x0, x1, y0, y1), the plot
+// area (left, top, width, height), the number of pieces, the evaluations
+// spent, 1 when the budget ran out, 1 for a log y axis; then where the
+// curve's points lie (x and y in turn, piece after piece) and how many,
+// and where the number of points of each piece lies and how many pieces.
 EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double hasta, int ancho,
                                                 int alto, double ymin, double ymax, int log_y) {
     if (ranura < 0 || ranura >= kRanuras) {
@@ -439,7 +447,7 @@ EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double
     }
     const Ventana &v = curva.ventana;
     const Resolucion area = resolucion_svg(ancho, alto);
-    const double marco[12] = {v.x0,
+    const double marco[16] = {v.x0,
                               v.x1,
                               v.y0,
                               v.y1,
@@ -450,7 +458,11 @@ EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double
                               static_cast<double>(curva.trozos.size()),
                               static_cast<double>(curva.evaluaciones),
                               curva.agotada ? 1.0 : 0.0,
-                              v.log_y ? 1.0 : 0.0};
+                              v.log_y ? 1.0 : 0.0,
+                              direccion(r.puntos.data()),
+                              static_cast<double>(r.puntos.size() / 2),
+                              direccion(r.trozos.data()),
+                              static_cast<double>(r.trozos.size())};
     std::memcpy(r.marco, marco, sizeof marco);
     return r.marco;
 }
@@ -595,20 +607,5 @@ EMSCRIPTEN_KEEPALIVE int web_monotonia(int ranura, double a, double b) {
     }
     function_destroy(derivada);
     return sentido;
-}
-
-// The last curve's points of slot `ranura`, x and y in turn, piece after
-// piece, and the number of points of each piece.
-EMSCRIPTEN_KEEPALIVE const double *web_puntos(int ranura) {
-    return estado.ranuras[ranura].puntos.data();
-}
-EMSCRIPTEN_KEEPALIVE int web_numero_puntos(int ranura) {
-    return static_cast<int>(estado.ranuras[ranura].puntos.size() / 2);
-}
-EMSCRIPTEN_KEEPALIVE const int *web_trozos(int ranura) {
-    return estado.ranuras[ranura].trozos.data();
-}
-EMSCRIPTEN_KEEPALIVE int web_numero_trozos(int ranura) {
-    return static_cast<int>(estado.ranuras[ranura].trozos.size());
 }
 }

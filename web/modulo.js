@@ -50,14 +50,12 @@ export function muestrea(ranura, desde, hasta, ancho, alto, y) {
   const m = modulo._web_muestrea(ranura, desde, hasta, ancho, alto,
     y.fija ? y.ymin : 0, y.fija ? y.ymax : 0, y.log ? 1 : 0) >> 3;
   if (m === 0) return null;
-  const n = modulo._web_numero_puntos(ranura);
-  const p = modulo._web_puntos(ranura) >> 3;
-  const k = modulo._web_numero_trozos(ranura);
-  const t = modulo._web_trozos(ranura) >> 2;
+  // After the frame, where the points and the pieces' lengths lie.
+  const [p, n, t, k] = modulo.HEAPF64.subarray(m + 12, m + 16);
   return {
     marco: Array.from(modulo.HEAPF64.subarray(m, m + 12)),
-    puntos: modulo.HEAPF64.slice(p, p + 2 * n),
-    trozos: Array.from(modulo.HEAP32.subarray(t, t + k)),
+    puntos: modulo.HEAPF64.slice(p / 8, p / 8 + 2 * n),
+    trozos: Array.from(modulo.HEAP32.subarray(t / 4, t / 4 + k)),
   };
 }
 
