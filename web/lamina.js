@@ -133,12 +133,16 @@ export function actualizaGrafica() {
 }
 
 // The picture, for the eye alone: the readout and the list speak for it.
-// Each slot's colour that the module wrote is the theme's here.
-export function pintaLamina(texto) {
-  escondeLectura();
+// Each slot's colour that the module wrote is the theme's here. The same
+// plot drawn again (`mismo`: with its points of interest) keeps the
+// readout where it is.
+export function pintaLamina(texto, mismo = false) {
+  const marca = mismo && lienzo.querySelector('.marca');
+  if (!marca) escondeLectura();
   lienzo.innerHTML = texto;
   const svg = lienzo.querySelector('svg');
   if (!svg) return;
+  if (marca) svg.append(marca);
   svg.setAttribute('aria-hidden', 'true');
   svg.setAttribute('focusable', 'false');
   for (const e of svg.querySelectorAll('[stroke^="#"], [fill^="#"]')) {

@@ -133,7 +133,7 @@ export function programaNotables() {
     performance.measure('funcion:notables', { start: inicio });
     if (svg) {
       estado.svg = svg;
-      pintaLamina(svg);
+      pintaLamina(svg, true);
     }
     estado.notables = todos;
     anadePolos(todos.filter((p) => p.clase === 'pole'));
