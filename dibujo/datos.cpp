@@ -119,7 +119,7 @@ std::string cadena_gnuplot(const std::string &texto) {
 
 // The i-th function's text as the legend and the title say it: "f(x)=...".
 std::string con_nombre(const Grafico &g, std::size_t i) {
-    return std::string(1, dibujo::nombre_de(i)) + "(x)=" + g.funciones[i].texto;
+    return std::string(1, g.nombre(i)) + "(x)=" + g.funciones[i].texto;
 }
 
 // The blocks of one function, their names ending in `sufijo`, and its
@@ -129,7 +129,7 @@ void escribe_funcion(std::FILE *salida, const Grafico &g, std::size_t i,
                      const std::vector<std::string> &rotulos, Agrega agrega) {
     const Curva &curva = *g.funciones[i].curva;
     const std::string sufijo = g.varias() ? std::to_string(i + 1) : "";
-    const std::string color = std::string("linecolor rgb \"") + dibujo::color_de(i) + "\"";
+    const std::string color = std::string("linecolor rgb \"") + g.color(i) + "\"";
     std::fprintf(salida, "$curva%s << EOD\n", sufijo.c_str());
     for (std::size_t t = 0; t < curva.trozos.size(); ++t) {
         if (t > 0) {
@@ -166,12 +166,11 @@ void escribe_funcion(std::FILE *salida, const Grafico &g, std::size_t i,
     if (curva.area.pedida && !curva.trozos.empty()) {
         // The area: the curve's points within [A, B] filled down to the axis.
         const Ventana &v = curva.ventana;
-        agrega(
-            "$curva" + sufijo + " using 1:(($1 >= " + dibujo::numero_gnuplot(curva.area.desde) +
-            " && $1 <= " + dibujo::numero_gnuplot(curva.area.hasta) +
-            ") ? $2 : 1/0) with filledcurves y1=" + (v.log_y ? dibujo::numero_gnuplot(v.y0) : "0") +
-            " fillcolor rgb \"" + dibujo::color_de(i) +
-            "\" fillstyle transparent solid 0.18 noborder" + (g.varias() ? " notitle" : ""));
+        agrega("$curva" + sufijo + " using 1:(($1 >= " + dibujo::numero_gnuplot(curva.area.desde) +
+               " && $1 <= " + dibujo::numero_gnuplot(curva.area.hasta) +
+               ") ? $2 : 1/0) with filledcurves y1=" +
+               (v.log_y ? dibujo::numero_gnuplot(v.y0) : "0") + " fillcolor rgb \"" + g.color(i) +
+               "\" fillstyle transparent solid 0.18 noborder" + (g.varias() ? " notitle" : ""));
     }
     if (!curva.trozos.empty()) {
         agrega("$curva" + sufijo + " with lines " + color + " linewidth 1.5" +
@@ -246,7 +245,7 @@ void escribe_gnuplot(std::FILE *salida, const Grafico &g) {
         const char *anclas[] = {"left", "center", "right"};
         const std::size_t f = marcas.de_funcion[k];
         const char *color = f == dibujo::kMaxFunciones ? "#303030"
-                            : g.varias()               ? dibujo::color_de(f)
+                            : g.varias()               ? g.color(f)
                                                        : "#c0392b";
         std::fprintf(salida,
                      "set label %s at graph %.4f, graph %.4f %s font \",8\" textcolor rgb "

@@ -28,6 +28,11 @@ struct Cruce {
 struct Trazado {
     const Curva *curva;  // sampled in the plot's window
     const char *texto;   // the expression, as typed
+    // Its name and colour where the caller gives them (a page names its
+    // functions itself and keeps each one's colour when another is
+    // hidden); by its place in the plot where not (nombre_de, color_de).
+    char nombre = '\0';
+    const char *color = nullptr;
 };
 
 struct Grafico {
@@ -36,6 +41,9 @@ struct Grafico {
 
     const Ventana &ventana() const { return funciones.front().curva->ventana; }
     bool varias() const { return funciones.size() > 1; }
+    // The name and the colour of the i-th function.
+    char nombre(std::size_t i) const;
+    const char *color(std::size_t i) const;
 };
 
 // The colour of the i-th function ("#1f5fbf" the first, the colour of a

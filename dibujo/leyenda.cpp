@@ -26,7 +26,7 @@ Leyenda leyenda_de(const Grafico &g, int ancho, int alto) {
     std::vector<std::string> textos;
     double mas_ancho = 0;
     for (std::size_t i = 0; i < g.funciones.size(); ++i) {
-        const std::string texto = std::string(1, nombre_de(i)) + "(x)=" + g.funciones[i].texto;
+        const std::string texto = std::string(1, g.nombre(i)) + "(x)=" + g.funciones[i].texto;
         textos.push_back(acorta(texto, kTamanoLetra, area.ancho * kParteDelAncho));
         mas_ancho = std::max(mas_ancho, ancho_texto(textos.back(), kTamanoLetra));
     }
@@ -78,6 +78,14 @@ const char *color_de(std::size_t i) {
     static const char *const colores[kMaxFunciones] = {"#1f5fbf", "#d9730d", "#2e8b57", "#8e44ad",
                                                        "#b03a2e", "#17808f", "#c2185b", "#5d6d7e"};
     return colores[i % kMaxFunciones];
+}
+
+char Grafico::nombre(std::size_t i) const {
+    return funciones[i].nombre != '\0' ? funciones[i].nombre : nombre_de(i);
+}
+
+const char *Grafico::color(std::size_t i) const {
+    return funciones[i].color != nullptr ? funciones[i].color : color_de(i);
 }
 
 char nombre_de(std::size_t i) {

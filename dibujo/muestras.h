@@ -66,11 +66,26 @@ struct Muestreo {
     int alto_px;
     Curva &curva;
     const arbol *df;  // f's derivative, or nullptr where it has none
+    // Where given, the tree f was bound from and the values it was bound
+    // with: f's points are its values with those, read at each evaluation
+    // (bit for bit f's own).
+    const arbol *con_variables = nullptr;
+    const double *valores = nullptr;
 
     // Evaluates f at xs into muestras, counting the evaluations.
     void evalua(const std::vector<double> &xs, std::vector<Muestra> &muestras) const {
         std::vector<double> ys(xs.size());
-        function_calculate_many(xs.data(), ys.data(), xs.size(), f);
+        if (con_variables != nullptr) {
+            // The page's sliders: one point at a time, the values read at
+            // each (function_calculate_columns would take them as scalars
+            // in blocks, but its code is more than the page's budget of
+            // bytes allows).
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                ys[i] = function_calculate_with(xs[i], valores, con_variables);
+            }
+        } else {
+            function_calculate_many(xs.data(), ys.data(), xs.size(), f);
+        }
         curva.evaluaciones += xs.size();
         muestras.resize(xs.size());
         for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -80,7 +95,9 @@ struct Muestreo {
 
     // f at x, one point, counted.
     Muestra evalua(double x) const {
-        const double y = function_calculate(x, f);
+        const double y = con_variables != nullptr
+                             ? function_calculate_with(x, valores, con_variables)
+                             : function_calculate(x, f);
         ++curva.evaluaciones;
         return {x, y, altura(y, log_y)};
     }

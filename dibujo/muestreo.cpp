@@ -148,13 +148,18 @@ void cubre_columnas(Trabajo &t) {
 }  // namespace
 
 Curva muestrea(const arbol *f, const PeticionMuestreo &peticion) {
+    return muestrea(f, peticion, nullptr, nullptr);
+}
+
+Curva muestrea(const arbol *f, const PeticionMuestreo &peticion, const arbol *con_variables,
+               const double *valores) {
     Curva curva{};
     const double rango = peticion.hasta - peticion.desde;
     int error = 0;
     const std::unique_ptr<arbol, void (*)(arbol *)> df(function_derivative(f, &error),
                                                        function_destroy);
     const Muestreo m{f,     peticion.log_y, rango * kAnchoMinimo, peticion.resolucion.alto,
-                     curva, df.get()};
+                     curva, df.get(),       con_variables,        valores};
     const Columnas columnas{peticion.desde, peticion.hasta,
                             std::clamp(peticion.resolucion.ancho, 1, kMaxColumnas)};
     Trabajo t{m, columnas, encierros_de(m, columnas), {}, {}, {}, {}};

@@ -23,4 +23,11 @@ struct PeticionMuestreo {
 // Samples the sound tree `f` (one that drew no report).
 dibujo::Curva muestrea(const arbol *f, const PeticionMuestreo &peticion);
 
+// The same curve, where `f` is `con_variables` bound to `valores`
+// (function_bind): its points are evaluated on `con_variables` with the
+// values read at each evaluation (function_calculate_with), bit for bit
+// f's own; the enclosures, which take x alone, on `f`.
+dibujo::Curva muestrea(const arbol *f, const PeticionMuestreo &peticion, const arbol *con_variables,
+                       const double *valores);
+
 #endif

@@ -320,8 +320,8 @@ void escribe_cruces(std::string &salida, const Lamina &l, const Grafico &g) {
         anade(salida,
               "<path class=\"cross\" data-functions=\"%c %c\" d=\"M%.2f %.2f L%.2f %.2f L%.2f "
               "%.2f L%.2f %.2f Z\"><title>cross of %c and %c (%.6g, %.6g)</title></path>\n",
-              dibujo::nombre_de(c.f), dibujo::nombre_de(c.g), cx, cy - r, cx + r, cy, cx, cy + r,
-              cx - r, cy, dibujo::nombre_de(c.f), dibujo::nombre_de(c.g), c.x, c.y);
+              g.nombre(c.f), g.nombre(c.g), cx, cy - r, cx + r, cy, cx, cy + r, cx - r, cy,
+              g.nombre(c.f), g.nombre(c.g), c.x, c.y);
     }
     salida += "</g>\n";
 }
@@ -340,7 +340,7 @@ void escribe_rotulos_de_marcas(std::string &salida, const Grafico &g,
     for (std::size_t k = 0; k < marcas.rotulos.size(); ++k) {
         const std::size_t f = marcas.de_funcion[k];
         const char *color = f == dibujo::kMaxFunciones ? "#303030"
-                            : g.varias()               ? dibujo::color_de(f)
+                            : g.varias()               ? g.color(f)
                                                        : "#c0392b";
         anade(salida, "<g fill=\"%s\">", color);
         std::string texto;
@@ -363,13 +363,12 @@ void escribe_leyenda(std::string &salida, const dibujo::Leyenda &leyenda, const 
               "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
               "stroke-width=\"2\"/>\n",
               leyenda.linea_desde, leyenda.lineas[i], leyenda.linea_hasta, leyenda.lineas[i],
-              dibujo::color_de(i));
+              g.color(i));
         salida += "<g fill=\"#303030\">";
         std::string texto;
         escribe_texto(texto, leyenda.textos[i], kTamanoLetra);
         salida += texto.substr(0, texto.size() - 1) + "</g>\n";
     }
-    (void)g;
     salida += "</g>\n";
 }
 
@@ -517,7 +516,7 @@ std::string svg(const Grafico &g, int ancho, int alto, const char *clase) {
     const Lamina l(g.ventana(), ancho, alto);
     std::string titulo;
     for (std::size_t i = 0; i < g.funciones.size(); ++i) {
-        titulo += g.varias() ? std::string(i > 0 ? "; " : "") + dibujo::nombre_de(i) + "(x)=" : "";
+        titulo += g.varias() ? std::string(i > 0 ? "; " : "") + g.nombre(i) + "(x)=" : "";
         titulo += escapa_xml(g.funciones[i].texto);
     }
     // The single function's title says "f(x)=" itself.
@@ -527,13 +526,12 @@ std::string svg(const Grafico &g, int ancho, int alto, const char *clase) {
     escribe_rejilla(salida, l, d.x.valores, d.y.valores);
     escribe_rotulos(salida, d.rotulos);
     for (std::size_t i = 0; i < g.funciones.size(); ++i) {
-        escribe_curva(salida, l, *g.funciones[i].curva, clase, dibujo::color_de(i));
+        escribe_curva(salida, l, *g.funciones[i].curva, clase, g.color(i));
     }
     bool hay_notables = !g.cruces.empty();
     for (std::size_t i = 0; i < g.funciones.size(); ++i) {
-        const char nombre[2] = {dibujo::nombre_de(i), '\0'};
-        escribe_notables(salida, l, *g.funciones[i].curva,
-                         g.varias() ? dibujo::color_de(i) : "#c0392b",
+        const char nombre[2] = {g.nombre(i), '\0'};
+        escribe_notables(salida, l, *g.funciones[i].curva, g.varias() ? g.color(i) : "#c0392b",
                          g.varias() ? nombre : nullptr);
         hay_notables = hay_notables || !g.funciones[i].curva->notables.empty();
     }

@@ -290,7 +290,7 @@ std::string titulo(const dibujo::Grafico &g, int columnas, const Eje &x, const E
             linea += i > 0 ? "  " : "";
             nombres.push_back(linea.size());
         }
-        linea += std::string(1, dibujo::nombre_de(i)) + "(x)=" + g.funciones[i].texto;
+        linea += std::string(1, g.nombre(i)) + "(x)=" + g.funciones[i].texto;
     }
     for (char &c : linea) {
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {

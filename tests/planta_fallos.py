@@ -158,11 +158,16 @@ WEB_FAULTS = [
     ("a hidden row shown again by the address", W + "direccion.js",
      "f.visible.checked = !ocultas.includes(f.nombre);", "f.visible.checked = true;"),
     ("the plot's data lose their last point", W + "modulo.js",
-     "puntos: modulo.HEAPF64.slice(p, p + 2 * n),", "puntos: modulo.HEAPF64.slice(p, p + 2 * n - 2),"),
+     "puntos: modulo.HEAPF64.slice(p / 8, p / 8 + 2 * n),", "puntos: modulo.HEAPF64.slice(p / 8, p / 8 + 2 * n - 2),"),
     ("several functions' window: the highest bottom, not the lowest", W + "lamina.js",
      "y0 = Math.min(y0, f.autoY[0]);", "y0 = Math.max(y0, f.autoY[0]);"),
     ("the third function's curve not drawn", W + "lamina.js",
-     "for (const [f, d] of datos.slice(1)) {", "for (const [f, d] of datos.slice(1, 2)) {"),
+     "estado.svg = svgDe(datos.map(([f]) => f), false);",
+     "estado.svg = svgDe(datos.slice(0, 2).map(([f]) => f), false);"),
+    ("the plot shown keeps the light theme's colours", W + "lamina.js",
+     "if (i >= 0) e.style[a] = `var(--curva-${i})`;", "if (i > 0) e.style[a] = `var(--curva-${i})`;"),
+    ("the audio trace on the first function whatever is chosen", W + "sonido.js",
+     "return dibujo.find(([f]) => f.nombre === traza.funcion) || dibujo[0];", "return dibujo[0];"),
 ]
 
 

@@ -18,6 +18,11 @@ export const INICIAL = { texto: 'x^2+3*sin(x)', desde: '-10', hasta: '10' };
 // The functions' names, in the order the rows take them, and the most rows.
 export const NOMBRES = ['f', 'g', 'h', 'p', 'q', 'r', 's', 'u'];
 
+// Each slot's colour in the pictures the module writes, the light theme's
+// (pagina.css's --curva-0 to 7): a saved SVG keeps them, and the plot
+// shown takes the theme's in their place.
+export const COLORES = ['#1f5fbf', '#b3261e', '#1b7a3a', '#8a3fb3', '#a85d00', '#00788a', '#b0226e', '#4f5a68'];
+
 export const estado = {
   // The rows, in order: {nombre, ranura (the module's slot), campo, fila,
   // visible, r (the last check), sano, texto (of its plot), marco, puntos,

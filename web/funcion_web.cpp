@@ -10,6 +10,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "funcion.h"
+#include "grafico.h"
 #include "muestreo.h"
 #include "notables.h"
 #include "revisa.h"
@@ -46,7 +48,7 @@ struct Ranura {
     std::vector<double> puntos;    // the last curve's points, x and y in turn, by piece
     std::vector<int> trozos;       // the number of points in each piece
     std::vector<double> notables;  // kind, x and y of each point of interest
-    double marco[12] = {};
+    double marco[16] = {};
 };
 
 struct Pagina {
@@ -81,6 +83,9 @@ void json_texto(std::string &salida, const std::string &texto) {
     }
     salida += '"';
 }
+
+// An address in the module's memory as JavaScript reads it, a number.
+double direccion(const void *p) { return static_cast<double>(reinterpret_cast<std::uintptr_t>(p)); }
 
 void suelta_atado(Ranura &r) {
     if (r.atado != r.sano) {
@@ -356,9 +361,10 @@ EMSCRIPTEN_KEEPALIVE const char *web_revisa(int ranura, const char *texto, int l
 }
 
 // The sliders' values: `n` doubles at `valores`, one per variable in the
-// order named to web_revisa. Binds them into every sound slot's tree, for
-// the sampler, the points of interest and the crossings, which take x
-// alone.
+// order named to web_revisa. The sampler's points read them at each
+// evaluation; they are also bound into every sound slot's tree, for the
+// sampler's enclosures, the points of interest and the crossings, which
+// take x alone.
 EMSCRIPTEN_KEEPALIVE void web_valores(const double *valores, int n) {
     estado.valores.assign(valores, valores + (n > 0 ? n : 0));
     for (Ranura &r : estado.ranuras) {
@@ -397,8 +403,12 @@ EMSCRIPTEN_KEEPALIVE const double *web_columna(int ranura) {
 // picture of ancho x alto pixels. The y window is [ymin, ymax] when ymin <
 // ymax, else chosen from the values, as grafica chooses it without --ymin
 // and --ymax; log_y not 0 is grafica's --log-y (then 0 < ymin for a given
-// window). Returns its frame (web_marco), or null when the slot is not
-// sound or the picture or the interval is empty.
+// window). Returns its frame, or null when the slot is not sound or the
+// picture or the interval is empty: the window (x0, x1, y0, y1), the plot
+// area (left, top, width, height), the number of pieces, the evaluations
+// spent, 1 when the budget ran out, 1 for a log y axis; then where the
+// curve's points lie (x and y in turn, piece after piece) and how many,
+// and where the number of points of each piece lies and how many pieces.
 EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double hasta, int ancho,
                                                 int alto, double ymin, double ymax, int log_y) {
     if (ranura < 0 || ranura >= kRanuras) {
@@ -421,7 +431,10 @@ EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double
     peticion.ymin = ymin;
     peticion.ymax = ymax;
     peticion.log_y = log_y != 0;
-    r.curva = muestrea(r.atado, peticion);
+    // With sliders, the points read their values at each evaluation; the
+    // enclosures are the bound tree's.
+    r.curva = r.atado != r.sano ? muestrea(r.atado, peticion, r.sano, estado.valores.data())
+                                : muestrea(r.atado, peticion);
     estado.ancho = ancho;
     estado.alto = alto;
     const dibujo::Curva &curva = r.curva;
@@ -434,7 +447,7 @@ EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double
     }
     const Ventana &v = curva.ventana;
     const Resolucion area = resolucion_svg(ancho, alto);
-    const double marco[12] = {v.x0,
+    const double marco[16] = {v.x0,
                               v.x1,
                               v.y0,
                               v.y1,
@@ -445,26 +458,61 @@ EMSCRIPTEN_KEEPALIVE const double *web_muestrea(int ranura, double desde, double
                               static_cast<double>(curva.trozos.size()),
                               static_cast<double>(curva.evaluaciones),
                               curva.agotada ? 1.0 : 0.0,
-                              v.log_y ? 1.0 : 0.0};
+                              v.log_y ? 1.0 : 0.0,
+                              direccion(r.puntos.data()),
+                              static_cast<double>(r.puntos.size() / 2),
+                              direccion(r.trozos.data()),
+                              static_cast<double>(r.trozos.size())};
     std::memcpy(r.marco, marco, sizeof marco);
     return r.marco;
 }
 
-// grafica's SVG of slot `ranura`'s last curve, with its points of interest
-// when `con_notables` is not 0 and they were looked for, each path of the
-// curve of class "piece"; the empty string when it has no curve.
-EMSCRIPTEN_KEEPALIVE const char *web_svg(int ranura, int con_notables) {
+// grafica's SVG of the last curves of the `n` slots at `ranuras`, in that
+// order, in the window of the first (the page samples them all in one):
+// each named by its byte of `nombres` and drawn in its colour, the seven
+// bytes ("#rrggbb") of `colores` at its slot's place, with a legend when
+// there are several. With their points of interest when `con_notables` is
+// not 0 and they were looked for, and the `m` crossings at `cruces` (x, y
+// and the places in `ranuras` of the two functions, each). Each path of
+// the curves of class "piece"; the empty string when a slot is not sound.
+EMSCRIPTEN_KEEPALIVE const char *web_svg(const int *ranuras, int n, const char *nombres,
+                                         const char *colores, int con_notables,
+                                         const double *cruces, int m) {
     estado.svg.clear();
-    if (ranura >= 0 && ranura < kRanuras && estado.ranuras[ranura].atado != nullptr &&
-        estado.ancho > 0) {
-        Ranura &r = estado.ranuras[ranura];
-        if (con_notables != 0) {
-            estado.svg = svg(r.curva, r.texto.c_str(), estado.ancho, estado.alto, "piece");
-        } else {
-            std::vector<dibujo::PuntoNotable> notables;
-            notables.swap(r.curva.notables);
-            estado.svg = svg(r.curva, r.texto.c_str(), estado.ancho, estado.alto, "piece");
-            notables.swap(r.curva.notables);
+    if (n < 1 || n > kRanuras || estado.ancho <= 0 ||
+        std::strlen(nombres) < static_cast<std::size_t>(n) ||
+        std::strlen(colores) < 7 * static_cast<std::size_t>(kRanuras)) {
+        return estado.svg.c_str();
+    }
+    std::string color[kRanuras];
+    dibujo::Grafico g;
+    for (int i = 0; i < n; ++i) {
+        if (ranuras[i] < 0 || ranuras[i] >= kRanuras ||
+            estado.ranuras[ranuras[i]].atado == nullptr) {
+            return estado.svg.c_str();
+        }
+        Ranura &r = estado.ranuras[ranuras[i]];
+        color[i].assign(colores + 7 * ranuras[i], 7);
+        g.funciones.push_back({&r.curva, r.texto.c_str(), nombres[i], color[i].c_str()});
+    }
+    for (int k = 0; con_notables != 0 && k < m; ++k) {
+        const double *c = cruces + 4 * k;
+        if (c[2] >= 0 && c[2] < n && c[3] >= 0 && c[3] < n) {
+            g.cruces.push_back(
+                {c[0], c[1], static_cast<std::size_t>(c[2]), static_cast<std::size_t>(c[3])});
+        }
+    }
+    // Without the points of interest, each curve's are set aside a moment.
+    std::vector<dibujo::PuntoNotable> apartados[kRanuras];
+    if (con_notables == 0) {
+        for (int i = 0; i < n; ++i) {
+            apartados[i].swap(estado.ranuras[ranuras[i]].curva.notables);
+        }
+    }
+    estado.svg = svg(g, estado.ancho, estado.alto, "piece");
+    if (con_notables == 0) {
+        for (int i = 0; i < n; ++i) {
+            apartados[i].swap(estado.ranuras[ranuras[i]].curva.notables);
         }
     }
     return estado.svg.c_str();
@@ -559,20 +607,5 @@ EMSCRIPTEN_KEEPALIVE int web_monotonia(int ranura, double a, double b) {
     }
     function_destroy(derivada);
     return sentido;
-}
-
-// The last curve's points of slot `ranura`, x and y in turn, piece after
-// piece, and the number of points of each piece.
-EMSCRIPTEN_KEEPALIVE const double *web_puntos(int ranura) {
-    return estado.ranuras[ranura].puntos.data();
-}
-EMSCRIPTEN_KEEPALIVE int web_numero_puntos(int ranura) {
-    return static_cast<int>(estado.ranuras[ranura].puntos.size() / 2);
-}
-EMSCRIPTEN_KEEPALIVE const int *web_trozos(int ranura) {
-    return estado.ranuras[ranura].trozos.data();
-}
-EMSCRIPTEN_KEEPALIVE int web_numero_trozos(int ranura) {
-    return static_cast<int>(estado.ranuras[ranura].trozos.size());
 }
 }

@@ -1,12 +1,14 @@
 // The plot: every visible sound function sampled and drawn at the plot's
 // size for the window of the fields, in one window chosen over all of them,
-// or the last sound plot kept, dimmed, with a word on why. The first
-// drawn function's picture is grafica's (its axes, grid and labels); the
-// others' pieces are drawn on it, each in its colour.
+// or the last sound plot kept, dimmed, with a word on why. The picture is
+// grafica's of them all (its axes, grid, labels and legend; each curve's
+// pieces, holes, lone points and bands in its row's colour).
 
-import { $, campoExtra, estado, lienzo } from './estado.js';
+import {
+  $, COLORES, campoExtra, estado, lienzo,
+} from './estado.js';
 import { leeIntervalo } from './intervalo.js';
-import { columnaDe, escondeLectura, filaDe } from './lectura.js';
+import { escondeLectura } from './lectura.js';
 import { muestrea, svgDe } from './modulo.js';
 import { paraNotables, programaNotables } from './notables.js';
 
@@ -111,7 +113,7 @@ export function actualizaGrafica() {
     return;
   }
   const [primera, g] = datos[0];
-  estado.svg = svgDe(primera.ranura, false);
+  estado.svg = svgDe(datos.map(([f]) => f), false);
   estado.textoSano = primera.campo.value;
   estado.marco = g.marco;
   estado.puntos = g.puntos;
@@ -120,7 +122,7 @@ export function actualizaGrafica() {
   estado.alto = alto;
   estado.vigente = true;
   ++estado.generacion;
-  pintaLamina(estado.svg, datos);
+  pintaLamina(estado.svg);
   lienzo.classList.remove('atenuado');
   $('puntos').classList.remove('atenuado');
   $('velo').hidden = true;
@@ -130,47 +132,23 @@ export function actualizaGrafica() {
   programaNotables();
 }
 
-const SVG = 'http://www.w3.org/2000/svg';
-
-// The pieces of the functions after the first, drawn on grafica's picture
-// inside its plot area's clip.
-function otrasCurvas(svg, datos) {
-  const pieza = svg.querySelector('.piece');
-  const recorte = svg.querySelector('[clip-path]');
-  for (const [f, d] of datos.slice(1)) {
-    const grupo = document.createElementNS(SVG, 'g');
-    grupo.setAttribute('class', 'curva-extra');
-    grupo.dataset.function = f.nombre;
-    grupo.setAttribute('fill', 'none');
-    grupo.setAttribute('stroke-width', '2');
-    grupo.setAttribute('stroke-linejoin', 'round');
-    grupo.style.stroke = `var(--curva-${f.ranura})`;
-    if (recorte) grupo.setAttribute('clip-path', recorte.getAttribute('clip-path'));
-    let k = 0;
-    for (const n of d.trozos) {
-      let camino = '';
-      for (let i = 0; i < n; ++i, ++k) {
-        camino += `${i ? 'L' : 'M'}${columnaDe(d.puntos[2 * k]).toFixed(2)} ${filaDe(d.puntos[2 * k + 1]).toFixed(2)}`;
-      }
-      const p = document.createElementNS(SVG, 'path');
-      p.setAttribute('class', 'piece');
-      p.setAttribute('d', camino);
-      grupo.append(p);
-    }
-    const antes = pieza ? pieza.closest('svg > *') : null;
-    svg.insertBefore(grupo, antes ? antes.nextSibling : null);
-  }
-}
-
 // The picture, for the eye alone: the readout and the list speak for it.
-function pintaLamina(texto, datos) {
-  escondeLectura();
+// Each slot's colour that the module wrote is the theme's here. The same
+// plot drawn again (`mismo`: with its points of interest) keeps the
+// readout where it is.
+export function pintaLamina(texto, mismo = false) {
+  const marca = mismo && lienzo.querySelector('.marca');
+  if (!marca) escondeLectura();
   lienzo.innerHTML = texto;
-  lienzo.style.setProperty('--curva', `var(--curva-${datos[0][0].ranura})`);
   const svg = lienzo.querySelector('svg');
-  if (svg) {
-    svg.setAttribute('aria-hidden', 'true');
-    svg.setAttribute('focusable', 'false');
-    otrasCurvas(svg, datos);
+  if (!svg) return;
+  if (marca) svg.append(marca);
+  svg.setAttribute('aria-hidden', 'true');
+  svg.setAttribute('focusable', 'false');
+  for (const e of svg.querySelectorAll('[stroke^="#"], [fill^="#"]')) {
+    for (const a of ['stroke', 'fill']) {
+      const i = COLORES.indexOf(e.getAttribute(a));
+      if (i >= 0) e.style[a] = `var(--curva-${i})`;
+    }
   }
 }

@@ -3,6 +3,8 @@
 // bound, a slot's curve sampled and drawn, its points of interest, the
 // crossings of two. Nothing here evaluates f.
 
+import { COLORES } from './estado.js';
+
 const CLASES_NOTABLES = ['root', 'max', 'min', 'pole'];
 
 let modulo = null; // the loaded module (cargaFuncion's), set once by usaModulo
@@ -48,21 +50,30 @@ export function muestrea(ranura, desde, hasta, ancho, alto, y) {
   const m = modulo._web_muestrea(ranura, desde, hasta, ancho, alto,
     y.fija ? y.ymin : 0, y.fija ? y.ymax : 0, y.log ? 1 : 0) >> 3;
   if (m === 0) return null;
-  const n = modulo._web_numero_puntos(ranura);
-  const p = modulo._web_puntos(ranura) >> 3;
-  const k = modulo._web_numero_trozos(ranura);
-  const t = modulo._web_trozos(ranura) >> 2;
+  // After the frame, where the points and the pieces' lengths lie.
+  const [p, n, t, k] = modulo.HEAPF64.subarray(m + 12, m + 16);
   return {
     marco: Array.from(modulo.HEAPF64.subarray(m, m + 12)),
-    puntos: modulo.HEAPF64.slice(p, p + 2 * n),
-    trozos: Array.from(modulo.HEAP32.subarray(t, t + k)),
+    puntos: modulo.HEAPF64.slice(p / 8, p / 8 + 2 * n),
+    trozos: Array.from(modulo.HEAP32.subarray(t / 4, t / 4 + k)),
   };
 }
 
-// grafica's picture of slot `ranura`'s last curve, with its points of
-// interest when asked and they were looked for.
-export function svgDe(ranura, conNotables) {
-  return modulo.UTF8ToString(modulo._web_svg(ranura, conNotables ? 1 : 0));
+// grafica's picture of the rows `filas`' last curves, in one window, each
+// named and coloured as its row, with their points of interest when asked
+// and they were looked for, and the crossings `cruces` ({x, y, i, j}: i
+// and j the places in `filas` of the two functions).
+export function svgDe(filas, conNotables, cruces = []) {
+  const r = modulo._malloc(4 * filas.length + 32 * cruces.length + 8);
+  modulo.HEAP32.set(filas.map((f) => f.ranura), r >> 2);
+  const c = (r + 4 * filas.length + 7) & ~7;
+  modulo.HEAPF64.set(cruces.flatMap((k) => [k.x, k.y, k.i, k.j]), c >> 3);
+  try {
+    return conTexto(filas.map((f) => f.nombre).join(''), (n) => conTexto(COLORES.join(''), (k) =>
+      modulo.UTF8ToString(modulo._web_svg(r, filas.length, n, k, conNotables ? 1 : 0, c, cruces.length))));
+  } finally {
+    modulo._free(r);
+  }
 }
 
 // The points of interest of slot `ranura`'s last curve.

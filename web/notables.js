@@ -1,5 +1,6 @@
 // The points of interest: looked for once the texts, the window and the
-// sliders have been still a moment, marked on the plot shown and listed
+// sliders have been still a moment, marked on the plot shown (grafica's
+// picture drawn again with them, and the poles) and listed
 // under it, by function: each function's proven roots, maxima, minima and
 // poles, and the proven crossings of each two drawn functions. The list
 // belongs to the plot shown: a new plot empties it until its own search.
@@ -9,6 +10,7 @@ import { describe, callaDescripcion } from './descripcion.js';
 import {
   columnaDe, escondeLectura, filaDe, muestraLectura, textoNotable,
 } from './lectura.js';
+import { pintaLamina } from './lamina.js';
 import { buscaNotables, cruces, svgDe } from './modulo.js';
 
 // The points of interest are looked for once the text and the window
@@ -55,50 +57,29 @@ function muestraNotables(notables, cuenta) {
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-// The marks of the points of interest: the first function's as the SVG
-// writer draws them in `texto`; the others', the poles and the crossings
-// drawn here alike, a small square titled with what it is.
-function anadeMarcas(texto, otras) {
+// The poles, which grafica does not draw: a dashed line each, titled with
+// what it is, on the picture of the points of interest.
+function anadePolos(polos) {
   const svg = lienzo.querySelector('svg');
   if (!svg) return;
-  const grupo = new DOMParser().parseFromString(texto, 'image/svg+xml')
-    .querySelector('rect.root, rect.max, rect.min')?.parentNode;
-  const antes = svg.querySelector('.marca');
-  if (grupo) svg.insertBefore(document.importNode(grupo, true), antes);
   const propio = document.createElementNS(SVG, 'g');
   propio.setAttribute('class', 'marcas-extra');
-  const [, , , , izquierda, arriba, w, h] = estado.marco;
-  for (const p of otras) {
-    const cx = columnaDe(p.x);
-    if (p.clase === 'pole') {
-      const l = document.createElementNS(SVG, 'line');
-      l.setAttribute('class', 'pole');
-      l.setAttribute('x1', cx.toFixed(2));
-      l.setAttribute('x2', cx.toFixed(2));
-      l.setAttribute('y1', arriba);
-      l.setAttribute('y2', arriba + h);
-      const t = document.createElementNS(SVG, 'title');
-      t.textContent = textoNotable(p);
-      l.append(t);
-      propio.append(l);
-      continue;
-    }
-    const cy = filaMarca(p);
-    if (cx < izquierda - 1 || cx > izquierda + w + 1) continue;
-    const r = document.createElementNS(SVG, 'rect');
-    r.setAttribute('class', p.clase);
-    r.setAttribute('x', (cx - 4).toFixed(2));
-    r.setAttribute('y', (cy - 4).toFixed(2));
-    r.setAttribute('width', '8');
-    r.setAttribute('height', '8');
-    r.dataset.function = p.funcion;
-    r.style.setProperty('--color', `var(--curva-${p.ranura})`);
+  const [, , , , , arriba, , h] = estado.marco;
+  for (const p of polos) {
+    const cx = columnaDe(p.x).toFixed(2);
+    const l = document.createElementNS(SVG, 'line');
+    l.setAttribute('class', 'pole');
+    l.dataset.function = p.funcion;
+    l.setAttribute('x1', cx);
+    l.setAttribute('x2', cx);
+    l.setAttribute('y1', arriba);
+    l.setAttribute('y2', arriba + h);
     const t = document.createElementNS(SVG, 'title');
     t.textContent = textoNotable(p);
-    r.append(t);
-    propio.append(r);
+    l.append(t);
+    propio.append(l);
   }
-  svg.insertBefore(propio, antes);
+  svg.insertBefore(propio, svg.querySelector('.marca'));
 }
 
 // Every point of interest of the plot shown, function by function, then
@@ -107,13 +88,12 @@ export function buscaTodos() {
   const datos = estado.dibujo || [];
   const extra = campoExtra.checked ? 1 : 0;
   const todos = [];
-  let svgPrimero = '';
-  for (const [i, [f]] of datos.entries()) {
+  const enSvg = [];
+  for (const [f] of datos) {
     const propios = buscaNotables(f.ranura, extra, estado.variables)
       .map((p) => ({ ...p, funcion: f.nombre, ranura: f.ranura }))
       .sort((a, b) => a.x - b.x);
     f.notables = propios;
-    if (i === 0) svgPrimero = svgDe(f.ranura, true);
     todos.push(...propios);
   }
   for (let i = 0; i < datos.length; ++i) {
@@ -122,10 +102,14 @@ export function buscaTodos() {
       const [g] = datos[j];
       for (const c of cruces(f.ranura, g.ranura, extra, estado.variables)) {
         todos.push({ clase: 'cross', x: c.x, y: c.y, funcion: f.nombre, otra: g.nombre, ranura: f.ranura });
+        enSvg.push({ ...c, i, j });
       }
     }
   }
-  return { svgPrimero, todos };
+  // The picture again, with every function's marks and the crossings.
+  const filas = datos.map(([f]) => f);
+  const svg = svgDe(filas, true, enSvg.sort((a, b) => a.x - b.x));
+  return { svg, todos };
 }
 
 // Looks for the points of interest of the plot just drawn once things
@@ -145,14 +129,14 @@ export function programaNotables() {
   esperaNotables = setTimeout(() => {
     if (!estado.vigente || generacion !== estado.generacion) return;
     const inicio = performance.now();
-    const { svgPrimero, todos } = buscaTodos();
+    const { svg, todos } = buscaTodos();
     performance.measure('funcion:notables', { start: inicio });
-    if (svgPrimero) estado.svg = svgPrimero;
+    if (svg) {
+      estado.svg = svg;
+      pintaLamina(svg, true);
+    }
     estado.notables = todos;
-    const primera = estado.dibujo[0][0];
-    // The first function's roots and extrema are grafica's marks; the
-    // rest are drawn here.
-    anadeMarcas(svgPrimero, todos.filter((p) => p.funcion !== primera.nombre || p.clase === 'pole' || p.clase === 'cross'));
+    anadePolos(todos.filter((p) => p.clase === 'pole'));
     muestraNotables(todos.length > 200 ? [] : todos);
     describe();
   }, ESPERA_NOTABLES);

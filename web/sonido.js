@@ -1,5 +1,8 @@
 // The audio trace: with it on (its switch, or T on the plot), the arrows
-// move a point along the first drawn function; its pitch follows y (low
+// move a point along one drawn function, the row last typed in or focused
+// when it is drawn, else the first; the up and down arrows take it to the
+// next or the previous drawn function, and it says which it traces. Its
+// pitch follows y (low
 // at the window's bottom, high at its top), its place between the ears
 // follows x, and it is silent where f is not defined. Passing a proven
 // root, maximum, minimum, crossing or pole plays a short sound of its own.
@@ -22,7 +25,9 @@ const MARCAS = {
   pole: { onda: 'sawtooth', f0: 110, f1: 110, t: 0.15 },
 };
 
-const traza = { activa: false, paso: 0, ctx: null, osc: null, gan: null, pan: null };
+const traza = {
+  activa: false, paso: 0, funcion: '', ctx: null, osc: null, gan: null, pan: null,
+};
 window.funcionTonos = [];
 
 function anota(tono) {
@@ -45,10 +50,17 @@ function contexto() {
   return ctx;
 }
 
-// The first drawn function's value at x: the sampled point nearest x
-// within a step, or none where the curve has none (f undefined there).
+// The function traced, of those drawn: the one chosen while it is drawn,
+// else the first.
+function trazada() {
+  const dibujo = estado.dibujo || [];
+  return dibujo.find(([f]) => f.nombre === traza.funcion) || dibujo[0];
+}
+
+// The traced function's value at x: the sampled point nearest x within a
+// step, or none where the curve has none (f undefined there).
 function valorEn(x) {
-  const datos = estado.dibujo && estado.dibujo[0];
+  const datos = trazada();
   if (!datos) return null;
   const [, d] = datos;
   const paso = (estado.hasta - estado.desde) / PASOS;
@@ -84,8 +96,9 @@ function marca(clase, cuando, pan) {
 }
 
 // The trace at step `paso`: its tone, the marks between the step before
-// and this one, and the readout on the plot.
-function suena(desdePaso) {
+// and this one, and the readout on the plot, after `antes` (what else
+// it says).
+function suena(desdePaso, antes = '') {
   const ctx = contexto();
   const cuando = ctx ? ctx.currentTime : 0;
   const ancho = estado.hasta - estado.desde;
@@ -106,17 +119,32 @@ function suena(desdePaso) {
   if (desdePaso !== undefined && desdePaso !== traza.paso) {
     const xa = estado.desde + (desdePaso / PASOS) * ancho;
     const [lo, hi] = xa < x ? [xa, x] : [x, xa];
-    const primera = estado.dibujo[0][0].nombre;
+    const nombre = trazada()[0].nombre;
     for (const p of estado.notables) {
-      const suya = p.funcion === primera || (p.clase === 'cross' && p.otra === primera);
+      const suya = p.funcion === nombre || (p.clase === 'cross' && p.otra === nombre);
       if (suya && p.x > lo && p.x <= hi) marca(p.clase, cuando + 0.02, pan);
     }
   }
-  const nombre = estado.dibujo[0][0].nombre;
+  const nombre = trazada()[0].nombre;
   const texto = dentro ? `x = ${numeroCorto(x)}, ${nombre}(x) = ${numeroCorto(y)}` : `x = ${numeroCorto(x)}: ${nombre} is not defined here`;
   if (dentro) muestraLectura(columnaDe(x), filaDe(y), texto);
   else escondeLectura();
-  lienzo.setAttribute('aria-valuetext', texto);
+  lienzo.setAttribute('aria-valuetext', antes + texto);
+}
+
+// What the trace says of the function it follows: its name and its text.
+function dichoDeTraza() {
+  const [f] = trazada();
+  return `Tracing ${f.nombre}(x) = ${f.campo.value}. `;
+}
+
+// The trace on the drawn function `paso` places after the one it traces.
+function otraFuncion(paso) {
+  const dibujo = estado.dibujo;
+  const i = dibujo.indexOf(trazada());
+  traza.funcion = dibujo[(i + paso + dibujo.length) % dibujo.length][0].nombre;
+  $('audio-trace').dataset.function = traza.funcion;
+  suena(undefined, dichoDeTraza());
 }
 
 function cambia(activa) {
@@ -124,9 +152,13 @@ function cambia(activa) {
   $('audio-trace').setAttribute('aria-pressed', traza.activa ? 'true' : 'false');
   if (traza.activa) {
     traza.paso = Math.round(PASOS / 2);
+    // The row last typed in or focused, when it is drawn.
+    traza.funcion = estado.activa ? estado.activa.nombre : '';
+    traza.funcion = trazada()[0].nombre;
+    $('audio-trace').dataset.function = traza.funcion;
     const ctx = contexto();
     if (ctx && ctx.state === 'suspended') ctx.resume();
-    suena();
+    suena(undefined, dichoDeTraza());
   } else {
     if (traza.gan) traza.gan.gain.setTargetAtTime(0, traza.ctx.currentTime, 0.01);
     lienzo.removeAttribute('aria-valuetext');
@@ -140,7 +172,8 @@ export function conectaSonido() {
   });
   // On the plot, T toggles the trace; while it is on, the left and right
   // arrows move it (a step, or a tenth with Page Up and Down), Home and End
-  // take it to the window's ends, Escape ends it.
+  // take it to the window's ends, the down and up arrows to the next and
+  // the previous function, Escape ends it.
   lienzo.addEventListener('keydown', (e) => {
     if (e.key === 't' || e.key === 'T') {
       e.preventDefault();
@@ -154,6 +187,12 @@ export function conectaSonido() {
     };
     if (e.key === 'Escape') {
       cambia(false);
+      return;
+    }
+    if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      otraFuncion(e.key === 'ArrowDown' ? 1 : -1);
       return;
     }
     if (!(e.key in movimientos)) return;

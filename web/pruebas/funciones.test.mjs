@@ -12,7 +12,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  abreNavegador, abrePagina, carpetaCapturas, grafica, sirve,
+  abreNavegador, abrePagina, carpetaCapturas, carpetaPagina, grafica, sirve,
 } from './navegador.mjs';
 
 const require = createRequire(import.meta.url);
@@ -77,14 +77,14 @@ describe('several functions', () => {
     const y = await pagina.evaluate(() => [...document.querySelectorAll('#plot svg g[fill="#303030"] text')]
       .map((t) => Number(t.textContent.replace('−', '-'))).filter(Number.isFinite));
     assert.ok(Math.max(...y) >= 10 && Math.min(...y) <= -10, `y labels ${y}`);
-    assert.equal(await pagina.locator('#plot .curva-extra').count(), 2);
+    assert.equal(await pagina.locator('#plot svg .legend line').count(), 3);
     assert.deepEqual(await pagina.evaluate(() => [...document.querySelectorAll('#values thead th')].map((t) => t.textContent)),
       ['x', 'f(x)', 'g(x)', 'h(x)']);
     assert.deepEqual(await pagina.evaluate(() => [...document.querySelectorAll('#values tbody tr:nth-child(2) td')]
       .map((t) => t.textContent)), ['1', '1', '10', '2']);
     // Hidden, g leaves the plot; the address keeps the rows and the switch.
     await pagina.uncheck('.function[data-name="g"] input.visible');
-    assert.equal(await pagina.locator('#plot .curva-extra').count(), 1);
+    assert.equal(await pagina.locator('#plot svg .legend line').count(), 2);
     const direccion = await pagina.evaluate(() => location.hash);
     assert.match(direccion, /^#f=x&g=10\*x&h=2\*x&hide=g&from=-1&to=1$/);
     const otra = await abre(direccion);
@@ -114,8 +114,53 @@ describe('several functions', () => {
       ['f', 'f and g cross at x = 1, y = 1']]);
     const raices = nativos('x^2-(2-x)', -3, 3).filter(([c]) => c === 'root').map(([, x]) => x);
     assert.deepEqual(raices, [-2, 1]);
-    assert.equal(await pagina.locator('#plot svg rect.cross').count(), 2);
+    assert.equal(await pagina.locator('#plot svg path.cross').count(), 2);
     assert.deepEqual(lista.filter(([, f]) => f === 'g').map(([c]) => c), ['root']);
+    await pagina.close();
+  });
+});
+
+describe('several functions drawn', () => {
+  // Each slot's colour in the page's pictures, and grafica's in its place.
+  const colores = [['#b3261e', '#d9730d'], ['#1b7a3a', '#2e8b57']];
+
+  test('every function\'s holes and lone points in its colour, and the SVG saved is grafica\'s of them all', async () => {
+    const textos = ['x/2', '(x^2-1)/(x-1)', 'sqrt(x)+sqrt(-x)'];
+    const [f, g, h] = textos.map(encodeURIComponent);
+    const pagina = await abre(`#f=${f}&g=${g}&h=${h}&from=-2&to=2&points=0`);
+    // g's hole: an open circle in g's colour; h's lone point: a dot in h's.
+    const vistos = await pagina.evaluate(() => {
+      const color = (n) => getComputedStyle(document.querySelector(`.function[data-name="${n}"] .muestra`)).backgroundColor;
+      const circulos = [...document.querySelectorAll('#plot svg circle')].map((c) => ({
+        borde: getComputedStyle(c).stroke, relleno: getComputedStyle(c).fill,
+      }));
+      return { g: color('g'), h: color('h'), circulos };
+    });
+    assert.equal(vistos.circulos.length, 2, JSON.stringify(vistos));
+    assert.ok(vistos.circulos.some((c) => c.borde === vistos.g && c.relleno !== vistos.g), JSON.stringify(vistos));
+    assert.ok(vistos.circulos.some((c) => c.relleno === vistos.h), JSON.stringify(vistos));
+    // Saved: grafica's picture of the three, with its legend, but for the
+    // rows' colours.
+    const [ancho, alto] = (await pagina.getAttribute('#plot svg', 'viewBox')).split(' ').slice(2);
+    const [descarga] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#guardar')]);
+    let guardada = fs.readFileSync(await descarga.path(), 'utf8').replaceAll(' class="piece"', '');
+    for (const [suyo, de_grafica] of colores) guardada = guardada.replaceAll(suyo, de_grafica);
+    const delPrograma = spawnSync(grafica, ['--from', '-2', '--to', '2', '--size', `${ancho}x${alto}`, ...textos],
+      { encoding: 'utf8' }).stdout;
+    assert.match(guardada, /g\(x\)=\(x\^2-1\)\/\(x-1\)/);
+    assert.equal(guardada, delPrograma);
+    assert.deepEqual(pagina.errores, []);
+    await pagina.close();
+  });
+
+  test('hidden, a function leaves the legend, and the others keep their names and colours', async () => {
+    const pagina = await abre('#f=x&g=x^2&h=x^3&hide=g&from=-1&to=1&points=0');
+    const leyenda = await pagina.evaluate(() => [...document.querySelectorAll('#plot svg .legend line')]
+      .map((l) => getComputedStyle(l).stroke));
+    const filas = await pagina.evaluate(() => ['f', 'h'].map((n) =>
+      getComputedStyle(document.querySelector(`.function[data-name="${n}"] .muestra`)).backgroundColor));
+    assert.deepEqual(leyenda, filas);
+    assert.match(await pagina.evaluate(() => document.querySelector('#plot svg .legend').textContent), /f\(x\)=x.*h\(x\)=x\^3/s);
     await pagina.close();
   });
 });
@@ -169,6 +214,23 @@ describe('sliders', () => {
     assert.equal(await pagina.locator('input[type=range]').count(), 0);
     assert.deepEqual(pagina.errores, []);
     await pagina.close();
+  });
+
+  test('a slider\'s curve is, path for path, that of its text with the values written as numbers', async () => {
+    const caminos = async (hash) => {
+      const pagina = await abre(`${hash}&from=-7&to=7&points=0`);
+      const d = await pagina.evaluate(() => [...document.querySelectorAll('#plot .piece')].map((p) => p.getAttribute('d')));
+      await pagina.close();
+      return d;
+    };
+    for (const [con, sin] of [
+      ['#f=a*sin(b*x)%2Bc/x&var.a=2,-5,5,0.1&var.b=1.5,-5,5,0.1&var.c=-0.3,-5,5,0.1', '#f=2*sin(1.5*x)%2B(-0.3)/x'],
+      ['#f=sqrt(a-x*x)&var.a=9,-10,10,1', '#f=sqrt(9-x*x)'],
+    ]) {
+      const suyos = await caminos(con);
+      assert.ok(suyos.length >= 1);
+      assert.deepEqual(suyos, await caminos(sin), con);
+    }
   });
 
   test('a finger drags a slider, and the plot follows', async () => {
@@ -255,6 +317,36 @@ describe('in words and in sound', () => {
   });
 });
 
+test('the audio trace follows the function chosen: the row focused, then the up and down arrows, and says which', async () => {
+  const pagina = await abre('#f=x^2-1&g=2-x&h=-x&from=-3&to=3');
+  await puntos(pagina);
+  // g's row focused: the trace starts on g.
+  await pagina.focus('.function[data-name="g"] input.expr');
+  await pagina.click('#audio-trace');
+  assert.match(await pagina.getAttribute('#plot', 'aria-valuetext'), /^Tracing g\(x\) = 2-x\. x = 0, g\(x\) = 2$/);
+  assert.equal(await pagina.getAttribute('#audio-trace', 'data-function'), 'g');
+  // Its marks are g's: its crossings with f, then its root.
+  const marcas = async () => {
+    await pagina.keyboard.press('Home');
+    await pagina.evaluate(() => { window.funcionTonos.length = 0; });
+    for (let i = 0; i < 100; ++i) await pagina.keyboard.press('ArrowRight');
+    return pagina.evaluate(() => window.funcionTonos.filter((t) => !['tono', 'silencio'].includes(t.tipo)).map((t) => t.tipo));
+  };
+  assert.deepEqual(await marcas(), ['cross', 'cross', 'root']);
+  // Down: h, whose falling y the pitch now follows; up twice: f.
+  await pagina.keyboard.press('ArrowDown');
+  assert.match(await pagina.getAttribute('#plot', 'aria-valuetext'), /^Tracing h\(x\) = -x\. x = 3, h\(x\) = -3$/);
+  assert.deepEqual(await marcas(), ['cross', 'root', 'cross']);
+  const tonos = await pagina.evaluate(() => window.funcionTonos.filter((t) => t.tipo === 'tono'));
+  assert.ok(tonos.length > 90 && tonos.every((t, i) => i === 0 || t.frecuencia < tonos[i - 1].frecuencia));
+  await pagina.keyboard.press('ArrowUp');
+  await pagina.keyboard.press('ArrowUp');
+  assert.match(await pagina.getAttribute('#plot', 'aria-valuetext'), /^Tracing f\(x\) = x\^2-1\. /);
+  assert.deepEqual(await marcas(), ['cross', 'cross', 'root', 'min', 'cross', 'root', 'cross']);
+  assert.deepEqual(pagina.errores, []);
+  await pagina.close();
+});
+
 describe('theme, offline and audit', () => {
   test('the theme switch: light, dark or the system\'s, kept for the next visit', async () => {
     const pagina = await abre('#f=x');
@@ -312,6 +404,17 @@ describe('theme, offline and audit', () => {
       }
     }
   });
+});
+
+test('the page is at most 330000 bytes: every file it loads, the service worker apart', async () => {
+  const pagina = await abre('#f=x');
+  const cargados = await pagina.evaluate(() => performance.getEntriesByType('resource').map((r) => new URL(r.name).pathname)
+    .concat([location.pathname, '/manifest.webmanifest', '/icono.svg']));
+  await pagina.close();
+  const ficheros = [...new Set(cargados.map((r) => r.slice(1)).filter((r) => r !== 'sw.js'))];
+  assert.deepEqual(ficheros.slice().sort(), ['funcion.js', 'icono.svg', 'index.html', 'manifest.webmanifest', 'pagina.css', 'pagina.js']);
+  const bytes = ficheros.reduce((suma, f) => suma + fs.statSync(path.join(carpetaPagina, f)).size, 0);
+  assert.ok(bytes <= 330000, `${bytes} bytes`);
 });
 
 describe('the fixes', () => {

@@ -272,6 +272,10 @@ describe('the plot', () => {
     assert.ok(Math.abs(Number(x) - 1) < 0.05, lectura);
     assert.ok(Math.abs(Number(y) - Number(x) ** 2) < 1e-8, lectura);
     assert.equal(await pagina.locator('#plot .marca').count(), 1);
+    // The picture drawn again with the points of interest keeps it.
+    await pagina.waitForFunction(() => document.querySelector('#plot svg rect.min'));
+    assert.equal(await pagina.locator('#plot .marca').count(), 1);
+    assert.equal(await pagina.locator('#lectura').textContent(), lectura);
     await pagina.close();
   });
 
