@@ -92,6 +92,14 @@ bool modelo_taylor(Taylor &t, double lo, double hi, int n, Coeficiente *trabajo,
     const double s_der = cotas::arriba(cotas::suma_r(hi, -c));
     modelo.lo = cota_baja(en_c, sobre[n], n, 1, s_izq, s_der);
     modelo.hi = -cota_baja(en_c, sobre[n], n, -1, s_izq, s_der);
+    if (n > kGradoBajo) {
+        // The lower degree's model from the same coefficients: tighter
+        // where the stretch reaches past where the series at c converges.
+        modelo.lo =
+            std::fmax(modelo.lo, cota_baja(en_c, sobre[kGradoBajo], kGradoBajo, 1, s_izq, s_der));
+        modelo.hi =
+            std::fmin(modelo.hi, -cota_baja(en_c, sobre[kGradoBajo], kGradoBajo, -1, s_izq, s_der));
+    }
     modelo.c = c;
     modelo.pendiente = en_c[1].m;
     modelo.curva = n > 2 ? en_c[2].m : sobre[2].m;

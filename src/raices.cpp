@@ -45,6 +45,9 @@ struct Pieza {
     // with opposite signs at its ends holds a zero (or a pole).
     int signo_lo = 0;
     int signo_hi = 0;
+    // Whether the piece's model needed the higher degree: its halves then
+    // take it at once.
+    bool alto = false;
 };
 
 // A piece's width; a point at infinity has none.
@@ -112,11 +115,25 @@ struct Buscador {
 // Whether f's Taylor model over the piece leaves out 0: where terms cancel
 // (tanh(x)*sinh(x)-cosh(x), which is -1/cosh(x)) the natural enclosure
 // holds 0 over every piece a few hundred could reach.
-bool modelo_sin_cero(const Buscador &b, const Pieza &p) {
+bool modelo_sin_cero(const Buscador &b, Pieza &p) {
+    if (!std::isfinite(p.lo) || !std::isfinite(p.hi)) {
+        return false;
+    }
     ModeloTaylor m{};
     try {
-        return std::isfinite(p.lo) && std::isfinite(p.hi) &&
-               modelo_adaptado(*b.taylor, p.lo, p.hi, 0.0, b.trabajo, m) && (m.lo > 0 || m.hi < 0);
+        if (!p.alto) {
+            if (!modelo_taylor(*b.taylor, p.lo, p.hi, kGradoBajo, b.trabajo, m)) {
+                return false;
+            }
+            const double s = std::max(m.c - p.lo, p.hi - m.c);
+            if (m.lo > 0 || m.hi < 0 ||
+                !(m.resto > (std::fabs(m.pendiente) + std::fabs(m.curva) * s) * s)) {
+                return m.lo > 0 || m.hi < 0;
+            }
+            p.alto = true;  // the remainder makes the width
+        }
+        return modelo_taylor(*b.taylor, p.lo, p.hi, kGradoAlto, b.trabajo, m) &&
+               (m.lo > 0 || m.hi < 0);
     } catch (const std::bad_alloc &) {
         return false;
     }
@@ -451,8 +468,8 @@ void busca(const Buscador &b, Hallazgos &h) {
         const double m = std::isfinite(p.lo) && std::isfinite(p.hi) ? punto_de_corte(p.lo, p.hi)
                                                                     : medio(p.lo, p.hi);
         const int signo_m = signo(b, m);
-        empuja(h, {p.lo, m, p.signo_lo, signo_m});
-        empuja(h, {m, p.hi, signo_m, p.signo_hi});
+        empuja(h, {p.lo, m, p.signo_lo, signo_m, p.alto});
+        empuja(h, {m, p.hi, signo_m, p.signo_hi, p.alto});
     }
     // What is left was not looked at: unresolved, as narrow as it got.
     for (std::size_t i = 0; i < h.pendientes.cuantos; ++i) {
