@@ -75,6 +75,11 @@ double cota_baja(const Coeficiente *a, Coeficiente r, int n, int signo, double s
 
 bool modelo_taylor(Taylor &t, double lo, double hi, int n, Coeficiente *trabajo,
                    ModeloTaylor &modelo) {
+#ifdef FUNCION_SIN_MODELOS
+    // A build for size (the page) leaves the models out: the searches then
+    // narrow by the mean value form alone, slower, as soundly.
+    return false;
+#endif
     if (n < 2 || n > kGradoMaximo || !(lo < hi) || !std::isfinite(lo) || !std::isfinite(hi)) {
         return false;
     }
@@ -156,6 +161,9 @@ bool modelo_adaptado(Taylor &t, double lo, double hi, double bastante, Coeficien
 
 bool tangente_convexa(Taylor &t, double lo, double hi, int signo, double v, Coeficiente *trabajo,
                       double &cota, double &donde) {
+#ifdef FUNCION_SIN_MODELOS
+    return false;
+#endif
     if (!(lo <= v && v <= hi)) {
         return false;
     }
