@@ -650,12 +650,13 @@ typedef struct funcion_extremum {
  * bound over [lo, hi] with Taylor models, f's monotone and convex stretches
  * and the mean value form, at most 400 parts split for each side (a pole, a
  * place where f may be undefined with a finite limit, or rounding of f's
- * values wider than the tolerance, leave a wider interval). An unbounded side is infinite there: 1/x on [-1, 1]
- * gives min->lo = -inf and max->hi = +inf. Where f is defined nowhere in
- * [lo, hi] (or no value was found within the work), the six numbers are
- * NaN. Returns FUNCION_OK, FUNCION_FAULTY (a null handle or a faulty tree),
- * FUNCION_TOO_DEEP, or FUNCION_BAD_INTERVAL (lo > hi, a NaN end, a NaN or
- * negative tolerance, a null `min` or `max`: then nothing is written).
+ * values wider than the tolerance, leave a wider interval). An unbounded
+ * side is infinite there: 1/x on [-1, 1] gives min->lo = -inf and
+ * max->hi = +inf. Where f is defined nowhere in [lo, hi] (or no value was
+ * found within the work), the six numbers are NaN. Returns FUNCION_OK,
+ * FUNCION_FAULTY (a null handle or a faulty tree), FUNCION_TOO_DEEP, or
+ * FUNCION_BAD_INTERVAL (lo > hi, a NaN end, a NaN or negative tolerance, a
+ * null `min` or `max`: then nothing is written).
  * Allocates while it runs and keeps nothing (but each routine's derivative,
  * read once for the process); any number of threads may call it at once.
  */
