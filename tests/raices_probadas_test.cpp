@@ -132,4 +132,37 @@ TEST(Raices, ASpentBudgetLeavesOnlyWhatWasNotLookedAt) {
     EXPECT_GT(unicas, 1000u);
 }
 
+// A zero at a piece's end where f is exactly 0, with a second zero closer
+// to it than the next double: the stretch beside it that leaves out 0
+// starts at that next double, so the second zero is there only if the
+// interval given for the first reaches over it.
+TEST(Raices, AZeroWithinAnUlpOfAnExactOneIsKept) {
+    const struct {
+        const char *texto;
+        double exacto;
+        double lado;  // the side of the exact zero where the other lies
+    } casos[] = {
+        {"(x-1)*(x-1+1e-20)", 1, -1},
+        {"(x-2)*(x-2-1e-20)", 2, 1},
+        {"(x-1)^2*(x-1-1e-20)", 1, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::vector<funcion_root> raices = raices_de(c.texto, -4, 4);
+        // The other zero lies strictly between the exact one and its
+        // neighbouring double on that side.
+        const double vecino = std::nextafter(c.exacto, c.lado * HUGE_VAL);
+        const double a = std::min(c.exacto, vecino);
+        const double b = std::max(c.exacto, vecino);
+        bool cubierto = false;
+        for (const funcion_root &r : raices) {
+            cubierto = cubierto || (r.lo <= a && b <= r.hi);
+        }
+        EXPECT_TRUE(cubierto);
+        for (const funcion_root &r : raices) {
+            EXPECT_FALSE(r.unique == 1 && r.lo <= a && b <= r.hi) << r.lo << " " << r.hi;
+        }
+    }
+}
+
 }  // namespace
