@@ -165,4 +165,30 @@ TEST(Raices, AZeroWithinAnUlpOfAnExactOneIsKept) {
     }
 }
 
+// Constants whose sum or difference is no double: the real derivative of
+// 3*x-(3+1e-15)*x is -1e-15 (to the double 1e-15), not the double nearest
+// 3-(3+1e-15), and Newton's step with the rounded slope lands away from
+// the zero. Each zero lies in [a, b] (a == b: exactly there).
+TEST(Raices, ConstantsThatRoundInTheSlopeKeepTheZero) {
+    const struct {
+        const char *texto;
+        double a, b;
+    } casos[] = {
+        {"3*x-(3+1e-15)*x+1e-15*0.25", 0.25, 0.25},
+        // 0.5/(1-1e-20) and 0.001/(1-1e-20): a hair above the double.
+        {"x-1e-20*x-0.5", 0.5, std::nextafter(0.5, 1.0)},
+        {"1e-20*x+(0.001-x)", 0.001, std::nextafter(0.001, 1.0)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::vector<funcion_root> raices = raices_de(c.texto, -1, 1);
+        bool cubierto = false;
+        for (const funcion_root &r : raices) {
+            // Strictly between a and b when they differ: r must reach both.
+            cubierto = cubierto || (r.lo <= c.a && c.b <= r.hi);
+        }
+        EXPECT_TRUE(cubierto);
+    }
+}
+
 }  // namespace
