@@ -191,4 +191,30 @@ TEST(Raices, ConstantsThatRoundInTheSlopeKeepTheZero) {
     }
 }
 
+// (3+1e-15)-3-1e-15 is 0, so these are (x-1)^2 and (x-2)^2: a double root
+// exactly at a piece's end, which no interval may call unique, though the
+// derivative's constants, rounded, give a slope of 1e-16 there.
+TEST(Raices, ADoubleRootWithARoundedSlopeIsNotUnique) {
+    const struct {
+        const char *texto;
+        double cero;
+    } casos[] = {
+        {"(x-1)^2+(x-1)*((3+1e-15)-3-1e-15)", 1},
+        {"(x-2)^2+(x-2)*((3+1e-15)-3-1e-15)", 2},
+        {"(x-2)^2+(x-2)*(1e-15-((3+1e-15)-3))", 2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::vector<funcion_root> raices = raices_de(c.texto, -4, 4);
+        bool cubierto = false;
+        for (const funcion_root &r : raices) {
+            if (r.lo <= c.cero && c.cero <= r.hi) {
+                cubierto = true;
+                EXPECT_EQ(r.unique, 0) << r.lo << " " << r.hi;
+            }
+        }
+        EXPECT_TRUE(cubierto);
+    }
+}
+
 }  // namespace
