@@ -132,4 +132,89 @@ TEST(Raices, ASpentBudgetLeavesOnlyWhatWasNotLookedAt) {
     EXPECT_GT(unicas, 1000u);
 }
 
+// A zero at a piece's end where f is exactly 0, with a second zero closer
+// to it than the next double: the stretch beside it that leaves out 0
+// starts at that next double, so the second zero is there only if the
+// interval given for the first reaches over it.
+TEST(Raices, AZeroWithinAnUlpOfAnExactOneIsKept) {
+    const struct {
+        const char *texto;
+        double exacto;
+        double lado;  // the side of the exact zero where the other lies
+    } casos[] = {
+        {"(x-1)*(x-1+1e-20)", 1, -1},
+        {"(x-2)*(x-2-1e-20)", 2, 1},
+        {"(x-1)^2*(x-1-1e-20)", 1, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::vector<funcion_root> raices = raices_de(c.texto, -4, 4);
+        // The other zero lies strictly between the exact one and its
+        // neighbouring double on that side.
+        const double vecino = std::nextafter(c.exacto, c.lado * HUGE_VAL);
+        const double a = std::min(c.exacto, vecino);
+        const double b = std::max(c.exacto, vecino);
+        bool cubierto = false;
+        for (const funcion_root &r : raices) {
+            cubierto = cubierto || (r.lo <= a && b <= r.hi);
+        }
+        EXPECT_TRUE(cubierto);
+        for (const funcion_root &r : raices) {
+            EXPECT_FALSE(r.unique == 1 && r.lo <= a && b <= r.hi) << r.lo << " " << r.hi;
+        }
+    }
+}
+
+// Constants whose sum or difference is no double: the real derivative of
+// 3*x-(3+1e-15)*x is -1e-15 (to the double 1e-15), not the double nearest
+// 3-(3+1e-15), and Newton's step with the rounded slope lands away from
+// the zero. Each zero lies in [a, b] (a == b: exactly there).
+TEST(Raices, ConstantsThatRoundInTheSlopeKeepTheZero) {
+    const struct {
+        const char *texto;
+        double a, b;
+    } casos[] = {
+        {"3*x-(3+1e-15)*x+1e-15*0.25", 0.25, 0.25},
+        // 0.5/(1-1e-20) and 0.001/(1-1e-20): a hair above the double.
+        {"x-1e-20*x-0.5", 0.5, std::nextafter(0.5, 1.0)},
+        {"1e-20*x+(0.001-x)", 0.001, std::nextafter(0.001, 1.0)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::vector<funcion_root> raices = raices_de(c.texto, -1, 1);
+        bool cubierto = false;
+        for (const funcion_root &r : raices) {
+            // Strictly between a and b when they differ: r must reach both.
+            cubierto = cubierto || (r.lo <= c.a && c.b <= r.hi);
+        }
+        EXPECT_TRUE(cubierto);
+    }
+}
+
+// (3+1e-15)-3-1e-15 is 0, so these are (x-1)^2 and (x-2)^2: a double root
+// exactly at a piece's end, which no interval may call unique, though the
+// derivative's constants, rounded, give a slope of 1e-16 there.
+TEST(Raices, ADoubleRootWithARoundedSlopeIsNotUnique) {
+    const struct {
+        const char *texto;
+        double cero;
+    } casos[] = {
+        {"(x-1)^2+(x-1)*((3+1e-15)-3-1e-15)", 1},
+        {"(x-2)^2+(x-2)*((3+1e-15)-3-1e-15)", 2},
+        {"(x-2)^2+(x-2)*(1e-15-((3+1e-15)-3))", 2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::vector<funcion_root> raices = raices_de(c.texto, -4, 4);
+        bool cubierto = false;
+        for (const funcion_root &r : raices) {
+            if (r.lo <= c.cero && c.cero <= r.hi) {
+                cubierto = true;
+                EXPECT_EQ(r.unique, 0) << r.lo << " " << r.hi;
+            }
+        }
+        EXPECT_TRUE(cubierto);
+    }
+}
+
 }  // namespace
