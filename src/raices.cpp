@@ -147,6 +147,24 @@ bool estrecha(double lo, double hi) {
     return hi - lo <= std::ldexp(escala, -40);
 }
 
+// f' over [lo, hi], from the Taylor coefficients of f itself: the
+// derivative's tree folds its constants, each rounded once (3-(3+1e-15)
+// is one double there), so that its enclosure may miss the real slope;
+// the coefficients keep every rounding. False where the walk refuses
+// (f not proven smooth there, an infinite end) or there is no derivative.
+bool pendiente(const Buscador &b, double lo, double hi, Intervalo &d) {
+    Coeficiente c[2];
+    try {
+        if (b.derivada == nullptr || !b.taylor->coeficientes(lo, hi, 1, c)) {
+            return false;
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    d = intervalo_x(serie::lo_de(c[1]), serie::hi_de(c[1]));
+    return !std::isnan(d.lo) && !std::isnan(d.hi);
+}
+
 // One step of interval Newton on a piece: SIN_CERO where it proves no zero
 // there, SIN_DECIDIR where f may not be continuous or its derivative may
 // vanish; otherwise UNICA, with `siguiente` = N(X) ∩ X, which holds every
@@ -166,8 +184,8 @@ Paso paso_newton(const Buscador &b, const Pieza &p, const Intervalo &f) {
     if (f.decoracion < FUNCION_DAC) {
         return indeciso;
     }
-    const Intervalo d = arbol_intervalo(b.derivada, intervalo_x(p.lo, p.hi));
-    if (d.decoracion < FUNCION_DEF || std::isnan(d.lo) || (d.lo <= 0 && 0 <= d.hi)) {
+    Intervalo d{};
+    if (!pendiente(b, p.lo, p.hi, d) || (d.lo <= 0 && 0 <= d.hi)) {
         return indeciso;
     }
     const double m = p.lo == p.hi ? p.lo : medio(p.lo, p.hi);
@@ -351,17 +369,17 @@ int signo(const Buscador &b, double x) {
 
 // Whether [lo, hi] holds at most one zero: the derivative keeps its sign.
 bool monotona(const Buscador &b, double lo, double hi) {
-    if (b.derivada == nullptr) {
+    Intervalo d{};
+    if (!pendiente(b, lo, hi, d)) {
         return false;
     }
-    const Intervalo d = arbol_intervalo(b.derivada, intervalo_x(lo, hi));
     const Intervalo f = arbol_intervalo(b.f, intervalo_x(lo, hi));
-    return d.decoracion >= FUNCION_DEF && f.decoracion >= FUNCION_DAC && !std::isnan(d.lo) &&
-           (d.lo > 0 || d.hi < 0);
+    return f.decoracion >= FUNCION_DAC && (d.lo > 0 || d.hi < 0);
 }
 
-// Whether f leaves out 0 over the stretch [a, z] less its end e, where
-// f is 0: then e is the stretch's only zero.
+// Whether f leaves out 0 over the stretch [a, z] less its end e, where f
+// is 0, and less the doubles' step beside e, which may hold other zeros:
+// then the zeros of [a, z] lie within that step from e.
 bool sin_cero_al_lado(const Buscador &b, double e, double a, double z) {
     const double desde = e == a ? siguiente_arriba(a) : a;
     const double hasta = e == z ? siguiente_abajo(z) : z;
@@ -379,7 +397,8 @@ constexpr int kTramos = kMitades + 64;
 // tried: a root of its own, one point wide, and the piece goes on without
 // that stretch. Where f is not monotone there but leaves out 0 beside the
 // zero (a double root, sqrt(abs(x-2)) at 2), the zero is taken off all the
-// same, one point wide and unresolved: nothing is left to search near it. Without this a zero such
+// same, unresolved, with the step to the next double beside it, where a
+// zero closer than a double may hide: nothing is left to search near it. Without this a zero such
 // as that of tanh(1e300*x) at 0, where the derivative's enclosure holds 0 until the piece is 1e-300
 // wide, is not reached by halving the piece. A zero with no such stretch (that of x^2, where x*x
 // rounds to 0 all around it) is left to the search. Whether something was taken off; `p` is left
@@ -398,20 +417,20 @@ bool quita_ceros_extremos(const Buscador &b, Hallazgos &h, Pieza &p) {
         // f may leave out 0 beside e without being monotone there
         // (sqrt(abs(x-2)) at 2).
         const bool monotona_en_e = monotona(b, e, e);
-        double otro = izquierdo ? p.hi : p.lo;
+        // The widest stretch tried over which f is monotone (then e is its
+        // one zero, simple), or else, only where f' at e may be 0, the
+        // widest that leaves out 0 beside e (then the zeros lie within a
+        // step of e, unresolved).
+        const double todo = izquierdo ? p.hi : p.lo;
+        double otro = todo;
+        bool hallado = false;
+        bool simple = false;
         for (int intento = 0; intento < kTramos; ++intento) {
             const double a = izquierdo ? e : otro;
             const double z = izquierdo ? otro : e;
-            if ((monotona_en_e && monotona(b, a, z)) || sin_cero_al_lado(b, e, a, z)) {
-                // Alone, and simple where f' is not 0 at e; a double root
-                // or a kink stays unresolved, if exactly placed.
-                anota(h, e, e, monotona_en_e ? 1 : 0);
-                quitado = true;
-                if (otro == (izquierdo ? p.hi : p.lo)) {
-                    p = {kInf, -kInf};  // the only zero of the whole piece
-                    return true;
-                }
-                (izquierdo ? p.lo : p.hi) = otro;
+            simple = monotona_en_e && monotona(b, a, z);
+            if (simple || (!monotona_en_e && sin_cero_al_lado(b, e, a, z))) {
+                hallado = true;
                 break;
             }
             if (pasos_entre(a, z) < 2) {
@@ -419,6 +438,20 @@ bool quita_ceros_extremos(const Buscador &b, Hallazgos &h, Pieza &p) {
             }
             otro = intento < kMitades ? medio(a, z) : medio_doubles(a, z);
         }
+        if (!hallado) {
+            continue;
+        }
+        if (simple) {
+            anota(h, e, e, 1);
+        } else {
+            anota(h, izquierdo ? e : siguiente_abajo(e), izquierdo ? siguiente_arriba(e) : e, 0);
+        }
+        quitado = true;
+        if (otro == todo) {
+            p = {kInf, -kInf};  // the only zeros of the whole piece
+            return true;
+        }
+        (izquierdo ? p.lo : p.hi) = otro;
     }
     return quitado;
 }
