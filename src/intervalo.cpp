@@ -179,6 +179,33 @@ struct Recorrido {
 
 Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad);
 
+// Leaves, x and the numbers, are most of a tree's nodes: the walk takes
+// them in their parent's frame, each sparing a call. Not under the address
+// sanitizer nor unoptimised, where each of the choices that this takes
+// would keep a temporary of its own in the walk's frame.
+#if !defined(FUNCION_SIN_APLANAR) && defined(__OPTIMIZE__)
+#define FUNCION_HOJAS_DIRECTAS
+
+// Whether the walk may take a node so. A leaf with children, or one too
+// deep, goes the walk's way, which tells the tree faulty.
+inline bool hoja_directa(const arbol *nodo, int profundidad) {
+    return es_hoja(nodo) && nodo->izquierdo == nullptr && nodo->derecho == nullptr &&
+           profundidad <= kProfundidadMaxima;
+}
+
+// Such a leaf's enclosure.
+inline Intervalo hoja(const arbol *nodo, const Recorrido &r) {
+    return nodo->tipo == NUMERO ? intervalo_constante(nodo->valor) : r.x;
+}
+
+// Whether a node is x, taken so: x itself is then the operand, not a copy.
+// Where one operand alone is taken, that copy costs more than the call it
+// spares.
+inline bool x_directa(const arbol *nodo, int profundidad) {
+    return hoja_directa(nodo, profundidad) && nodo->tipo != NUMERO;
+}
+#endif
+
 // A call of several arguments, apart so that the walk's frame, one per
 // level of the tree, stays small.
 __attribute__((noinline)) Intervalo evalua_varias(const arbol *nodo, Recorrido &r,
@@ -211,12 +238,29 @@ FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad
             }
             return nodo->tipo == NUMERO ? intervalo_constante(nodo->valor) : r.x;
         case FORMA_UNARIA: {
+#if defined(FUNCION_HOJAS_DIRECTAS)
+            if (x_directa(nodo->derecho, profundidad + 1)) {
+                if (nodo->operador == '-') {
+                    return opuesto(r.x);
+                }
+                return r.x;
+            }
+#endif
             const Intervalo v = evalua(nodo->derecho, r, profundidad + 1);
             return nodo->operador == '-' ? opuesto(v) : v;
         }
         case FORMA_BINARIA: {
+#if defined(FUNCION_HOJAS_DIRECTAS)
+            const Intervalo l = hoja_directa(nodo->izquierdo, profundidad + 1)
+                                    ? hoja(nodo->izquierdo, r)
+                                    : evalua(nodo->izquierdo, r, profundidad + 1);
+            const Intervalo d = hoja_directa(nodo->derecho, profundidad + 1)
+                                    ? hoja(nodo->derecho, r)
+                                    : evalua(nodo->derecho, r, profundidad + 1);
+#else
             const Intervalo l = evalua(nodo->izquierdo, r, profundidad + 1);
             const Intervalo d = evalua(nodo->derecho, r, profundidad + 1);
+#endif
             switch (nodo->operador) {
                 case SUMA:
                     return suma(l, d);
@@ -237,6 +281,11 @@ FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad
         }
         case FORMA_LLAMADA:
             if (aridad_de(nodo) == 1) {
+#if defined(FUNCION_HOJAS_DIRECTAS)
+                if (x_directa(nodo->derecho, profundidad + 1)) {
+                    return aplica_rutina(fila_rutina(nodo->rutina), r.x);
+                }
+#endif
                 return aplica_rutina(fila_rutina(nodo->rutina),
                                      evalua(nodo->derecho, r, profundidad + 1));
             }
@@ -251,22 +300,6 @@ FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad
 }  // namespace
 
 // ------------------------------------------------------------- public
-
-double siguiente_arriba(double v) {
-    if (!(v < inf)) {
-        return v;
-    }
-    if (v == 0) {
-        return std::numeric_limits<double>::denorm_min();
-    }
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    bits = v > 0 ? bits + 1 : bits - 1;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-double siguiente_abajo(double v) { return -siguiente_arriba(-v); }
 
 uint64_t pasos_entre(double a, double b) {
     const auto ordinal = [](double v) {
@@ -292,12 +325,9 @@ Intervalo intervalo_constante(double v) {
 }
 
 Intervalo opuesto(const Intervalo &a) {
-    Intervalo r = a;
-    r.lo = -a.hi;
-    r.hi = -a.lo;
-    r.hueco_lo = -a.hueco_hi;
-    r.hueco_hi = -a.hueco_lo;
-    return r;
+    // Field by field: a copy of the whole before the changes is made a
+    // string move, slow for one record.
+    return {-a.hi, -a.lo, -a.hueco_hi, -a.hueco_lo, a.decoracion, a.puede_nan};
 }
 
 Intervalo suma(const Intervalo &a, const Intervalo &b) {

@@ -13,11 +13,27 @@
 
 namespace funcion_interno {
 
-// The next double up and down (an infinity and NaN stay), and the number of
-// doubles from a up to b (a <= b; -0 and +0 are one). Defined with the
-// interval walk (intervalo.cpp).
-double siguiente_arriba(double v);
-double siguiente_abajo(double v);
+// The next double up and down (an infinity and NaN stay): inline, since
+// every operation of the interval walk and every routine's bound rounds
+// outward through them, in whichever file it lies.
+inline double siguiente_arriba(double v) {
+    if (!(v < std::numeric_limits<double>::infinity())) {
+        return v;
+    }
+    if (v == 0) {
+        return std::numeric_limits<double>::denorm_min();
+    }
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits = v > 0 ? bits + 1 : bits - 1;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+inline double siguiente_abajo(double v) { return -siguiente_arriba(-v); }
+
+// The number of doubles from a up to b (a <= b; -0 and +0 are one).
+// Defined with the interval walk (intervalo.cpp).
 uint64_t pasos_entre(double a, double b);
 
 namespace cotas {

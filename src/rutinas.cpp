@@ -7,6 +7,7 @@
 
 #include <math.h>
 
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -122,6 +123,19 @@ constexpr FilaRutina tabla_rutinas[] = {
 };
 static_assert(std::size(tabla_rutinas) <= kMaxFilasRutinas, "the reader's index needs room");
 
+// Each row's routine of one argument (null for one of several), in the
+// rows' order and close together: the interval walk looks one up at every
+// call, and the rows themselves lie a few cache lines apart.
+using RutinasDeFilas = std::array<funcion_rutina, std::size(tabla_rutinas)>;
+constexpr RutinasDeFilas rutinas_de_la_tabla() {
+    RutinasDeFilas rutinas{};
+    for (std::size_t i = 0; i < rutinas.size(); ++i) {
+        rutinas[i] = tabla_rutinas[i].rutina;
+    }
+    return rutinas;
+}
+constexpr RutinasDeFilas rutinas_de_filas = rutinas_de_la_tabla();
+
 // --------------------------------------------- the routines' pieces
 
 constexpr double kPi = 3.141592653589793;
@@ -145,8 +159,17 @@ bool puede_contener(double a, double b, double desfase, double periodo) {
 Filas filas_rutinas() { return {std::begin(tabla_rutinas), std::end(tabla_rutinas)}; }
 
 const FilaRutina *fila_rutina(funcion_rutina rutina) {
+    if (rutina == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < rutinas_de_filas.size(); ++i) {
+        if (rutinas_de_filas[i] == rutina) {
+            return &tabla_rutinas[i];
+        }
+    }
+    // A routine of several arguments, held by its key.
     for (const FilaRutina &fila : tabla_rutinas) {
-        if (rutina != nullptr && fila.clave() == rutina) {
+        if (fila.rutina == nullptr && fila.clave() == rutina) {
             return &fila;
         }
     }
