@@ -1,11 +1,11 @@
 // Every root, proven: pieces of [lo, hi] are dropped where the enclosure of
 // f leaves out 0 (the natural one, or else a Taylor model's), narrowed by
 // interval Newton with the derivative's enclosure where it proves a single
-// zero, and split in two otherwise (corte.h),
-// the widest piece first, for a number of pieces that grows with the roots
-// proven and those known to be there; what is left then is reported
-// unresolved. The derivative is
-// built once per call.
+// zero (the slope's enclosure from f's Taylor coefficients), and split in
+// two otherwise (corte.h), the widest piece first, for a number of pieces
+// that grows with the roots proven and those known to be there; what is
+// left then is reported unresolved. The derivative's tree is built once
+// per call, to know that f has one.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -395,14 +395,15 @@ constexpr int kTramos = kMitades + 64;
 // often one, being where the search splits [lo, hi]), proven the only one
 // of a stretch beside it over which f is monotone, the widest of those
 // tried: a root of its own, one point wide, and the piece goes on without
-// that stretch. Where f is not monotone there but leaves out 0 beside the
-// zero (a double root, sqrt(abs(x-2)) at 2), the zero is taken off all the
-// same, unresolved, with the step to the next double beside it, where a
-// zero closer than a double may hide: nothing is left to search near it. Without this a zero such
-// as that of tanh(1e300*x) at 0, where the derivative's enclosure holds 0 until the piece is 1e-300
-// wide, is not reached by halving the piece. A zero with no such stretch (that of x^2, where x*x
-// rounds to 0 all around it) is left to the search. Whether something was taken off; `p` is left
-// empty (lo > hi) where nothing is left of it.
+// that stretch. Without this a zero such as that of tanh(1e300*x) at 0,
+// where the derivative's enclosure holds 0 until the piece is 1e-300 wide,
+// is not reached by halving the piece. Where f' at the zero may be 0 (a
+// double root, sqrt(abs(x-2)) at 2) but f leaves out 0 beside it, the zero
+// is taken off all the same, unresolved, with the step to the next double
+// beside it, where a zero closer than a double may hide: nothing is left
+// to search near it. A zero with neither (that of x^2, where x*x rounds to
+// 0 all around it) is left to the search. Whether something was taken off;
+// `p` is left empty (lo > hi) where nothing is left of it.
 bool quita_ceros_extremos(const Buscador &b, Hallazgos &h, Pieza &p) {
     bool quitado = false;
     for (const bool izquierdo : {true, false}) {
