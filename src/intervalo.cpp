@@ -182,8 +182,9 @@ Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad);
 // Leaves, x and the numbers, are most of a tree's nodes: the walk takes
 // them in their parent's frame, each sparing a call. Not under the address
 // sanitizer nor unoptimised, where each of the choices that this takes
-// would keep a temporary of its own in the walk's frame.
-#if !defined(FUNCION_SIN_APLANAR) && defined(__OPTIMIZE__)
+// would keep a temporary of its own in the walk's frame; nor in a build for
+// size (the page), where the flattened walk grows by every copy.
+#if !defined(FUNCION_SIN_APLANAR) && defined(__OPTIMIZE__) && !defined(FUNCION_POR_TAMANO)
 #define FUNCION_HOJAS_DIRECTAS
 
 // Whether the walk may take a node so. A leaf with children, or one too

@@ -75,7 +75,7 @@ double cota_baja(const Coeficiente *a, Coeficiente r, int n, int signo, double s
 
 bool modelo_taylor(Taylor &t, double lo, double hi, int n, Coeficiente *trabajo,
                    ModeloTaylor &modelo) {
-#ifdef FUNCION_SIN_MODELOS
+#ifdef FUNCION_POR_TAMANO
     // A build for size (the page) leaves the models out: the searches then
     // narrow by the mean value form alone, slower, as soundly.
     return false;
@@ -161,7 +161,7 @@ bool modelo_adaptado(Taylor &t, double lo, double hi, double bastante, Coeficien
 
 bool tangente_convexa(Taylor &t, double lo, double hi, int signo, double v, Coeficiente *trabajo,
                       double &cota, double &donde) {
-#ifdef FUNCION_SIN_MODELOS
+#ifdef FUNCION_POR_TAMANO
     return false;
 #endif
     if (!(lo <= v && v <= hi)) {

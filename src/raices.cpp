@@ -153,6 +153,15 @@ bool estrecha(double lo, double hi) {
 // the coefficients keep every rounding. False where the walk refuses
 // (f not proven smooth there, an infinite end) or there is no derivative.
 bool pendiente(const Buscador &b, double lo, double hi, Intervalo &d) {
+#ifdef FUNCION_POR_TAMANO
+    // A build for size (the page) has no Taylor walk: the derivative's tree,
+    // with the fault of its folded constants.
+    if (b.derivada == nullptr) {
+        return false;
+    }
+    d = arbol_intervalo(b.derivada, intervalo_x(lo, hi));
+    return d.decoracion >= FUNCION_DEF && !std::isnan(d.lo) && !std::isnan(d.hi);
+#endif
     Coeficiente c[2];
     try {
         if (b.derivada == nullptr || !b.taylor->coeficientes(lo, hi, 1, c)) {
