@@ -611,23 +611,23 @@ typedef struct funcion_root {
  * intervals written to `roots`, which are disjoint and increasing. An
  * interval with `unique` 1 is proven to hold exactly one zero (by interval
  * Newton with the derivative's enclosure, or a change of sign where the
- * function is monotone), and simple, as narrow as the error bounds of the function's
- * values allow and at most 2^-40 * max(1, |zero|) wide; with `unique` 0 it
- * holds what a bounded amount of work did not resolve: a multiple root or
- * a cluster (one interval for each; a single point where the function is
- * exactly 0 there and proven away from 0 beside it), endless oscillation, a
- * place where the function may be undefined. A pole is not a zero. The work: pieces of
- * [lo, hi] looked at, the widest first, 800 of them and 64 more for each
- * zero proven or known to lie in a piece still to look at (its ends have
- * opposite signs), at most 65536; what is left then comes back unresolved,
- * each piece as narrow as the search had made it. `*count` is the number of intervals
+ * function is monotone), and simple, as narrow as the error bounds of the
+ * function's values allow and at most 2^-40 * max(1, |zero|) wide; with
+ * `unique` 0 it holds what a bounded amount of work did not resolve: a
+ * multiple root or a cluster (one interval for each; two doubles wide
+ * where the function is exactly 0 at its middle and proven away from 0
+ * beyond it), endless oscillation, a place where the function may be
+ * undefined. A pole is not a zero. The work: pieces of [lo, hi] looked at,
+ * the widest first, 800 of them and 64 more for each zero proven or known
+ * to lie in a piece still to look at (its ends have opposite signs), at
+ * most 65536; what is left then comes back unresolved, each piece as
+ * narrow as the search had made it. `*count` is the number of intervals
  * found, which may exceed `capacity`: only the first `capacity` are written
  * (`roots` may be null when `capacity` is 0). Returns FUNCION_OK,
  * FUNCION_FAULTY (a null handle or a faulty tree), FUNCION_TOO_DEEP or
- * FUNCION_BAD_INTERVAL
- * (lo > hi, a NaN end, or a null `count`). Allocates while it runs, and
- * keeps nothing; where memory runs out, what is left unresolved is
- * reported with `unique` 0.
+ * FUNCION_BAD_INTERVAL (lo > hi, a NaN end, or a null `count`). Allocates
+ * while it runs, and keeps nothing; where memory runs out, what is left
+ * unresolved is reported with `unique` 0.
  */
 FUNCION_API int function_roots(double lo, double hi, const funcion_arbol *handle,
                                funcion_root *roots, size_t capacity, size_t *count);
