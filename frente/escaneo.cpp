@@ -40,6 +40,12 @@ bool es_letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool es_de_nombre(char c) { return es_letra(c) || es_digito(c) || c == '_'; }
 
 std::size_t nombre_en(const std::string &texto, std::size_t i, const funcion_nombres *nombres) {
+    // Every name begins with a letter, the routines' and a host's alike:
+    // elsewhere nothing need be read (a run of '_' would cost a reading for
+    // every length at every place).
+    if (i >= texto.size() || !es_letra(texto[i])) {
+        return 0;
+    }
     std::size_t fin = i;
     while (fin < texto.size() && fin - i < FUNCION_MAX_NOMBRE && es_de_nombre(texto[fin])) {
         ++fin;
