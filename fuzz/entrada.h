@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -110,6 +111,22 @@ inline int con_arbol(const uint8_t *datos, std::size_t tamano, Prueba prueba) {
     prueba(raiz, entrada.xs, cuenta_faltas(raiz));
     function_destroy(raiz);
     return 0;
+}
+
+// A table with the extra names and the first `variables` of a, b and c
+// declared as variables.
+inline funcion_nombres *tabla_con_variables(int variables) {
+    funcion_nombres *nombres = function_names_create();
+    const char *todas[] = {"a", "b", "c"};
+    if (nombres == nullptr || function_names_math(nombres) != FUNCION_OK) {
+        std::abort();
+    }
+    for (int i = 0; i < variables; ++i) {
+        if (function_names_variable(nombres, todas[i]) != FUNCION_OK) {
+            std::abort();
+        }
+    }
+    return nombres;
 }
 
 #endif

@@ -99,20 +99,6 @@ double valor_en(const Entrada &e, const std::vector<double> &memoria, const std:
     return memoria[static_cast<std::size_t>(lugar)];
 }
 
-funcion_nombres *tabla(int variables) {
-    funcion_nombres *nombres = function_names_create();
-    const char *todas[] = {"a", "b", "c"};
-    if (nombres == nullptr || function_names_math(nombres) != FUNCION_OK) {
-        std::abort();
-    }
-    for (int i = 0; i < variables; ++i) {
-        if (function_names_variable(nombres, todas[i]) != FUNCION_OK) {
-            std::abort();
-        }
-    }
-    return nombres;
-}
-
 // An input copied in C order, as the extension copies one whose last
 // stride is negative.
 void copia_en_c(Arreglo &a, std::vector<double> &copia) {
@@ -175,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
 
     const int variables = cabecera[0] % 4;
     const std::size_t k = 1 + static_cast<std::size_t>(variables);
-    funcion_nombres *nombres = tabla(variables);
+    funcion_nombres *nombres = tabla_con_variables(variables);
     funcion_arbol *raiz = function_parse_with(entrada.texto, largo, nombres, nullptr);
     function_names_destroy(nombres);
     if (cuenta_faltas(raiz) > 0) {

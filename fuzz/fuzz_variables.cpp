@@ -18,20 +18,6 @@
 
 namespace {
 
-funcion_nombres *tabla(int variables) {
-    funcion_nombres *nombres = function_names_create();
-    const char *todos[] = {"a", "b", "c"};
-    if (nombres == nullptr || function_names_math(nombres) != FUNCION_OK) {
-        std::abort();
-    }
-    for (int i = 0; i < variables; ++i) {
-        if (function_names_variable(nombres, todos[i]) != FUNCION_OK) {
-            std::abort();
-        }
-    }
-    return nombres;
-}
-
 void cuenta(void *faltas, const char *, int) { ++*static_cast<int *>(faltas); }
 
 // The text of the tree, read back with the same table.
@@ -72,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
     }
     const std::vector<double> xs(entrada.xs.begin() + static_cast<std::ptrdiff_t>(tomados),
                                  entrada.xs.end());
-    funcion_nombres *nombres = tabla(variables);
+    funcion_nombres *nombres = tabla_con_variables(variables);
     funcion_arbol *raiz =
         function_parse_with(entrada.texto, std::strlen(entrada.texto), nombres, nullptr);
     int faltas = 0;
