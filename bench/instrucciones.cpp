@@ -4,8 +4,9 @@
 // every run.
 //   instrucciones MODE TEXT N
 // MODE p: N point values at spread x; r: N calls of function_roots on
-// [-10, 10]; e: N calls of function_extrema on [-10, 10] at 1e-12. Prints
-// the roots found on standard output.
+// [-10, 10]; e: N calls of function_extrema on [-10, 10] at 1e-12; i: N
+// enclosures over [x, x + 1e-3] at the same spread x. Prints the roots
+// found on standard output.
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,7 +14,7 @@
 
 int main(int argc, char **argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: instrucciones p|r|e TEXT N\n");
+        std::fprintf(stderr, "usage: instrucciones p|r|e|i TEXT N\n");
         return 2;
     }
     funcion_arbol *f = function_create(argv[2]);
@@ -21,6 +22,7 @@ int main(int argc, char **argv) {
     double suma = 0;
     funcion_root raices[1024];
     size_t halladas = 0;
+    funcion_interval encierro{};
     funcion_extremum menor{};
     funcion_extremum mayor{};
     for (int i = 0; i < n; ++i) {
@@ -28,6 +30,12 @@ int main(int argc, char **argv) {
             case 'p':
                 suma += function_calculate(-10 + 20.0 * (i % 1024) / 1024, f);
                 break;
+            case 'i': {
+                const double x = -10 + 20.0 * (i % 1024) / 1024;
+                function_calculate_interval(x, x + 1e-3, f, &encierro);
+                suma += encierro.lo;
+                break;
+            }
             case 'r':
                 function_roots(-10, 10, f, raices, 1024, &halladas);
                 break;
