@@ -52,8 +52,8 @@ struct Extremos {
 // error): an overflow and an infinite operand round alike to an infinity,
 // a positive and a negative underflow alike to zero, yet the one's real
 // value is finite, or of the other sign.
-template <typename Operacion, typename Exacta>
-Extremos esquinas_extremas(const Intervalo &a, const Intervalo &b, Operacion op, Exacta exacto) {
+template <typename Enc, typename Operacion, typename Exacta>
+Extremos esquinas_extremas(const Enc &a, const Enc &b, Operacion op, Exacta exacto) {
     const Esquina esquinas[4] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
     Extremos e{esquinas[0], esquinas[0], false};
     double v_lo = inf;
@@ -73,6 +73,64 @@ Extremos esquinas_extremas(const Intervalo &a, const Intervalo &b, Operacion op,
         }
     }
     return e;
+}
+
+// ------------------------------------ the ends of products and quotients
+
+// Written once for both walks' kinds of enclosure (each with its ends lo
+// and hi): the general one and the light one's finite stretch.
+
+// The ends of a square: of the least and the greatest magnitude squared.
+template <typename Enc>
+void extremos_cuadrado(const Enc &a, double &lo, double &hi) {
+    const double menor_abs = a.lo >= 0 ? a.lo : (a.hi <= 0 ? -a.hi : 0.0);
+    const double mayor_abs = std::fabs(a.lo) > std::fabs(a.hi) ? std::fabs(a.lo) : std::fabs(a.hi);
+    const bool punto = a.lo == a.hi;
+    lo = abajo(producto_r(menor_abs, menor_abs, punto));
+    hi = arriba(producto_r(mayor_abs, mayor_abs, punto));
+}
+
+// The ends of a product.
+template <typename Enc>
+void extremos_producto(const Enc &a, const Enc &b, double &lo, double &hi) {
+    if (a.lo == a.hi && b.lo == b.hi) {
+        extremos_de(producto_r(a.lo, b.lo, true), lo, hi);
+    } else if (a.lo >= 0 && b.lo >= 0) {
+        lo = abajo(producto_r(a.lo, b.lo));
+        hi = arriba(producto_r(a.hi, b.hi));
+    } else {
+        // The corners rounded to nearest pick the least and the greatest;
+        // those two alone are rounded outward (a zero factor makes an exact
+        // zero).
+        const Extremos e = esquinas_extremas(
+            a, b, [](double x, double y) { return x == 0 || y == 0 ? 0.0 : x * y; },
+            [](double x, double y) { return producto_r(x, y); });
+        lo = abajo(producto_r(e.menor.x, e.menor.y));
+        hi = arriba(producto_r(e.mayor.x, e.mayor.y));
+    }
+}
+
+// The ends of a quotient by a divisor without 0; false where a corner is
+// NaN (inf / inf).
+template <typename Enc>
+bool extremos_cociente(const Enc &a, const Enc &b, double &lo, double &hi) {
+    if (a.lo == a.hi && b.lo == b.hi) {
+        extremos_de(cociente_r(a.lo, b.lo, true), lo, hi);
+    } else if (b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi)) {
+        // A positive divisor: each end of the quotient comes from one corner.
+        lo = abajo(cociente_r(a.lo, a.lo >= 0 ? b.hi : b.lo));
+        hi = arriba(cociente_r(a.hi, a.hi >= 0 ? b.lo : b.hi));
+    } else {
+        const Extremos e = esquinas_extremas(
+            a, b, [](double x, double y) { return x / y; },
+            [](double x, double y) { return cociente_r(x, y); });
+        if (e.nan) {
+            return false;
+        }
+        lo = abajo(cociente_r(e.menor.x, e.menor.y));
+        hi = arriba(cociente_r(e.mayor.x, e.mayor.y));
+    }
+    return true;
 }
 
 // ------------------------------------------------------ tree shapes
@@ -175,6 +233,8 @@ int sano(const arbol *nodo, int profundidad) {
 struct Recorrido {
     const Intervalo &x;
     bool sano;
+    // The light walk's enclosure of the last node that was no stretch.
+    Intervalo general;
 };
 
 Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad);
@@ -220,6 +280,29 @@ __attribute__((noinline)) Intervalo evalua_varias(const arbol *nodo, Recorrido &
     return aplica_varias(fila_rutina(nodo->rutina), valores, k);
 }
 
+// An operator's node over its operands' enclosures; one of no operator
+// the walk knows is faulty.
+inline Intervalo opera(const arbol *nodo, const Intervalo &l, const Intervalo &d, Recorrido &r) {
+    switch (nodo->operador) {
+        case SUMA:
+            return suma(l, d);
+        case RESTA:
+            return resta(l, d);
+        case PRODUCTO: {
+            int presupuesto = 64;
+            return producto(l, d, mismo_arbol(nodo->izquierdo, nodo->derecho, presupuesto));
+        }
+        case COCIENTE:
+            return cociente(l, d);
+        case POTENCIA:
+            return potencia(l, d);
+        default:
+            break;
+    }
+    r.sano = false;
+    return recta(true);
+}
+
 FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad) {
     if (profundidad > kProfundidadMaxima) {
         r.sano = false;
@@ -262,23 +345,7 @@ FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad
             const Intervalo l = evalua(nodo->izquierdo, r, profundidad + 1);
             const Intervalo d = evalua(nodo->derecho, r, profundidad + 1);
 #endif
-            switch (nodo->operador) {
-                case SUMA:
-                    return suma(l, d);
-                case RESTA:
-                    return resta(l, d);
-                case PRODUCTO: {
-                    int presupuesto = 64;
-                    return producto(l, d, mismo_arbol(nodo->izquierdo, nodo->derecho, presupuesto));
-                }
-                case COCIENTE:
-                    return cociente(l, d);
-                case POTENCIA:
-                    return potencia(l, d);
-                default:
-                    break;
-            }
-            break;
+            return opera(nodo, l, d, r);
         }
         case FORMA_LLAMADA:
             if (aridad_de(nodo) == 1) {
@@ -297,6 +364,183 @@ FUNCION_APLANA Intervalo evalua(const arbol *nodo, Recorrido &r, int profundidad
     r.sano = false;
     return recta(true);
 }
+
+#if defined(FUNCION_HOJAS_DIRECTAS)
+#define FUNCION_CAMINO_LIGERO
+
+// ------------------------------------------------------ the light walk
+
+// Over a narrow x nearly every node of an ordinary tree encloses a finite
+// stretch, defined and continuous, with no gap and never NaN. The light
+// walk carries only such a stretch's ends, with the operations' common
+// cases inline. A node that makes anything else (an infinite end, a
+// divisor that may be 0, a routine at its domain's end, a gap, a jump, a
+// fault) gives its enclosure as the general walk does, and every node
+// above it then takes the general operation: each node is reached once.
+// A stretch [lo, hi] is the general walk's crea(lo, hi, FUNCION_DAC,
+// false), and each operation is the general one's own over such operands,
+// so the result is the same bits.
+//
+// The two ends travel in one vector register, lo first: as a record of
+// two doubles, or through references, they are stored in halves and
+// loaded whole, which stalls the processor at every node. A NaN lo says
+// that the node was no stretch, and its enclosure is the walk's
+// `general`.
+using Par = double __attribute__((vector_size(16)));
+
+struct Tramo {
+    double lo;
+    double hi;
+};
+
+inline Par par(double lo, double hi) { return Par{lo, hi}; }
+inline Par ninguno() { return Par{cotas::nan, cotas::nan}; }
+inline bool es_tramo(Par p) { return p[0] == p[0]; }
+inline Intervalo de_tramo(Par p) { return crea(p[0], p[1], FUNCION_DAC, false); }
+
+// Whether both ends are finite.
+inline bool finitos(double lo, double hi) {
+    return lo >= -std::numeric_limits<double>::max() && hi <= std::numeric_limits<double>::max();
+}
+
+// A node's enclosure `g`: a stretch where it is one; else itself in the
+// walk's `general`.
+inline Par resultado(const Intervalo &g, Recorrido &r) {
+    if (g.decoracion == FUNCION_DAC && !g.puede_nan && !con_hueco(g) && finitos(g.lo, g.hi)) {
+        return par(g.lo, g.hi);
+    }
+    r.general = g;
+    return ninguno();
+}
+
+Par ligero(const arbol *nodo, Recorrido &r, int profundidad);
+
+// An operand: a leaf taken in its parent's frame, as the general walk
+// takes it.
+inline Par operando_ligero(const arbol *nodo, Recorrido &r, int profundidad) {
+    if (hoja_directa(nodo, profundidad)) {
+        if (nodo->tipo == NUMERO) {
+            if (finitos(nodo->valor, nodo->valor)) {
+                return par(nodo->valor, nodo->valor);
+            }
+            r.general = intervalo_constante(nodo->valor);
+            return ninguno();
+        }
+        if (es_del_anfitrion(nodo)) {
+            r.general = recta(true);
+            return ninguno();
+        }
+        return par(r.x.lo, r.x.hi);
+    }
+    return ligero(nodo, r, profundidad);
+}
+
+// The ways of the rare cases, apart so that the light walk's frame stays
+// small. An operator's node over operands of any kind, the general way:
+__attribute__((noinline)) Par a_la_general(const arbol *nodo, const Intervalo &l,
+                                           const Intervalo &d, Recorrido &r) {
+    return resultado(opera(nodo, l, d, r), r);
+}
+
+// and one whose left operand was no stretch (its enclosure in r.general).
+__attribute__((noinline)) Par tras_la_izquierda(const arbol *nodo, Recorrido &r, int profundidad) {
+    const Intervalo l = r.general;
+    const Par d = operando_ligero(nodo->derecho, r, profundidad + 1);
+    if (es_tramo(d)) {
+        return a_la_general(nodo, l, de_tramo(d), r);
+    }
+    const Intervalo general_d = r.general;
+    return a_la_general(nodo, l, general_d, r);
+}
+
+// and the leaves that are not taken in their parent's frame, calls of
+// several arguments and faults.
+__attribute__((noinline)) Par por_la_general(const arbol *nodo, Recorrido &r, int profundidad) {
+    return resultado(evalua(nodo, r, profundidad), r);
+}
+
+FUNCION_APLANA Par ligero(const arbol *nodo, Recorrido &r, int profundidad) {
+    switch (profundidad > kProfundidadMaxima ? FORMA_INVALIDA : forma_de(nodo)) {
+        case FORMA_UNARIA: {
+            const Par v = operando_ligero(nodo->derecho, r, profundidad + 1);
+            if (nodo->operador != '-') {
+                return v;
+            }
+            if (!es_tramo(v)) {
+                r.general = opuesto(r.general);
+                return v;
+            }
+            return par(-v[1], -v[0]);
+        }
+        case FORMA_BINARIA: {
+            const Par pl = operando_ligero(nodo->izquierdo, r, profundidad + 1);
+            if (!es_tramo(pl)) {
+                return tras_la_izquierda(nodo, r, profundidad);
+            }
+            const Par pd = operando_ligero(nodo->derecho, r, profundidad + 1);
+            if (!es_tramo(pd)) {
+                const Intervalo general_d = r.general;
+                return a_la_general(nodo, de_tramo(pl), general_d, r);
+            }
+            const Tramo l{pl[0], pl[1]};
+            const Tramo d{pd[0], pd[1]};
+            double lo = cotas::nan;
+            double hi = cotas::nan;
+            switch (nodo->operador) {
+                case SUMA:
+                    lo = abajo(suma_r(l.lo, d.lo));
+                    hi = arriba(suma_r(l.hi, d.hi));
+                    break;
+                case RESTA:
+                    lo = abajo(suma_r(l.lo, -d.hi));
+                    hi = arriba(suma_r(l.hi, -d.lo));
+                    break;
+                case PRODUCTO: {
+                    int presupuesto = 64;
+                    if (mismo_arbol(nodo->izquierdo, nodo->derecho, presupuesto)) {
+                        extremos_cuadrado(l, lo, hi);
+                    } else {
+                        extremos_producto(l, d, lo, hi);
+                    }
+                    break;
+                }
+                case COCIENTE:
+                    // A divisor that may be 0 takes the general quotient.
+                    if ((d.lo <= 0 && 0 <= d.hi) || !extremos_cociente(l, d, lo, hi)) {
+                        lo = cotas::nan;
+                    }
+                    break;
+                default:
+                    break;  // powers, and a fault, the general way
+            }
+            if (finitos(lo, hi)) {
+                return par(lo, hi);
+            }
+            return a_la_general(nodo, de_tramo(pl), de_tramo(pd), r);
+        }
+        case FORMA_LLAMADA: {
+            if (aridad_de(nodo) != 1) {
+                break;
+            }
+            const FilaRutina *fila = fila_rutina(nodo->rutina);
+            const Par v = operando_ligero(nodo->derecho, r, profundidad + 1);
+            if (!es_tramo(v)) {
+                r.general = aplica_rutina(fila, r.general);
+                return v;
+            }
+            double lo = 0;
+            double hi = 0;
+            if (fila != nullptr && rutina_en_tramo(*fila, v[0], v[1], lo, hi) && finitos(lo, hi)) {
+                return par(lo, hi);
+            }
+            return resultado(aplica_rutina(fila, de_tramo(v)), r);
+        }
+        default:
+            break;
+    }
+    return por_la_general(nodo, r, profundidad);
+}
+#endif
 
 }  // namespace
 
@@ -356,32 +600,16 @@ Intervalo producto(const Intervalo &a, const Intervalo &b, bool cuadrado) {
     }
     const int decoracion = menor(menor(a.decoracion, b.decoracion), FUNCION_DAC);
     if (cuadrado) {
-        // One subtree times itself: its value squared, never negative.
-        const double menor_abs = a.lo >= 0 ? a.lo : (a.hi <= 0 ? -a.hi : 0.0);
-        const double mayor_abs =
-            std::fabs(a.lo) > std::fabs(a.hi) ? std::fabs(a.lo) : std::fabs(a.hi);
-        return crea(abajo(producto_r(menor_abs, menor_abs, es_punto(a))),
-                    arriba(producto_r(mayor_abs, mayor_abs, es_punto(a))), decoracion, a.puede_nan);
+        double lo = 0;
+        double hi = 0;
+        extremos_cuadrado(a, lo, hi);
+        return crea(lo, hi, decoracion, a.puede_nan);
     }
     const bool nan_aqui =
         (contiene(a, 0) && extremo_infinito(b)) || (contiene(b, 0) && extremo_infinito(a));
     double lo = 0;
     double hi = 0;
-    if (es_punto(a) && es_punto(b)) {
-        extremos_de(producto_r(a.lo, b.lo, true), lo, hi);
-    } else if (a.lo >= 0 && b.lo >= 0) {
-        lo = abajo(producto_r(a.lo, b.lo));
-        hi = arriba(producto_r(a.hi, b.hi));
-    } else {
-        // The corners rounded to nearest pick the least and the greatest;
-        // those two alone are rounded outward (a zero factor makes an exact
-        // zero).
-        const Extremos e = esquinas_extremas(
-            a, b, [](double x, double y) { return x == 0 || y == 0 ? 0.0 : x * y; },
-            [](double x, double y) { return producto_r(x, y); });
-        lo = abajo(producto_r(e.menor.x, e.menor.y));
-        hi = arriba(producto_r(e.mayor.x, e.mayor.y));
-    }
+    extremos_producto(a, b, lo, hi);
     Intervalo r = crea(lo, hi, decoracion, a.puede_nan || b.puede_nan || nan_aqui);
     // A gap scales by a constant factor.
     const Intervalo *hueco =
@@ -428,22 +656,9 @@ Intervalo cociente(const Intervalo &a, const Intervalo &b) {
     const bool nan_aqui = extremo_infinito(a) && extremo_infinito(b);
     double lo = 0;
     double hi = 0;
-    if (es_punto(a) && es_punto(b)) {
-        extremos_de(cociente_r(a.lo, b.lo, true), lo, hi);
-    } else if (b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi)) {
-        // A positive divisor: each end of the quotient comes from one corner.
-        lo = abajo(cociente_r(a.lo, a.lo >= 0 ? b.hi : b.lo));
-        hi = arriba(cociente_r(a.hi, a.hi >= 0 ? b.lo : b.hi));
-    } else {
-        const Extremos e = esquinas_extremas(
-            a, b, [](double x, double y) { return x / y; },
-            [](double x, double y) { return cociente_r(x, y); });
-        if (e.nan) {
-            // inf / inf: the values may be anything of their sign.
-            return crea(-inf, inf, decoracion, true);
-        }
-        lo = abajo(cociente_r(e.menor.x, e.menor.y));
-        hi = arriba(cociente_r(e.mayor.x, e.mayor.y));
+    if (!extremos_cociente(a, b, lo, hi)) {
+        // inf / inf: the values may be anything of their sign.
+        return crea(-inf, inf, decoracion, true);
     }
     Intervalo r = crea(lo, hi, decoracion, a.puede_nan || b.puede_nan || nan_aqui);
     if (con_hueco(a) && es_punto(b) && std::isfinite(b.lo)) {
@@ -457,7 +672,18 @@ Intervalo cociente(const Intervalo &a, const Intervalo &b) {
 }
 
 Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano) {
-    Recorrido r{x, true};
+#if defined(FUNCION_CAMINO_LIGERO)
+    if (x.decoracion == FUNCION_DAC && !x.puede_nan && !con_hueco(x) && finitos(x.lo, x.hi)) {
+        Recorrido r{x, true, {}};
+        const Par p = ligero(nodo, r, 0);
+        const Intervalo resultado = es_tramo(p) ? de_tramo(p) : r.general;
+        if (sano != nullptr) {
+            *sano = r.sano;
+        }
+        return resultado;
+    }
+#endif
+    Recorrido r{x, true, {}};
     const Intervalo resultado = evalua(nodo, r, 0);
     if (sano != nullptr) {
         *sano = r.sano;

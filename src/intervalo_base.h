@@ -50,6 +50,56 @@ inline void pon_hueco(Intervalo &a, double lo, double hi) {
     }
 }
 
+// Most enclosures that reach a routine are a finite stretch [a_lo, a_hi]
+// strictly inside its domain, where it is monotone (sin and cos between
+// two multiples of pi/2): then its enclosure's ends, as aplica_rutina
+// gives them (its values at the ends, each widened by the bound; defined
+// and continuous), and true; otherwise false, with nothing written.
+inline bool rutina_en_tramo(const FilaRutina &fila, double a_lo, double a_hi, double &lo,
+                            double &hi) {
+    const Dominio &d = fila.dominio;
+    if (!(a_lo > d.lo && a_hi < d.hi && std::isfinite(a_lo) && std::isfinite(a_hi))) {
+        return false;
+    }
+    double v_lo = 0;
+    double v_hi = 0;
+    switch (fila.piezas) {
+        case MINIMO_EN_CERO:
+            if (a_lo < 0 && a_hi > 0) {
+                return false;
+            }
+            v_lo = fila.rutina(a_lo >= 0 ? a_lo : a_hi);
+            v_hi = fila.rutina(a_lo >= 0 ? a_hi : a_lo);
+            break;
+        case CRECIENTE:
+        case DECRECIENTE: {
+            const bool creciente = fila.piezas == CRECIENTE;
+            v_lo = fila.rutina(creciente ? a_lo : a_hi);
+            v_hi = fila.rutina(creciente ? a_hi : a_lo);
+            break;
+        }
+        case SENO:
+        case COSENO: {
+            if (a_lo != a_hi && !lejos_de_cuartos(a_lo, a_hi)) {
+                return false;
+            }
+            const double f_lo = fila.rutina(a_lo);
+            const double f_hi = fila.rutina(a_hi);
+            v_lo = f_lo < f_hi ? f_lo : f_hi;
+            v_hi = f_lo > f_hi ? f_lo : f_hi;
+            break;
+        }
+        default:
+            return false;
+    }
+    const int pasos = a_lo == a_hi ? fila.ulps : cotas::pasos_rango(fila.ulps);
+    lo = fila.cero && v_lo == 0 && a_lo == 0 ? v_lo : cotas::baja(v_lo, pasos);
+    hi = fila.cero && v_hi == 0 && a_hi == 0 ? v_hi : cotas::sube(v_hi, pasos);
+    lo = lo < fila.rango_lo ? fila.rango_lo : lo;
+    hi = hi > fila.rango_hi ? fila.rango_hi : hi;
+    return true;
+}
+
 }  // namespace funcion_interno::encierro
 
 #endif

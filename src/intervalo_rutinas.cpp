@@ -20,8 +20,14 @@ Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a) {
     if (vacio(a)) {
         return vacio_nan();
     }
+    if (!con_hueco(a)) {
+        double lo = 0;
+        double hi = 0;
+        if (rutina_en_tramo(*fila, a.lo, a.hi, lo, hi)) {
+            return crea(lo, hi, menor(a.decoracion, FUNCION_DAC), a.puede_nan);
+        }
+    }
     const Dominio &d = fila->dominio;
-    // The C library's values are NaN outside the closed domain.
     const double lo = a.lo > d.lo ? a.lo : d.lo;
     const double hi = a.hi < d.hi ? a.hi : d.hi;
     if (!(lo <= hi)) {

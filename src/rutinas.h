@@ -178,6 +178,10 @@ struct Imagen {
 // before the walk widens them by the error bound.
 Imagen imagen_rutina(const FilaRutina &fila, double a, double b);
 
+// Whether [a, b] (finite) surely holds no multiple of pi/2, where every
+// extremum of sin and cos lies; where unsure, false.
+bool lejos_de_cuartos(double a, double b);
+
 }  // namespace funcion_interno
 
 #endif
