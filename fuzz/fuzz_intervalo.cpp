@@ -11,7 +11,8 @@
 // is not. The derivative must pass the check and compile; the text of the
 // tree and of its derivative must read back to the same values; the roots
 // must be disjoint, increasing, narrow where unique, and cover every proven
-// change of sign over a continuous stretch between sampled points.
+// change of sign over a continuous stretch between sampled points. The
+// enclosure must be the general walk's own, bit for bit.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@
 
 #include "entrada.h"
 #include "funcion.h"
+#include "intervalo.h"
 #ifdef FUNCION_FUZZ_REAL
 #include "real.h"
 #endif
@@ -81,9 +83,20 @@ void comprueba_real(const funcion_arbol *raiz, double t, const funcion_interval 
 #endif
 }
 
+// The same bits from the general walk alone.
+bool mismos_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
 void comprueba_intervalo(const funcion_arbol *raiz, double lo, double hi) {
     funcion_interval r{};
     if (function_calculate_interval(lo, hi, raiz, &r) != FUNCION_OK) {
+        std::abort();
+    }
+    const funcion_interval general = funcion_interno::intervalo_publico(
+        funcion_interno::arbol_intervalo_general(raiz, funcion_interno::intervalo_x(lo, hi)));
+    if (!mismos_bits(r.lo, general.lo) || !mismos_bits(r.hi, general.hi) ||
+        r.decoration != general.decoration) {
         std::abort();
     }
     for (const double t : puntos_de(lo, hi)) {

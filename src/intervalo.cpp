@@ -52,13 +52,26 @@ struct Extremos {
 // error): an overflow and an infinite operand round alike to an infinity,
 // a positive and a negative underflow alike to zero, yet the one's real
 // value is finite, or of the other sign.
+//
+// An operand that is a point makes the four corners two, each seen twice;
+// a corner seen again never changes the choice (a change needs a corner
+// strictly better than the one chosen, which is at least as good as it),
+// so those two are looked at once each.
 template <typename Enc, typename Operacion, typename Exacta>
 Extremos esquinas_extremas(const Enc &a, const Enc &b, Operacion op, Exacta exacto) {
-    const Esquina esquinas[4] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
+    Esquina esquinas[4] = {{a.lo, b.lo}, {a.lo, b.hi}, {a.hi, b.lo}, {a.hi, b.hi}};
+    int cuantas = 4;
+    if (a.lo == a.hi) {
+        cuantas = 2;
+    } else if (b.lo == b.hi) {
+        esquinas[1] = esquinas[2];
+        cuantas = 2;
+    }
     Extremos e{esquinas[0], esquinas[0], false};
     double v_lo = inf;
     double v_hi = -inf;
-    for (const Esquina &c : esquinas) {
+    for (int i = 0; i < cuantas; ++i) {
+        const Esquina &c = esquinas[i];
         const double v = op(c.x, c.y);
         e.nan = e.nan || std::isnan(v);
         if (v < v_lo || (v == v_lo && (v == 0 || std::isinf(v)) &&
@@ -683,6 +696,10 @@ Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano) {
         return resultado;
     }
 #endif
+    return arbol_intervalo_general(nodo, x, sano);
+}
+
+Intervalo arbol_intervalo_general(const arbol *nodo, const Intervalo &x, bool *sano) {
     Recorrido r{x, true, {}};
     const Intervalo resultado = evalua(nodo, r, 0);
     if (sano != nullptr) {

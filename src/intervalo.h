@@ -71,6 +71,10 @@ Intervalo aplica_varias(const FilaRutina *fila, const Intervalo *args, int k);
 // (when not null) tells whether the tree was sound (see arbol_sano), which
 // the walk finds out on its way.
 Intervalo arbol_intervalo(const arbol *nodo, const Intervalo &x, bool *sano = nullptr);
+// The general walk alone, which arbol_intervalo takes from the first node
+// that encloses no finite stretch (a walk that carries only those goes
+// before it): for the checks that hold the two to the same bits.
+Intervalo arbol_intervalo_general(const arbol *nodo, const Intervalo &x, bool *sano = nullptr);
 
 // A tighter enclosure of the tree `f` over [lo, hi], given its derivative
 // `df` (null: the natural one): the natural enclosure cut by the mean value

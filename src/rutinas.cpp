@@ -156,30 +156,6 @@ bool puede_contener(double a, double b, double desfase, double periodo) {
 
 }  // namespace
 
-// The margin, in quarter periods, is a hundred times puede_contener's
-// (the quotients' errors and the rounded pi's included), so that where
-// this is true, puede_contener is false for every extremum of sin and
-// cos; it costs two products where those cost four quotients.
-bool lejos_de_cuartos(double a, double b) {
-    constexpr double kDosSobrePi = 0.6366197723675814;
-    const double qa = a * kDosSobrePi;
-    const double qb = b * kDosSobrePi;
-    if (!(std::fabs(qa) < 0x1p40 && std::fabs(qb) < 0x1p40)) {
-        return false;
-    }
-    const double margen = 1e-12 * (1.0 + std::fabs(qa) + std::fabs(qb));
-    const double desde = qa - margen;
-    const double hasta = qb + margen;
-    // The integer parts by truncation, made floors: no integer lies in
-    // [desde, hasta] when both have one floor and desde is not whole.
-    const auto suelo = [](double v) {
-        const auto n = static_cast<int64_t>(v);
-        return static_cast<double>(n) > v ? n - 1 : n;
-    };
-    const int64_t piso = suelo(desde);
-    return piso == suelo(hasta) && static_cast<double>(piso) != desde;
-}
-
 Filas filas_rutinas() { return {std::begin(tabla_rutinas), std::end(tabla_rutinas)}; }
 
 const FilaRutina *fila_rutina(funcion_rutina rutina) {

@@ -8,7 +8,9 @@
 #ifndef FUNCION_RUTINAS_H
 #define FUNCION_RUTINAS_H
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -179,8 +181,31 @@ struct Imagen {
 Imagen imagen_rutina(const FilaRutina &fila, double a, double b);
 
 // Whether [a, b] (finite) surely holds no multiple of pi/2, where every
-// extremum of sin and cos lies; where unsure, false.
-bool lejos_de_cuartos(double a, double b);
+// extremum of sin and cos lies; where unsure, false. The margin, in
+// quarter periods, is a hundred times that of puede_contener (rutinas.cpp:
+// the quotients' errors and the rounded pi's included), so that where this
+// is true, puede_contener is false for every extremum of sin and cos; it
+// costs two products where those cost four quotients. Inline: the interval
+// walk asks it at every sin and cos.
+inline bool lejos_de_cuartos(double a, double b) {
+    constexpr double kDosSobrePi = 0.6366197723675814;
+    const double qa = a * kDosSobrePi;
+    const double qb = b * kDosSobrePi;
+    if (!(std::fabs(qa) < 0x1p40 && std::fabs(qb) < 0x1p40)) {
+        return false;
+    }
+    const double margen = 1e-12 * (1.0 + std::fabs(qa) + std::fabs(qb));
+    const double desde = qa - margen;
+    const double hasta = qb + margen;
+    // The integer parts by truncation, made floors: no integer lies in
+    // [desde, hasta] when both have one floor and desde is not whole.
+    const auto suelo = [](double v) {
+        const auto n = static_cast<int64_t>(v);
+        return static_cast<double>(n) > v ? n - 1 : n;
+    };
+    const int64_t piso = suelo(desde);
+    return piso == suelo(hasta) && static_cast<double>(piso) != desde;
+}
 
 }  // namespace funcion_interno
 
