@@ -186,13 +186,45 @@ void plano(Obra &o, const arbol *nodo, Variantes &v) {
     agrega(o, v, une(o, COCIENTE, numero(o, 1.0), copia(o, nodo)));
 }
 
-// Each variant of R(u) through `forma` (which takes it).
-template <typename Forma>
-void por_cada(Obra &o, const arbol *u, Variantes &v, Forma forma) {
+// What each variant r of R(u) becomes in the rule of the node over u.
+enum class Envoltura { por, sobre_suma, sobre_suma_negada, potencia, llamada, menos };
+struct Regla {
+    Envoltura forma;
+    const arbol *otro = nullptr;  // the other operand, or the exponent
+    char signo = SUMA;            // the sum's operation
+    funcion_rutina rutina = nullptr;
+    bool es_numero = false;  // the exponent as the number `valor`
+    double valor = 0;
+};
+
+// r (which it takes) in the rule `g`: w*r, r/(1 +- w*r), -r/(1 - w*r),
+// r^c, f(r) or -r.
+arbol *envuelve(Obra &o, const Regla &g, arbol *r) {
+    switch (g.forma) {
+        case Envoltura::por:
+            return une(o, PRODUCTO, copia(o, g.otro), r);
+        case Envoltura::sobre_suma:
+        case Envoltura::sobre_suma_negada: {
+            arbol *otra = copia(o, r);
+            arbol *arriba = g.forma == Envoltura::sobre_suma ? r : menos(o, r);
+            return une(o, COCIENTE, arriba,
+                       une(o, g.signo, numero(o, 1.0), une(o, PRODUCTO, copia(o, g.otro), otra)));
+        }
+        case Envoltura::potencia:
+            return une(o, POTENCIA, r, g.es_numero ? numero(o, g.valor) : copia(o, g.otro));
+        case Envoltura::llamada:
+            return llamada(o, g.rutina, r);
+        default:
+            return menos(o, r);
+    }
+}
+
+// Each variant of R(u) in the rule `g`, into `v`.
+void por_cada(Obra &o, const arbol *u, Variantes &v, const Regla &g) {
     Variantes r;
     reciproco(o, u, r);
     for (int i = 0; i < r.n; ++i) {
-        agrega(o, v, forma(r.t[i]));
+        agrega(o, v, envuelve(o, g, r.t[i]));
         r.t[i] = nullptr;
     }
 }
@@ -242,7 +274,7 @@ void reciproco_binario(Obra &o, const arbol *nodo, Variantes &v) {
                 return;
             }
             // v*R(u): the zeros of the divisor, and the poles of u.
-            por_cada(o, u, v, [&](arbol *r) { return une(o, PRODUCTO, copia(o, w), r); });
+            por_cada(o, u, v, {Envoltura::por, w});
             return;
         case SUMA:
         case RESTA: {
@@ -253,19 +285,12 @@ void reciproco_binario(Obra &o, const arbol *nodo, Variantes &v) {
             const char signo = nodo->operador == SUMA ? SUMA : RESTA;
             const int antes = v.n;
             if (con_regla(u)) {
-                por_cada(o, u, v, [&](arbol *r) {
-                    arbol *otra = copia(o, r);
-                    return une(o, COCIENTE, r,
-                               une(o, signo, numero(o, 1.0), une(o, PRODUCTO, copia(o, w), otra)));
-                });
+                por_cada(o, u, v, {Envoltura::sobre_suma, w, signo});
             }
             if (con_regla(w)) {
-                por_cada(o, w, v, [&](arbol *r) {
-                    arbol *otra = copia(o, r);
-                    arbol *arriba = signo == SUMA ? r : menos(o, r);
-                    return une(o, COCIENTE, arriba,
-                               une(o, signo, numero(o, 1.0), une(o, PRODUCTO, copia(o, u), otra)));
-                });
+                por_cada(o, w, v,
+                         {signo == SUMA ? Envoltura::sobre_suma : Envoltura::sobre_suma_negada, u,
+                          signo});
             }
             if (v.n > antes) {
                 return;
@@ -288,9 +313,7 @@ void reciproco_binario(Obra &o, const arbol *nodo, Variantes &v) {
             const bool es_numero = numero_con_signos(w, numero_w);
             if (c.lo > 0) {
                 // R(u)^c: where u^c is defined and not 0, so is R(u)^c.
-                por_cada(o, u, v, [&](arbol *r) {
-                    return une(o, POTENCIA, r, es_numero ? numero(o, numero_w) : copia(o, w));
-                });
+                por_cada(o, u, v, {Envoltura::potencia, w, SUMA, nullptr, es_numero, numero_w});
                 return;
             }
             if (c.hi < 0) {
@@ -318,7 +341,7 @@ void reciproco_llamada(Obra &o, const arbol *nodo, Variantes &v) {
     } else if (r == rutina_c(&::exp)) {
         agrega(o, v, llamada(o, rutina_c(&::exp), menos(o, copia(o, u))));
     } else if (r == raiz_cuadrada || r == absoluto) {
-        por_cada(o, u, v, [&](arbol *a) { return llamada(o, r, a); });
+        por_cada(o, u, v, {Envoltura::llamada, nullptr, SUMA, r});
     } else {
         plano(o, nodo, v);
     }
@@ -333,7 +356,7 @@ void reciproco(Obra &o, const arbol *nodo, Variantes &v) {
     switch (forma_de(nodo)) {
         case FORMA_UNARIA:
             if (nodo->operador == '-') {
-                por_cada(o, nodo->derecho, v, [&](arbol *r) { return menos(o, r); });
+                por_cada(o, nodo->derecho, v, {Envoltura::menos});
             } else {
                 reciproco(o, nodo->derecho, v);
             }
@@ -475,9 +498,17 @@ void polos_de(double lo, double hi, const arbol *r, Polos &p) {
 // exactly one pole if either did; else their union, which holds one or
 // more.
 std::size_t junta(funcion_root *datos, std::size_t n) {
-    std::sort(datos, datos + n, [](const funcion_root &x, const funcion_root &y) {
-        return x.lo < y.lo || (x.lo == y.lo && x.hi < y.hi);
-    });
+    // By insertion: a few poles, most of them in order already.
+    for (std::size_t i = 1; i < n; ++i) {
+        const funcion_root q = datos[i];
+        std::size_t j = i;
+        for (; j > 0 &&
+               (q.lo < datos[j - 1].lo || (q.lo == datos[j - 1].lo && q.hi < datos[j - 1].hi));
+             --j) {
+            datos[j] = datos[j - 1];
+        }
+        datos[j] = q;
+    }
     std::size_t m = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const funcion_root &q = datos[i];

@@ -104,7 +104,8 @@ TEST(Polos, NoneWhereNoneIsProven) {
 }
 
 // Towards every interval given, from each side, |f| grows at every step and
-// ends large: the promise that a pole is there, checked on the values.
+// ends large: the promise that a pole is there, checked on the values and
+// by the extrema.
 TEST(Polos, FGrowsTowardsEveryPole) {
     const char *textos[] = {
         "1/x",         "tan(x)",        "1/(x^2-4)",         "x/sin(x)",
@@ -129,6 +130,13 @@ TEST(Polos, FGrowsTowardsEveryPole) {
                 }
                 EXPECT_GT(antes, 1e7) << "beside [" << p.lo << ", " << p.hi << "]";
             }
+            // function_extrema, which proves its bounds another way, finds f
+            // unbounded there too.
+            funcion_extremum menor{};
+            funcion_extremum mayor{};
+            ASSERT_EQ(function_extrema(p.lo - 1e-6, p.hi + 1e-6, f, 1e-9, &menor, &mayor),
+                      FUNCION_OK);
+            EXPECT_TRUE(menor.lo == -kInf || mayor.hi == kInf) << p.lo;
         }
         function_destroy(f);
     }
