@@ -87,7 +87,9 @@ std::string muestra(const Escena &p) {
             notables.push_back(n.x);
             notables.push_back(n.y);
         }
-        polos(f, curva.ventana, notables);
+        arbol *inverso = atado_de("1/(" + texto + ")", tabla, p.valores);
+        polos(f, inverso, curva.ventana, notables);
+        function_destroy(inverso);
         for (const double v : notables) {
             anota(salida, v);
         }
