@@ -370,6 +370,37 @@ void reciproco(Obra &o, const arbol *nodo, Variantes &v) {
     }
 }
 
+// The kernel K of R, for the search of its zeros: R with each factor P^n
+// (n a positive integer number) as P, through products, quotients' upper
+// operands and minus signs. K has R's domain (P^n is defined where P is)
+// and R's zeros (P^n = 0 where P = 0), but a zero of even order in R is of
+// odd order in K, where its sign changes: 1/x^2's R, x^2/1, has the kernel
+// x/1, whose zero at 0 is simple. Null when memory runs out.
+arbol *nucleo(Obra &o, const arbol *r) {
+    if (forma_de(r) == FORMA_UNARIA && r->operador == '-') {
+        return menos(o, nucleo(o, r->derecho));
+    }
+    if (forma_de(r) == FORMA_BINARIA) {
+        const arbol *l = r->izquierdo;
+        const arbol *d = r->derecho;
+        switch (r->operador) {
+            case PRODUCTO:
+                return une(o, PRODUCTO, nucleo(o, l), nucleo(o, d));
+            case COCIENTE:
+                return une(o, COCIENTE, nucleo(o, l), copia(o, d));
+            case POTENCIA:
+                if (forma_de(d) == FORMA_NUMERO && d->valor >= 1 && d->valor < 0x1p53 &&
+                    d->valor == std::floor(d->valor)) {
+                    return nucleo(o, l);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return copia(o, r);
+}
+
 // -1, 0 or +1: the sign of R at t where its enclosure proves it, 0 where it
 // holds 0 or R is not proven defined there.
 int signo_en(const arbol *r, double t) {
@@ -391,47 +422,56 @@ bool continuo(const arbol *r, double a, double b) {
     return function_calculate_interval(a, b, r, &e) == FUNCION_OK && e.decoration >= FUNCION_DAC;
 }
 
-// Whether the root interval [a, b] of R holds a pole of f: a zero of R
-// proven in it (by function_roots, by a change of sign at its ends, or by a
-// point where R is exactly 0 with R away from 0 at both ends), and R
-// continuous over a neighbourhood of it whose ends R is proven away from 0
-// at: [a, b] itself, a double wider, or wider by a distance that grows 64
-// times at each try, from the interval's width (or the spacing of doubles
-// there) up to 2^-20 of max(1, |a|, |b|).
-bool es_polo(const arbol *r, const funcion_root &raiz) {
+// Whether the root interval [a, b] of the kernel K holds a pole of f, and
+// where, into `polo`. First a neighbourhood E of [a, b] whose ends K is
+// proven away from 0 at (so R is defined and not 0 there), with R and K
+// continuous over it: [a, b] itself, a double wider, or wider by a
+// distance that grows 64 times at each try, from the interval's width (or
+// the spacing of doubles there) up to 2^-20 of max(1, |a|, |b|). Then a
+// zero of K (so of R): proven alone in [a, b] by function_roots, which is
+// the pole, alone; or, with E inside [lo, hi], a change of sign of K across
+// E, or a point of [a, b] where K is exactly 0. Then the zeros of R in E
+// are a closed set away from E's ends, and the least of them is a place
+// where f, defined beside it to the left, is unbounded: `polo` is E.
+bool es_polo(const arbol *r, const arbol *k, const funcion_root &raiz, double lo, double hi,
+             funcion_root &polo) {
     const double a = raiz.lo;
     const double b = raiz.hi;
     if (!std::isfinite(a) || !std::isfinite(b)) {
         return false;
-    }
-    const int signo_a = signo_en(r, a);
-    const int signo_b = signo_en(r, b);
-    const double medio = a + (b - a) / 2;
-    const bool existe = raiz.unique == 1 || signo_a * signo_b < 0 ||
-                        (signo_a != 0 && signo_b != 0 &&
-                         (cero_en(r, medio) || (a <= 0 && 0 <= b && cero_en(r, 0.0))));
-    if (!existe) {
-        return false;
-    }
-    if (signo_a != 0 && signo_b != 0) {
-        return continuo(r, a, b);
-    }
-    const double lo = std::nextafter(a, -kInf);
-    const double hi = std::nextafter(b, kInf);
-    if (signo_en(r, lo) != 0 && signo_en(r, hi) != 0) {
-        return continuo(r, lo, hi);
     }
     const double escala = std::max({1.0, std::fabs(a), std::fabs(b)});
     // The spacing of doubles beside the interval, at least the least double.
     const double cerca = std::min(std::fabs(a), std::fabs(b));
     double margen =
         std::max({b - a, std::ldexp(cerca, -52), std::numeric_limits<double>::denorm_min()});
-    for (; margen <= std::ldexp(escala, -20); margen *= 64) {
-        if (signo_en(r, a - margen) != 0 && signo_en(r, b + margen) != 0) {
-            return continuo(r, a - margen, b + margen);
+    double ea = a;
+    double eb = b;
+    for (int intento = 0; signo_en(k, ea) == 0 || signo_en(k, eb) == 0; ++intento) {
+        if (intento == 0) {
+            ea = std::nextafter(a, -kInf);
+            eb = std::nextafter(b, kInf);
+            continue;
         }
+        if (!(margen <= std::ldexp(escala, -20))) {
+            return false;
+        }
+        ea = a - margen;
+        eb = b + margen;
+        margen *= 64;
     }
-    return false;
+    if (!continuo(r, ea, eb) || !continuo(k, ea, eb)) {
+        return false;
+    }
+    if (raiz.unique == 1) {
+        polo = raiz;
+        return true;
+    }
+    const double medio = a + (b - a) / 2;
+    polo = {ea, eb, 0};
+    return lo <= ea && eb <= hi &&
+           (signo_en(k, ea) * signo_en(k, eb) < 0 || cero_en(k, medio) ||
+            (a <= 0 && 0 <= b && cero_en(k, 0.0)));
 }
 
 // Where the poles found are kept, growing as they come.
@@ -463,21 +503,26 @@ struct Polos {
     }
 };
 
-// The poles that the zeros of one variant prove, into `p`.
+// The poles that the zeros of one variant prove, into `p`: those of its
+// kernel, searched (or of R itself, where memory runs out).
 void polos_de(double lo, double hi, const arbol *r, Polos &p) {
+    Obra o;
+    arbol *propio = nucleo(o, r);
+    const arbol *k = propio != nullptr ? propio : r;
     funcion_root fijas[64];
     funcion_root *raices = fijas;
     std::size_t n = 0;
     // A variant too deep for the search (each sum on its way adds a few
     // levels) proves nothing.
-    if (function_roots(lo, hi, r, fijas, 64, &n) != FUNCION_OK) {
+    if (function_roots(lo, hi, k, fijas, 64, &n) != FUNCION_OK) {
+        function_destroy(propio);
         return;
     }
     funcion_root *todas = nullptr;
     if (n > 64) {
         todas = new (std::nothrow) funcion_root[n];
         std::size_t m = 0;
-        if (todas == nullptr || function_roots(lo, hi, r, todas, n, &m) != FUNCION_OK || m != n) {
+        if (todas == nullptr || function_roots(lo, hi, k, todas, n, &m) != FUNCION_OK || m != n) {
             // Without room, the first 64 only.
             p.sin_memoria = p.sin_memoria || todas == nullptr;
             n = 64;
@@ -486,11 +531,13 @@ void polos_de(double lo, double hi, const arbol *r, Polos &p) {
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (es_polo(r, raices[i])) {
-            p.agrega(raices[i]);
+        funcion_root polo{};
+        if (es_polo(r, k, raices[i], lo, hi, polo)) {
+            p.agrega(polo);
         }
     }
     delete[] todas;
+    function_destroy(propio);
 }
 
 // The poles of every variant in increasing order, those that overlap

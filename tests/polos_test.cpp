@@ -57,11 +57,16 @@ TEST(Polos, WhereEachLies) {
         {"1/x+1/(x-1)", -3, 3, {0, 1}, 1},  // one in each operand of the sum
         {"tan(x)-1/x", -3, 3, {-kPi / 2, 0, kPi / 2}, 1},
         {"-3*x^(-1)*exp(x)", -1, 1, {0}, 1},
-        {"1/x^2", -1, 1, {0}, 0},  // even: met exactly, not proven alone
-        {"x^(-2)", -1, 1, {0}, 0},
+        // Of even order, and of odd order above 1: the search takes the
+        // kernel of R, where each is a simple zero.
+        {"1/x^2", -1, 1, {0}, 1},
+        {"x^(-2)", -1, 1, {0}, 1},
+        {"1/(x-1)^3", 0, 2, {1}, 1},
+        {"exp(x)/cos(x)^2", -3, 3, {-kPi / 2, kPi / 2}, 1},
+        // Not alone: a double zero of R met exactly, a kink of R.
+        {"1/(x^2-2*x+1)", 0, 3, {1}, 0},
         {"sqrt(1/x^2)", -1, 1, {0}, 0},
-        {"abs(1/(x-0.5))", 0, 1, {0.5}, 0},  // a kink of R: no simple zero
-        {"1/(x-1)^3", 0, 2, {1}, 0},
+        {"abs(1/(x-0.5))", 0, 1, {0.5}, 0},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
@@ -95,6 +100,7 @@ TEST(Polos, NoneWhereNoneIsProven) {
         {"x^2+3*sin(x)", -10, 10},  // no pole at all
         {"sqrt(x)", -1, 1},         // undefined beside 0
         {"1/x", 0.5, 2},            // the pole outside [lo, hi]
+        {"1/(x^2-2*x+1)", 1, 3},    // at an end, not proven alone
         {"tan(x)", -1, 1},
     };
     for (const auto &c : casos) {
@@ -112,6 +118,7 @@ TEST(Polos, FGrowsTowardsEveryPole) {
         "1/x^2",       "1/(exp(x)-2)",  "1/x+1/(x-1)",       "tan(x)-1/x",
         "5/(x-3)+x^2", "(x+1)/(x*x-2)", "1/(sin(x)-0.5)",    "x^(-3)+tan(x)*2",
         "sqrt(1/x^2)", "1/tan(x)",      "exp(x)/(cos(x)^3)", "(2-x)^(-1)*sin(x)",
+        "1/cos(x)^2",  "1/(x-1)^2+x",
     };
     for (const char *texto : textos) {
         SCOPED_TRACE(texto);
