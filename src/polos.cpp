@@ -6,7 +6,7 @@
 // R(u+w) = R(u)/(1+w*R(u)), R(u^c) = R(u)^c for a constant c > 0 and u^-c
 // for c < 0, R(tan(u)) = cos(u)/sin(u), R(exp(u)) = exp(-u),
 // R(sqrt(u)) = sqrt(R(u)), R(abs(u)) = abs(R(u)), and 1/(u) for anything
-// else. Each rule keeps two facts, by induction over the tree, at every
+// else. Each rule keeps one fact, by induction over the tree, at every
 // real x:
 //
 //   where R is defined and not 0, f is defined there and f = 1/R.
@@ -20,11 +20,12 @@
 // So where R is continuous over a neighbourhood of a zero p of R, and not
 // 0 at the neighbourhood's ends, f is defined at points as near p as one
 // likes and |f| = 1/|R| grows without bound there: p is a pole. The zeros
-// of R come from function_roots; a root interval is taken where R's
-// enclosure over a neighbourhood of it is continuous (FUNCION_DAC or more),
-// R is proven away from 0 at that neighbourhood's ends, and the zero is
-// proven: by function_roots (unique), by a change of sign at the
-// interval's own ends, or by a point where R's enclosure is exactly 0.
+// of R come from function_roots over R's kernel (nucleo: the same zeros,
+// of odd order); a root interval is taken where the enclosures over a
+// neighbourhood of it are continuous (FUNCION_DAC or more), the kernel is
+// proven away from 0 at that neighbourhood's ends, and the zero is proven:
+// by function_roots (unique), by a change of sign across the
+// neighbourhood, or by a point where the kernel's enclosure is exactly 0.
 //
 // A sum's pole may lie in either operand, and R(u+w) keeps only u's (w is
 // bounded near u's poles, and where w has a pole R is undefined). So R is
@@ -545,17 +546,9 @@ void polos_de(double lo, double hi, const arbol *r, Polos &p) {
 // exactly one pole if either did; else their union, which holds one or
 // more.
 std::size_t junta(funcion_root *datos, std::size_t n) {
-    // By insertion: a few poles, most of them in order already.
-    for (std::size_t i = 1; i < n; ++i) {
-        const funcion_root q = datos[i];
-        std::size_t j = i;
-        for (; j > 0 &&
-               (q.lo < datos[j - 1].lo || (q.lo == datos[j - 1].lo && q.hi < datos[j - 1].hi));
-             --j) {
-            datos[j] = datos[j - 1];
-        }
-        datos[j] = q;
-    }
+    std::sort(datos, datos + n, [](const funcion_root &x, const funcion_root &y) {
+        return x.lo < y.lo || (x.lo == y.lo && x.hi < y.hi);
+    });
     std::size_t m = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const funcion_root &q = datos[i];
