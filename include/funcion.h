@@ -648,7 +648,7 @@ FUNCION_API int function_roots(double lo, double hi, const funcion_arbol *handle
  * wherever it is defined and not 0, and stays continuous through the poles
  * of f's parts (R(u/v) = v*R(u), R(u*w) = R(u)*R(w), R(u+w) =
  * R(u)/(1+w*R(u)) and the same with w's pole, R(u^c) = R(u)^c or u^-c for a
- * constant c, R(tan(u)) = cos(u)/sin(u), R(exp(u)) = exp(-u), sqrt and abs
+ * constant c, R(tan(u)) = cos(u)/sin(u), sqrt and abs
  * of R(u), and 1/(u) for anything else), searched in R's kernel (each
  * factor P^n, n a positive integer, as P: the same zeros, changing sign at
  * a pole of even order), where R's enclosure is continuous around the zero
@@ -658,8 +658,9 @@ FUNCION_API int function_roots(double lo, double hi, const funcion_arbol *handle
  * (x^2-1)/(x-1) at 1 is no pole, nor is a one-sided growth (log(x) at 0,
  * exp(1/x) at 0, whose R is undefined on one side). Trees with a host's
  * variables: as function_roots (bind them first with function_bind). The
- * work: function_roots once for each of at most 6 variants of R (a sum's
- * pole may lie in either operand).
+ * work: none for a tree without a divisor, tangent or negative power of x
+ * (a polynomial, exp(x)); else function_roots once for each of at most 16
+ * variants of R (a sum's pole may lie in either operand).
  * `*count` is the number of intervals found, which may exceed `capacity`:
  * only the first `capacity` are written (`poles` may be null when
  * `capacity` is 0). Returns FUNCION_OK, FUNCION_FAULTY (a null handle or a

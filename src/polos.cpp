@@ -4,10 +4,10 @@
 // R of its own, by rules that keep it defined through the poles of the
 // parts of f: R(u/v) = v*R(u), R(u*w) = R(u)*R(w), R(-u) = -R(u),
 // R(u+w) = R(u)/(1+w*R(u)), R(u^c) = R(u)^c for a constant c > 0 and u^-c
-// for c < 0, R(tan(u)) = cos(u)/sin(u), R(exp(u)) = exp(-u),
-// R(sqrt(u)) = sqrt(R(u)), R(abs(u)) = abs(R(u)), and 1/(u) for anything
-// else. Each rule keeps one fact, by induction over the tree, at every
-// real x:
+// for c < 0, R(tan(u)) = cos(u)/sin(u), R(sqrt(u)) = sqrt(R(u)),
+// R(abs(u)) = abs(R(u)), and 1/(u) for anything else (exp(u) among them:
+// 1/exp(u) is defined where u is, and never 0, as exp(-u) would be). Each
+// rule keeps one fact, by induction over the tree, at every real x:
 //
 //   where R is defined and not 0, f is defined there and f = 1/R.
 //
@@ -48,7 +48,7 @@ namespace funcion_interno {
 namespace {
 
 // At most this many variants of R: the search runs once for each.
-constexpr int kVariantes = 6;
+constexpr int kVariantes = 16;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The variants of the reciprocal of one subtree; each tree is owned.
@@ -230,17 +230,48 @@ void por_cada(Obra &o, const arbol *u, Variantes &v, const Regla &g) {
     }
 }
 
-// Whether R(u) has a rule of its own, rather than the plain 1/(u).
-bool con_regla(const arbol *nodo) {
+// The sign of a constant exponent as its enclosure proves it (its real
+// value's): 1, -1, or 0 where it holds a variable or is not proven.
+int signo_exponente(const arbol *w) {
+    funcion_interval c;
+    if (depende(w) || function_calculate_interval(0, 0, w, &c) != FUNCION_OK ||
+        c.decoration < FUNCION_COM) {
+        return 0;
+    }
+    return c.lo > 0 ? 1 : c.hi < 0 ? -1 : 0;
+}
+
+// Whether R of the subtree may have a zero: whether a rule of R reaches a
+// divisor, a tangent or a negative power that depends on a variable. The
+// plain 1/(u) is never 0; a subtree without such a part
+// has no pole to prove, and its R is the plain one.
+bool puede_polo(const arbol *nodo) {
     switch (forma_de(nodo)) {
         case FORMA_UNARIA:
-        case FORMA_BINARIA:
-            return depende(nodo);
+            return puede_polo(nodo->derecho);
+        case FORMA_BINARIA: {
+            const arbol *u = nodo->izquierdo;
+            const arbol *w = nodo->derecho;
+            switch (nodo->operador) {
+                case SUMA:
+                case RESTA:
+                case PRODUCTO:
+                    return puede_polo(u) || puede_polo(w);
+                case COCIENTE:
+                    return depende(w) || puede_polo(u);
+                case POTENCIA: {
+                    const int signo = signo_exponente(w);
+                    return signo > 0 ? puede_polo(u) : signo < 0 && depende(u);
+                }
+                default:
+                    return false;
+            }
+        }
         case FORMA_LLAMADA: {
             const funcion_rutina r = nodo->rutina;
-            return aridad_de(nodo) == 1 && depende(nodo) &&
-                   (r == rutina_c(&::tan) || r == rutina_c(&::exp) || r == raiz_cuadrada ||
-                    r == absoluto);
+            return aridad_de(nodo) == 1 &&
+                   ((r == rutina_c(&::tan) && depende(nodo->derecho)) ||
+                    ((r == raiz_cuadrada || r == absoluto) && puede_polo(nodo->derecho)));
         }
         default:
             return false;
@@ -270,7 +301,7 @@ void reciproco_binario(Obra &o, const arbol *nodo, Variantes &v) {
             return;
         }
         case COCIENTE:
-            if (!con_regla(u)) {
+            if (!puede_polo(u)) {
                 agrega(o, v, une(o, COCIENTE, copia(o, w), copia(o, u)));
                 return;
             }
@@ -282,13 +313,13 @@ void reciproco_binario(Obra &o, const arbol *nodo, Variantes &v) {
             // Near a pole of u: u + w = (1 + w*R(u))/R(u), w bounded there.
             // Near a pole of w: u + w = (1 + u*R(w))/R(w), and u - w the same
             // with -R(w) for R(-w).
-            // Only a side with a rule of its own can hold a pole there.
+            // Only a side that may have a pole is followed.
             const char signo = nodo->operador == SUMA ? SUMA : RESTA;
             const int antes = v.n;
-            if (con_regla(u)) {
+            if (puede_polo(u)) {
                 por_cada(o, u, v, {Envoltura::sobre_suma, w, signo});
             }
-            if (con_regla(w)) {
+            if (puede_polo(w)) {
                 por_cada(o, w, v,
                          {signo == SUMA ? Envoltura::sobre_suma : Envoltura::sobre_suma_negada, u,
                           signo});
@@ -299,25 +330,17 @@ void reciproco_binario(Obra &o, const arbol *nodo, Variantes &v) {
             break;
         }
         case POTENCIA: {
-            if (depende(w)) {
-                break;
-            }
-            // The exponent's sign as its enclosure proves it (its real value's).
-            funcion_interval c;
-            if (function_calculate_interval(0, 0, w, &c) != FUNCION_OK ||
-                c.decoration < FUNCION_COM) {
-                break;
-            }
+            const int signo = signo_exponente(w);
             // A number with its signs becomes one number, which the power's
             // enclosure reads as such (an integer lets a negative base through).
             double numero_w = 0;
             const bool es_numero = numero_con_signos(w, numero_w);
-            if (c.lo > 0) {
+            if (signo > 0) {
                 // R(u)^c: where u^c is defined and not 0, so is R(u)^c.
                 por_cada(o, u, v, {Envoltura::potencia, w, SUMA, nullptr, es_numero, numero_w});
                 return;
             }
-            if (c.hi < 0) {
+            if (signo < 0) {
                 // u^-c, the exponent negated exactly.
                 agrega(o, v,
                        une(o, POTENCIA, copia(o, u),
@@ -339,8 +362,6 @@ void reciproco_llamada(Obra &o, const arbol *nodo, Variantes &v) {
         agrega(o, v,
                une(o, COCIENTE, llamada(o, rutina_c(&::cos), copia(o, u)),
                    llamada(o, rutina_c(&::sin), copia(o, u))));
-    } else if (r == rutina_c(&::exp)) {
-        agrega(o, v, llamada(o, rutina_c(&::exp), menos(o, copia(o, u))));
     } else if (r == raiz_cuadrada || r == absoluto) {
         por_cada(o, u, v, {Envoltura::llamada, nullptr, SUMA, r});
     } else {
@@ -350,7 +371,7 @@ void reciproco_llamada(Obra &o, const arbol *nodo, Variantes &v) {
 
 // The variants of R for the subtree, at least one unless memory runs out.
 void reciproco(Obra &o, const arbol *nodo, Variantes &v) {
-    if (!con_regla(nodo)) {
+    if (!puede_polo(nodo)) {
         plano(o, nodo, v);
         return;
     }
@@ -586,7 +607,9 @@ extern "C" int function_poles(double lo, double hi, const arbol *handle, funcion
     }
     Obra o;
     Variantes v;
-    reciproco(o, handle, v);
+    if (puede_polo(handle)) {
+        reciproco(o, handle, v);
+    }
     Polos p;
     for (int i = 0; i < v.n; ++i) {
         polos_de(lo, hi, v.t[i], p);
