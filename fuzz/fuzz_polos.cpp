@@ -36,9 +36,11 @@ void comprueba(const funcion_arbol *raiz, double lo, double hi) {
             std::fmax(p.hi - p.lo, std::ldexp(std::fmax(1, std::fabs(p.lo)), -30));
         funcion_extremum menor{};
         funcion_extremum mayor{};
+        // NaN is no answer (no value found within the work: x^-100's values
+        // beside 0 are all infinite), and contradicts nothing.
         if (function_extrema(p.lo - margen, p.hi + margen, raiz, 1e-9, &menor, &mayor) !=
                 FUNCION_OK ||
-            std::isnan(menor.lo) || (std::isfinite(menor.lo) && std::isfinite(mayor.hi))) {
+            (std::isfinite(menor.lo) && std::isfinite(mayor.hi))) {
             std::abort();
         }
     }

@@ -63,6 +63,7 @@ TEST(Polos, WhereEachLies) {
         {"x^(-2)", -1, 1, {0}, 1},
         {"1/(x-1)^3", 0, 2, {1}, 1},
         {"exp(x)/cos(x)^2", -3, 3, {-kPi / 2, kPi / 2}, 1},
+        {"x+x^(-100)", -1, 1, {0}, 1},  // infinite beside 0 in doubles
         // Not alone: a double zero of R met exactly, a kink of R.
         {"1/(x^2-2*x+1)", 0, 3, {1}, 0},
         {"sqrt(1/x^2)", -1, 1, {0}, 0},
