@@ -57,6 +57,9 @@ struct Curva {
     // The points of interest, when they are asked for (puntos_notables);
     // the sampler leaves it empty.
     std::vector<PuntoNotable> notables;
+    // The proven poles' x, in increasing order, when the points of interest
+    // are asked for (polos_probados); the sampler leaves it empty.
+    std::vector<double> polos;
     // The area under the curve, when it is asked for (area_bajo).
     Area area;
     std::size_t evaluaciones;  // evaluations of f spent

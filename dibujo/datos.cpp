@@ -49,6 +49,9 @@ void escribe_curva(std::FILE *salida, const Curva &curva) {
             std::fprintf(salida, "# %s %.17g %.17g\n", nombre_notable(p.clase), p.x, p.y);
         }
     }
+    for (const double x : curva.polos) {
+        std::fprintf(salida, "# pole %.17g\n", x);
+    }
     if (curva.area.pedida) {
         std::fputs(dibujo::linea_area(curva.area).c_str(), salida);
     }

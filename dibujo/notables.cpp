@@ -1,6 +1,7 @@
 // The points of interest: the unique roots of f from function_roots, and
 // the unique roots of its derivative where its sign is proven to change
-// across them. Nothing is guessed from the samples.
+// across them; and the poles that function_poles proves. Nothing is
+// guessed from the samples.
 #include "notables.h"
 
 #include <algorithm>
@@ -169,6 +170,21 @@ const char *nombre_notable(Notable clase) {
             return "greatest";
     }
     return "";
+}
+
+std::vector<double> polos_probados(const arbol *f, const Ventana &ventana) {
+    std::vector<funcion_root> intervalos(kMaxNotables);
+    std::size_t n = 0;
+    if (function_poles(ventana.x0, ventana.x1, f, intervalos.data(), intervalos.size(), &n) !=
+            FUNCION_OK ||
+        n > intervalos.size()) {
+        return {};
+    }
+    std::vector<double> polos;
+    for (std::size_t i = 0; i < n; ++i) {
+        polos.push_back(intervalos[i].lo + (intervalos[i].hi - intervalos[i].lo) / 2);
+    }
+    return polos;
 }
 
 std::vector<PuntoNotable> puntos_notables(const arbol *f, const Ventana &ventana) {

@@ -20,6 +20,11 @@ constexpr std::size_t kMaxNotables = 200;
 // none at all: the list would not be whole).
 std::vector<dibujo::PuntoNotable> puntos_notables(const arbol *f, const Ventana &ventana);
 
+// The poles of `f` that function_poles proves in the window, each the
+// midpoint of its interval, in increasing x; none when there are more than
+// kMaxNotables.
+std::vector<double> polos_probados(const arbol *f, const Ventana &ventana);
+
 // The label of each kind as the data and the pictures write it.
 const char *nombre_notable(dibujo::Notable clase);
 

@@ -303,6 +303,31 @@ void escribe_notables(std::string &salida, const Lamina &l, const Curva &curva, 
     salida += "</g>\n";
 }
 
+// The proven poles of one curve: a dashed vertical line each across the
+// plot area, its x in its title.
+void escribe_polos(std::string &salida, const Lamina &l, const Curva &curva, const char *color,
+                   const char *funcion) {
+    if (curva.polos.empty()) {
+        return;
+    }
+    anade(salida, "<g stroke=\"%s\" stroke-width=\"1.5\" stroke-dasharray=\"4 4\"", color);
+    if (funcion != nullptr) {
+        anade(salida, " data-function=\"%s\"", funcion);
+    }
+    salida += ">\n";
+    for (const double x : curva.polos) {
+        const double en = l.escala.px(x);
+        if (!(en >= 0 && en <= l.w)) {
+            continue;
+        }
+        anade(salida,
+              "<line class=\"pole\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\">"
+              "<title>pole (%.6g)</title></line>\n",
+              l.x0 + en, l.y0, l.x0 + en, l.y0 + l.h, x);
+    }
+    salida += "</g>\n";
+}
+
 // The crossings: a diamond each, dark, its coordinates in its title.
 void escribe_cruces(std::string &salida, const Lamina &l, const Grafico &g) {
     if (g.cruces.empty()) {
@@ -531,6 +556,8 @@ std::string svg(const Grafico &g, int ancho, int alto, const char *clase) {
     bool hay_notables = !g.cruces.empty();
     for (std::size_t i = 0; i < g.funciones.size(); ++i) {
         const char nombre[2] = {g.nombre(i), '\0'};
+        escribe_polos(salida, l, *g.funciones[i].curva, g.varias() ? g.color(i) : "#c0392b",
+                      g.varias() ? nombre : nullptr);
         escribe_notables(salida, l, *g.funciones[i].curva, g.varias() ? g.color(i) : "#c0392b",
                          g.varias() ? nombre : nullptr);
         hay_notables = hay_notables || !g.funciones[i].curva->notables.empty();

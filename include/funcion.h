@@ -632,6 +632,45 @@ typedef struct funcion_root {
 FUNCION_API int function_roots(double lo, double hi, const funcion_arbol *handle,
                                funcion_root *roots, size_t capacity, size_t *count);
 
+/*
+ * Finds the poles of the tree in [lo, hi] that it can prove: points near which |f| grows without
+ * bound.
+ *
+ * Each interval written to `poles` holds a pole, proven; the intervals are
+ * disjoint and increasing, within [lo, hi] (finite ends). With `unique` 1
+ * it holds exactly one pole p, and f is defined on both sides near p with
+ * |f(x)| -> infinity as x -> p; with `unique` 0 it holds at least one point
+ * p where f is defined as near p as one likes and |f(x)| -> infinity as x
+ * -> p through those points (the double pole of 1/(x^2-2*x+1), whose
+ * reciprocal is 0 only where it is exactly 0, comes so). The list need not
+ * be complete: a pole that the module cannot prove is left out. The proof:
+ * the zeros, by function_roots, of a reciprocal tree R that equals 1/f
+ * wherever it is defined and not 0, and stays continuous through the poles
+ * of f's parts (R(u/v) = v*R(u), R(u*w) = R(u)*R(w), R(u+w) =
+ * R(u)/(1+w*R(u)) and the same with w's pole, R(u^c) = R(u)^c or u^-c for a
+ * constant c, R(tan(u)) = cos(u)/sin(u), sqrt and abs
+ * of R(u), and 1/(u) for anything else), searched in R's kernel (each
+ * factor P^n, n a positive integer, as P: the same zeros, changing sign at
+ * a pole of even order), where R's enclosure is continuous around the zero
+ * and away from 0 at the ends of that neighbourhood. So 1/x, tan(x),
+ * 1/(x^2-4), 1/x^2, 1/cos(x)^2, x/sin(x) (at k*pi, k != 0; not at 0, a
+ * hole) and 1/(exp(x)-2) give their poles, each alone; a hole such as
+ * (x^2-1)/(x-1) at 1 is no pole, nor is a one-sided growth (log(x) at 0,
+ * exp(1/x) at 0, whose R is undefined on one side). Trees with a host's
+ * variables: as function_roots (bind them first with function_bind). The
+ * work: none for a tree without a divisor, tangent or negative power of x
+ * (a polynomial, exp(x)); else function_roots once for each of at most 16
+ * variants of R (a sum's pole may lie in either operand).
+ * `*count` is the number of intervals found, which may exceed `capacity`:
+ * only the first `capacity` are written (`poles` may be null when
+ * `capacity` is 0). Returns FUNCION_OK, FUNCION_FAULTY (a null handle or a
+ * faulty tree), FUNCION_TOO_DEEP or FUNCION_BAD_INTERVAL (lo > hi, a NaN
+ * end, or a null `count`). Allocates while it runs and keeps nothing; where
+ * memory runs out, fewer poles are proven.
+ */
+FUNCION_API int function_poles(double lo, double hi, const funcion_arbol *handle,
+                               funcion_root *poles, size_t capacity, size_t *count);
+
 /* One side of function_extrema: a value's enclosure and where it is taken. */
 typedef struct funcion_extremum {
     double lo, hi, x;

@@ -1,7 +1,7 @@
 // grafica's outputs for a few hard cases against copies saved in
 // tests/guardadas/, byte for byte: the window chosen for a pole off centre,
 // the samples around poles, the points of interest at their cap and on the
-// window's edge, and a root mark at an end of the picture. A change that
+// window's edge, a root mark at an end of the picture, and the poles' lines. A change that
 // is meant rewrites the copies: FUNCION_GUARDA=1 ctest -R GraficaGuardadas,
 // and the difference is read in the commit.
 #include <gtest/gtest.h>
@@ -34,6 +34,9 @@ const Guardada kGuardadas[] = {
     {"raiz_en_el_borde.data", "--data --points --ymin 0 --ymax 1 --from -1 --to 1.5 'x-0.5'"},
     // The root at the picture's right end keeps its mark.
     {"raiz_al_final.svg", "--points --from -1 --to 0 'sqrt(x)'"},
+    // The proven poles after the other points, and a dashed line each.
+    {"polos_tangente.data", "--data --points --from -5 --to 5 'tan(x)'"},
+    {"polos_tangente.svg", "--points --from -5 --to 5 'tan(x)'"},
 };
 
 TEST(GraficaGuardadas, OutputsAsSaved) {

@@ -244,7 +244,8 @@ TEST(GraficaMuestras, UnresolvedColumnsAreBands) {
 
 // --points: the proven roots, maxima and minima in the window, each at
 // its x to a few ulps, the extrema with the module's value; none at a pole
-// (tan, 1/x), and a spike's top found where no sample falls.
+// (tan, 1/x), and a spike's top found where no sample falls. The proven
+// poles, and none at a hole (x/sin(x) at 0) or where f is bounded.
 TEST(GraficaMuestras, PointsOfInterestAreProven) {
     const double pi = 3.141592653589793;
     struct Caso {
@@ -252,25 +253,39 @@ TEST(GraficaMuestras, PointsOfInterestAreProven) {
         std::vector<double> raices;
         std::vector<double> maximos;
         std::vector<double> minimos;
+        std::vector<double> polos;
     };
     const Caso casos[] = {
         {"sin(x)",
          {-3 * pi, -2 * pi, -pi, 0, pi, 2 * pi, 3 * pi},
          {-3 * pi / 2, pi / 2, 5 * pi / 2},
-         {-5 * pi / 2, -pi / 2, 3 * pi / 2}},
+         {-5 * pi / 2, -pi / 2, 3 * pi / 2},
+         {}},
         {"x^3-2*x",
          {-std::sqrt(2.0), 0, std::sqrt(2.0)},
          {-std::sqrt(2 / 3.0)},
-         {std::sqrt(2 / 3.0)}},
-        {"tan(x)", {-3 * pi, -2 * pi, -pi, 0, pi, 2 * pi, 3 * pi}, {}, {}},
-        {"1/x", {}, {}, {}},
-        {"exp(-1e8*(x-0.3)^2)", {}, {0.3}, {}},
+         {std::sqrt(2 / 3.0)},
+         {}},
+        {"tan(x)",
+         {-3 * pi, -2 * pi, -pi, 0, pi, 2 * pi, 3 * pi},
+         {},
+         {},
+         {-5 * pi / 2, -3 * pi / 2, -pi / 2, pi / 2, 3 * pi / 2, 5 * pi / 2}},
+        {"1/x", {}, {}, {}, {0}},
+        {"1/(x^2-4)", {}, {0}, {}, {-2, 2}},
+        // Its extrema where tan(x) = x.
+        {"x/sin(x)",
+         {},
+         {-4.493409457909064, 4.493409457909064},
+         {-7.725251836937707, 7.725251836937707},
+         {-3 * pi, -2 * pi, -pi, pi, 2 * pi, 3 * pi}},
+        {"exp(-1e8*(x-0.3)^2)", {}, {0.3}, {}, {}},
         // A steep step's zero, proven only in a stretch 1e-300 wide.
-        {"tanh(1e300*x)", {0}, {}, {}},
+        {"tanh(1e300*x)", {0}, {}, {}, {}},
         // A derivative that is 0 wherever it is defined: nothing proven,
         // within the search's budget.
-        {"abs(x)/x", {}, {}, {}},
-        {"tan(x)^2-1/cos(x)^2", {}, {}, {}},
+        {"abs(x)/x", {}, {}, {}, {}},
+        {"tan(x)^2-1/cos(x)^2", {}, {}, {}, {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
@@ -280,6 +295,7 @@ TEST(GraficaMuestras, PointsOfInterestAreProven) {
         std::vector<double> raices;
         std::vector<double> maximos;
         std::vector<double> minimos;
+        std::vector<double> polos;
         std::istringstream lineas(s.out);
         for (std::string linea; std::getline(lineas, linea);) {
             double x = 0;
@@ -292,11 +308,15 @@ TEST(GraficaMuestras, PointsOfInterestAreProven) {
             } else if (std::sscanf(linea.c_str(), "# min %lf %lf", &x, &y) == 2) {
                 minimos.push_back(x);
                 EXPECT_EQ(y, function_calculate(x, f));
+            } else if (std::sscanf(linea.c_str(), "# pole %lf", &x) == 1) {
+                polos.push_back(x);
             }
         }
         function_destroy(f);
-        for (const auto &[hallados, esperados] :
-             {std::pair{raices, c.raices}, {maximos, c.maximos}, {minimos, c.minimos}}) {
+        for (const auto &[hallados, esperados] : {std::pair{raices, c.raices},
+                                                  {maximos, c.maximos},
+                                                  {minimos, c.minimos},
+                                                  {polos, c.polos}}) {
             ASSERT_EQ(hallados.size(), esperados.size());
             for (std::size_t i = 0; i < esperados.size(); ++i) {
                 EXPECT_NEAR(hallados[i], esperados[i],

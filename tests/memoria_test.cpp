@@ -188,6 +188,26 @@ TEST(Memoria, DerivativeAndRootsGiveUpCleanly) {
     function_destroy(raiz);
 }
 
+// The poles build their reciprocal trees node by node: wherever memory
+// ends they prove fewer poles, never a wrong one, and leave nothing.
+TEST(Memoria, PolesGiveUpCleanly) {
+    const char texto[] = "1/x+tan(x)/(x-2)";
+    arbol *raiz = function_parse(texto, sizeof texto - 1, nullptr);
+    std::size_t todos = 0;
+    ASSERT_EQ(function_poles(-1, 3, raiz, nullptr, 0, &todos), FUNCION_OK);
+    EXPECT_EQ(todos, 3u);  // 0, pi/2 and 2
+    for (int falla = 0; falla < 400; ++falla) {
+        const int antes = vivas;
+        quedan = falla;
+        std::size_t n = 0;
+        EXPECT_EQ(function_poles(-1, 3, raiz, nullptr, 0, &n), FUNCION_OK);
+        quedan = -1;
+        EXPECT_LE(n, todos) << falla;
+        ASSERT_EQ(vivas, antes) << "left allocated at " << falla;
+    }
+    function_destroy(raiz);
+}
+
 TEST(MemoriaDeathTest, CreateEndsTheProcessWithItsStatus) {
     EXPECT_EXIT(
         {

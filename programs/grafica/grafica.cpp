@@ -15,6 +15,7 @@
 #include "funcion.h"
 #include "globales.h"
 #include "muestreo.h"
+#include "notables.h"
 #include "opciones.h"
 #include "peticion.h"
 #include "revisa.h"
@@ -148,6 +149,7 @@ int main(int argc, char **argv) {
     for (std::size_t i = 0; i < curvas.size(); ++i) {
         if (o.puntos) {
             curvas[i].notables = notables_y_extremos(arboles[i], curvas[i].ventana);
+            curvas[i].polos = polos_probados(arboles[i], curvas[i].ventana);
         }
         g.funciones.push_back({&curvas[i], o.expresiones[i]});
     }
