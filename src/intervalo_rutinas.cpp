@@ -20,6 +20,7 @@ Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a) {
     if (vacio(a)) {
         return vacio_nan();
     }
+    // A stretch inside the domain where the routine is monotone: its ends.
     if (!con_hueco(a)) {
         double lo = 0;
         double hi = 0;
@@ -28,6 +29,7 @@ Intervalo aplica_rutina(const FilaRutina *fila, const Intervalo &a) {
         }
     }
     const Dominio &d = fila->dominio;
+    // The C library's values are NaN outside the closed domain.
     const double lo = a.lo > d.lo ? a.lo : d.lo;
     const double hi = a.hi < d.hi ? a.hi : d.hi;
     if (!(lo <= hi)) {

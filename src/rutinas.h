@@ -182,11 +182,11 @@ Imagen imagen_rutina(const FilaRutina &fila, double a, double b);
 
 // Whether [a, b] (finite) surely holds no multiple of pi/2, where every
 // extremum of sin and cos lies; where unsure, false. The margin, in
-// quarter periods, is a hundred times that of puede_contener (rutinas.cpp:
-// the quotients' errors and the rounded pi's included), so that where this
-// is true, puede_contener is false for every extremum of sin and cos; it
-// costs two products where those cost four quotients. Inline: the interval
-// walk asks it at every sin and cos.
+// quarter periods, is more than ten times that of puede_contener
+// (rutinas.cpp: the quotients' errors and the rounded pi's included), so
+// that where this is true, puede_contener is false for every extremum of
+// sin and cos; it costs two products where those cost four quotients.
+// Inline: the interval walk asks it at every sin and cos.
 inline bool lejos_de_cuartos(double a, double b) {
     constexpr double kDosSobrePi = 0.6366197723675814;
     const double qa = a * kDosSobrePi;
