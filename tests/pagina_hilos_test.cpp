@@ -87,9 +87,7 @@ std::string muestra(const Escena &p) {
             notables.push_back(n.x);
             notables.push_back(n.y);
         }
-        arbol *inverso = atado_de("1/(" + texto + ")", tabla, p.valores);
-        polos(f, inverso, curva.ventana, notables);
-        function_destroy(inverso);
+        polos(f, curva.ventana, notables);
         for (const double v : notables) {
             anota(salida, v);
         }

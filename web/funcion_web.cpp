@@ -201,26 +201,11 @@ void raices(const arbol *f, const arbol *g, const Ventana &v, double clase,
     }
 }
 
-// The poles of `f` in the window: where the search for the zeros of 1/f
-// (`inverso`) closes in on a point, to within a billionth, and f's values
-// a billionth away on each side pass 1e8 in size. The y of each is NaN.
-void polos(const arbol *f, const arbol *inverso, const Ventana &v, std::vector<double> &salida) {
-    std::vector<funcion_root> halladas(256);
-    std::size_t n = 0;
-    if (inverso == nullptr ||
-        function_roots(v.x0, v.x1, inverso, halladas.data(), halladas.size(), &n) != FUNCION_OK ||
-        n > halladas.size()) {
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const double x = halladas[i].lo + (halladas[i].hi - halladas[i].lo) / 2;
-        const double escala = std::fmax(1, std::fabs(x));
-        const double d = 1e-9 * escala;
-        if (!(halladas[i].hi - halladas[i].lo <= 1e-9 * escala) ||
-            !(std::fabs(function_calculate(x - d, f)) > 1e8) ||
-            !(std::fabs(function_calculate(x + d, f)) > 1e8)) {
-            continue;
-        }
+// The poles of `f` in the window, as grafica --points lists them: each
+// interval that function_poles proves, by its midpoint; the y of each is
+// NaN.
+void polos(const arbol *f, const Ventana &v, std::vector<double> &salida) {
+    for (const double x : polos_probados(f, v)) {
         salida.push_back(kPolo);
         salida.push_back(x);
         salida.push_back(NAN);
@@ -518,12 +503,13 @@ EMSCRIPTEN_KEEPALIVE const char *web_svg(const int *ranuras, int n, const char *
     return estado.svg.c_str();
 }
 
-// Finds the points of interest of slot `ranura` in its last curve's window:
-// grafica's --points (the proven roots, maxima and minima) and the proven
-// poles, the roots of 1/f. `extra` and `variables` are those of the check.
-// Returns their number; web_notables then holds kind (0 root, 1 maximum,
-// 2 minimum, 3 pole), x and y of each, in increasing x for each kind.
-EMSCRIPTEN_KEEPALIVE int web_busca_notables(int ranura, int extra, const char *variables) {
+// Finds the points of interest of slot `ranura` in its last curve's window,
+// as grafica's --points finds them: the proven roots, maxima and minima,
+// and the proven poles (function_poles, the midpoint of each interval, y
+// NaN). Returns their number; web_notables then holds kind (0 root, 1
+// maximum, 2 minimum, 3 pole), x and y of each, in increasing x for each
+// kind.
+EMSCRIPTEN_KEEPALIVE int web_busca_notables(int ranura) {
     if (ranura < 0 || ranura >= kRanuras) {
         return 0;
     }
@@ -548,9 +534,7 @@ EMSCRIPTEN_KEEPALIVE int web_busca_notables(int ranura, int extra, const char *v
         r.notables.push_back(p.x);
         r.notables.push_back(p.y);
     }
-    arbol *inverso = lee_atado("1/(" + r.texto + ")", extra, variables);
-    polos(r.atado, inverso, r.curva.ventana, r.notables);
-    function_destroy(inverso);
+    polos(r.atado, r.curva.ventana, r.notables);
     return static_cast<int>(r.notables.size() / 3);
 }
 

@@ -77,17 +77,15 @@ export function svgDe(filas, conNotables, cruces = []) {
 }
 
 // The points of interest of slot `ranura`'s last curve.
-export function buscaNotables(ranura, extra, variables) {
-  return conTexto(variables.join(','), (v) => {
-    const n = modulo._web_busca_notables(ranura, extra, v);
-    const p = modulo._web_notables(ranura) >> 3;
-    const datos = modulo.HEAPF64.subarray(p, p + 3 * n);
-    const notables = [];
-    for (let i = 0; i < 3 * n; i += 3) {
-      notables.push({ clase: CLASES_NOTABLES[datos[i]], x: datos[i + 1], y: datos[i + 2] });
-    }
-    return notables;
-  });
+export function buscaNotables(ranura) {
+  const n = modulo._web_busca_notables(ranura);
+  const p = modulo._web_notables(ranura) >> 3;
+  const datos = modulo.HEAPF64.subarray(p, p + 3 * n);
+  const notables = [];
+  for (let i = 0; i < 3 * n; i += 3) {
+    notables.push({ clase: CLASES_NOTABLES[datos[i]], x: datos[i + 1], y: datos[i + 2] });
+  }
+  return notables;
 }
 
 // The proven crossings of slots a and b in a's window.

@@ -57,7 +57,7 @@ function muestraNotables(notables, cuenta) {
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-// The poles, which grafica does not draw: a dashed line each, titled with
+// The poles: a dashed line each, as grafica --points draws them, titled with
 // what it is, on the picture of the points of interest.
 function anadePolos(polos) {
   const svg = lienzo.querySelector('svg');
@@ -90,7 +90,7 @@ export function buscaTodos() {
   const todos = [];
   const enSvg = [];
   for (const [f] of datos) {
-    const propios = buscaNotables(f.ranura, extra, estado.variables)
+    const propios = buscaNotables(f.ranura)
       .map((p) => ({ ...p, funcion: f.nombre, ranura: f.ranura }))
       .sort((a, b) => a.x - b.x);
     f.notables = propios;

@@ -285,6 +285,33 @@ describe('in words and in sound', () => {
     }
   });
 
+  test('the poles listed and described are those grafica --points proves, a slider\'s value bound', async () => {
+    const casos = [
+      ['tan(x)', -5, 5, '', []],
+      ['1/(x^2-4)', -5, 5, '', []],
+      ['x/sin(x)', -7, 7, '', []], // ±π and ±2π, not the hole at 0
+      ['sin(x)/x', -7, 7, '', []], // none
+      ['1/(x-a)+a', -4, 4, '&var.a=1.5,-5,5,0.1', ['--define', 'a=1.5']],
+    ];
+    for (const [texto, desde, hasta, deslizador, definicion] of casos) {
+      const pagina = await abre(`#f=${encodeURIComponent(texto)}${deslizador}&from=${desde}&to=${hasta}`);
+      const propios = (await puntos(pagina)).filter(([c]) => c === 'pole')
+        .map(([, , t]) => Number(t.match(/x = (\S+?),?( |$)/)[1]));
+      const r = spawnSync(grafica, [...definicion, '--points', '--data', '--from', String(desde), '--to', String(hasta), texto],
+        { encoding: 'utf8' });
+      assert.equal(r.status, 0, r.stderr);
+      const suyos = r.stdout.split('\n').filter((l) => l.startsWith('# pole ')).map((l) => Number(l.split(' ')[2]));
+      assert.equal(propios.length, suyos.length, texto);
+      assert.equal(suyos.length === 0, texto === 'sin(x)/x', texto);
+      for (const [i, x] of propios.entries()) {
+        assert.ok(Math.abs(x - suyos[i]) <= 1e-9 * Math.max(1, Math.abs(x)), `${texto}: ${x} ${suyos[i]}`);
+      }
+      const descripcion = await pagina.textContent('#description');
+      assert.equal(/\bpoles? at\b/.test(descripcion), suyos.length > 0, descripcion);
+      await pagina.close();
+    }
+  });
+
   test('the audio trace: pitch follows y, stereo x, a sound at each proven point passed, silence where f is undefined', async () => {
     const pagina = await abre('#f=sqrt(x)*(x-1)*(x-2)&from=-1&to=3');
     await puntos(pagina);
