@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "medidas.h"
 #include "notables.h"
@@ -124,9 +125,20 @@ Marcas marcas_de(const Grafico &g, int ancho, int alto, const Caja *ocupada) {
                  marcas.end());
     // The groups: in the order of placing, each mark joins the first group
     // whose first mark lies within kJunta of it.
-    std::stable_sort(marcas.begin(), marcas.end(), [](const Marca &a, const Marca &b) {
+    // By rank, then x; marks of one rank and x keep their order. An
+    // insertion sort: the marks are few, and its code is a tenth of a
+    // stable sort's, which the page pays for in bytes.
+    const auto antes = [](const Marca &a, const Marca &b) {
         return a.rango != b.rango ? a.rango < b.rango : a.px < b.px;
-    });
+    };
+    for (std::size_t i = 1; i < marcas.size(); ++i) {
+        Marca m = std::move(marcas[i]);
+        std::size_t j = i;
+        for (; j > 0 && antes(m, marcas[j - 1]); --j) {
+            marcas[j] = std::move(marcas[j - 1]);
+        }
+        marcas[j] = std::move(m);
+    }
     std::vector<std::vector<const Marca *>> grupos;
     for (const Marca &m : marcas) {
         const auto cerca = [&](const std::vector<const Marca *> &gr) {

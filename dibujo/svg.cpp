@@ -270,10 +270,19 @@ void escribe_notables(std::string &salida, const Lamina &l, const Curva &curva, 
         anade(salida, " data-function=\"%s\"", funcion);
     }
     salida += ">\n";
-    std::vector<PuntoNotable> orden = curva.notables;
-    std::stable_partition(orden.begin(), orden.end(), [](const PuntoNotable &p) {
+    // The global extremes first, then the others, each in their order.
+    const auto global = [](const PuntoNotable &p) {
         return p.clase == dibujo::Notable::mayor || p.clase == dibujo::Notable::menor;
-    });
+    };
+    std::vector<PuntoNotable> orden;
+    orden.reserve(curva.notables.size());
+    for (const bool primero : {true, false}) {
+        for (const PuntoNotable &p : curva.notables) {
+            if (global(p) == primero) {
+                orden.push_back(p);
+            }
+        }
+    }
     for (const PuntoNotable &p : orden) {
         const Punto en = l.escala.en({p.x, p.y});
         if (!(en.x >= 0 && en.x <= l.w && en.y >= 0 && en.y <= l.h)) {

@@ -55,17 +55,21 @@ const IndiceNombres &indice_nombres() {
             resultado.desde[c] = static_cast<uint16_t>(cuenta);
             for (const FilaRutina &fila : filas_rutinas()) {
                 for (const std::string_view nombre : fila.nombres) {
-                    if (fila.oferta == LENGUAJE && !nombre.empty() &&
-                        static_cast<unsigned char>(nombre[0]) == c) {
-                        resultado.candidatos[cuenta++] = {nombre, fila.rutina};
+                    if (fila.oferta != LENGUAJE || nombre.empty() ||
+                        static_cast<unsigned char>(nombre[0]) != c) {
+                        continue;
                     }
+                    // Longest first, in the table's order among names of one
+                    // length: each goes after every one at least as long.
+                    std::size_t i = cuenta++;
+                    while (i > resultado.desde[c] &&
+                           resultado.candidatos[i - 1].nombre.size() < nombre.size()) {
+                        resultado.candidatos[i] = resultado.candidatos[i - 1];
+                        --i;
+                    }
+                    resultado.candidatos[i] = {nombre, fila.rutina};
                 }
             }
-            std::stable_sort(resultado.candidatos + resultado.desde[c],
-                             resultado.candidatos + cuenta,
-                             [](const Candidato &a, const Candidato &b) {
-                                 return a.nombre.size() > b.nombre.size();
-                             });
         }
         resultado.desde[256] = static_cast<uint16_t>(cuenta);
         return resultado;
