@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "funcion.h"
@@ -127,6 +128,24 @@ inline funcion_nombres *tabla_con_variables(int variables) {
         }
     }
     return nombres;
+}
+
+// The intervals a target looks at: the input's lo and hi, in order, or
+// `fijos` where the input has none; none at all where lo or hi is NaN.
+inline std::vector<std::pair<double, double>> intervalos_de(
+    const EntradaFuzz &entrada, std::vector<std::pair<double, double>> fijos) {
+    if (entrada.xs.size() < 2) {
+        return fijos;
+    }
+    double lo = entrada.xs[0];
+    double hi = entrada.xs[1];
+    if (std::isnan(lo) || std::isnan(hi)) {
+        return {};
+    }
+    if (lo > hi) {
+        std::swap(lo, hi);
+    }
+    return {{lo, hi}};
 }
 
 #endif

@@ -64,19 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
     if (!lee_entrada(datos, tamano, entrada)) {
         return 0;
     }
-    std::vector<std::pair<double, double>> intervalos;
-    if (entrada.xs.size() >= 2) {
-        double lo = entrada.xs[0];
-        double hi = entrada.xs[1];
-        if (std::isnan(lo) || std::isnan(hi)) {
-            return 0;
-        }
-        if (lo > hi) {
-            std::swap(lo, hi);
-        }
-        intervalos.emplace_back(lo, hi);
-    } else {
-        intervalos = {{-10, 10}, {0, 1}, {-1e300, -1e-300}, {0.5, 0.5}, {3, 3.0000001}};
+    const std::vector<std::pair<double, double>> intervalos =
+        intervalos_de(entrada, {{-10, 10}, {0, 1}, {-1e300, -1e-300}, {0.5, 0.5}, {3, 3.0000001}});
+    if (intervalos.empty()) {
+        return 0;
     }
     funcion_arbol *raiz = function_create(entrada.texto);
     if (cuenta_faltas(raiz) == 0) {

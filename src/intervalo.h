@@ -11,6 +11,8 @@
 #ifndef FUNCION_INTERVALO_H
 #define FUNCION_INTERVALO_H
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "funcion.h"
@@ -33,6 +35,22 @@ constexpr int kProfundidadMaxima = FUNCION_MAX_PROFUNDIDAD;
 // otherwise (a null tree too).
 int arbol_estado(const arbol *nodo);
 inline bool arbol_sano(const arbol *nodo) { return arbol_estado(nodo) == FUNCION_OK; }
+
+// The arguments of a search that writes intervals (function_roots,
+// function_poles): the tree's state first, then FUNCION_BAD_INTERVAL for
+// a NaN end, lo > hi, a null count, or a null buffer with room.
+inline int comprueba_busqueda(const arbol *f, double lo, double hi, const void *salida,
+                              std::size_t capacidad, const std::size_t *cuenta) {
+    const int estado = arbol_estado(f);
+    if (estado != FUNCION_OK) {
+        return estado;
+    }
+    if (cuenta == nullptr || std::isnan(lo) || std::isnan(hi) || lo > hi ||
+        (salida == nullptr && capacidad > 0)) {
+        return FUNCION_BAD_INTERVAL;
+    }
+    return FUNCION_OK;
+}
 
 struct Intervalo {
     // The hull of the values; both NaN when there is none.

@@ -597,13 +597,9 @@ std::size_t junta(funcion_root *datos, std::size_t n) {
 extern "C" int function_poles(double lo, double hi, const arbol *handle, funcion_root *poles,
                               size_t capacity, size_t *count) {
     using namespace funcion_interno;
-    const int estado = arbol_estado(handle);
+    const int estado = comprueba_busqueda(handle, lo, hi, poles, capacity, count);
     if (estado != FUNCION_OK) {
         return estado;
-    }
-    if (count == nullptr || std::isnan(lo) || std::isnan(hi) || lo > hi ||
-        (poles == nullptr && capacity > 0)) {
-        return FUNCION_BAD_INTERVAL;
     }
     Obra o;
     Variantes v;

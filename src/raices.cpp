@@ -564,13 +564,9 @@ std::size_t ordena(const Buscador &b, funcion_root *raices, std::size_t n, doubl
 extern "C" int function_roots(double lo, double hi, const arbol *handle, funcion_root *roots,
                               size_t capacity, size_t *count) {
     using namespace funcion_interno;
-    const int estado = arbol_estado(handle);
+    const int estado = comprueba_busqueda(handle, lo, hi, roots, capacity, count);
     if (estado != FUNCION_OK) {
         return estado;
-    }
-    if (count == nullptr || std::isnan(lo) || std::isnan(hi) || lo > hi ||
-        (roots == nullptr && capacity > 0)) {
-        return FUNCION_BAD_INTERVAL;
     }
     arbol *derivada = function_derivative(handle, nullptr);
     Taylor taylor(handle);
