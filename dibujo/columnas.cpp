@@ -113,7 +113,9 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
         std::pop_heap(partes.begin(), partes.end(), antes);
         Parte p = partes.back();
         partes.pop_back();
-        if (m.curva.encierros < kMaxEncierros && monotona(m, p.e, p.lo, p.hi)) {
+        // Room in the budget for both ends' samples.
+        const bool dos_mas = m.curva.evaluaciones + 2 <= kMaxEvaluaciones;
+        if (dos_mas && m.curva.encierros < kMaxEncierros && monotona(m, p.e, p.lo, p.hi)) {
             // Its highest and lowest values are at its ends.
             toma(p.lo);
             toma(p.hi);
@@ -126,6 +128,10 @@ bool busca_en_columna(const Muestreo &m, const Busqueda &b, double c0, double c1
             // pole, a jump or a domain end, which the pieces show as a
             // break. Where f is defined, down to the doubles (a cusp's tip
             // may be one of them), and then its ends are its values.
+            if (p.e.decoracion >= FUNCION_DEF && !dos_mas) {
+                partes.push_back(p);
+                break;
+            }
             if (p.e.decoracion >= FUNCION_DEF) {
                 toma(p.lo);
                 toma(p.hi);
