@@ -41,6 +41,16 @@ class Intervalo {
     mpfi_t v_;
 };
 
+// Whether an enclosure reaches past 2^2048 in size, or is not a number.
+inline bool enorme(mpfi_srcptr v) {
+    mpfr_t m;
+    mpfr_init2(m, 64);
+    mpfi_mag(m, v);
+    const bool r = !mpfr_number_p(m) || (!mpfr_zero_p(m) && mpfr_get_exp(m) > 2048);
+    mpfr_clear(m);
+    return r;
+}
+
 class Referencia {
   public:
     explicit Referencia(mpfr_prec_t bits = 256) : bits_(bits) {}
@@ -241,6 +251,10 @@ class Referencia {
             mpfi_abs(v, v);
         } else if (es("exp")) {
             mpfi_exp(v, v);
+        } else if ((es("sin") || es("cos") || es("tan")) && enorme(v)) {
+            // They reduce the argument by pi/2 at a cost that grows with its
+            // size: past 2^2048, far beyond the doubles, unknown.
+            e = Estado::desconocido;
         } else if (es("sin")) {
             mpfi_sin(v, v);
         } else if (es("cos")) {
