@@ -14,6 +14,7 @@
 #include <new>
 
 #include "programa.h"
+#include "rutinas.h"
 #include "rutinas_vector.h"
 #include "variables.h"
 
@@ -117,8 +118,17 @@ FUNCION_SIEMPRE_EN_LINEA void ejecuta(const Programa &programa, Bloque *bloques,
                 unaria([](double v) { return __builtin_fabs(v); }, pb, d, m);
                 break;
             case VARIAS: {
-                // One call a point; a constant argument has no block.
                 const double *pc = bloque(in.c);
+                // where(c, a, b) chooses, in a loop of its own.
+                if (in.aridad == 3 && in.rutina == como_rutina<funcion_rutina>(&donde) &&
+                    pa != nullptr && pb != nullptr && pc != nullptr) {
+                    FUNCION_SIN_DEPENDENCIAS
+                    for (int i = 0; i < m; ++i) {
+                        d[i] = elige_donde(pa[i], pb[i], pc[i]);
+                    }
+                    break;
+                }
+                // One call a point; a constant argument has no block.
                 for (int i = 0; i < m; ++i) {
                     const double args[3] = {pa != nullptr ? pa[i] : in.a.constante,
                                             pb != nullptr ? pb[i] : in.b.constante,

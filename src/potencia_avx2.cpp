@@ -123,9 +123,48 @@ inline Vector operandos(const double *v, double fijo, int i) {
     return v != nullptr ? _mm256_loadu_pd(v + i) : todos(fijo);
 }
 
+// x^2 as the product x x, rounded once, wherever that is surely what the C
+// library's pow returns. Its sources bound pow's error by 0.509 ulp plus
+// |y log x| 1.3 2^-15 ulp (the logarithm's relative error of 1.3 2^-68,
+// carried through exp): for y = 2 and 2^-64 <= |x| <= 2^64, 0.513 ulp in
+// all. The product's rest, exact by a fused multiply-add, tells how far the
+// square lies from the midpoint between two doubles; where it is at least
+// 0.02 ulp away, the C library returns the nearest double, as the product
+// is. The rest (about one lane in twenty-five, and x out of that range or
+// with a power of 2 for its square) go to the C library.
+Vector cuadrado_4(Vector x, Enteros &aparte) {
+    const Vector p = _mm256_mul_pd(x, x);
+    const Vector resto = _mm256_fmsub_pd(x, x, p);
+    const Enteros bits = como_bits(p);
+    const Vector ulp =
+        como_doble(_mm256_sub_epi64(_mm256_and_si256(bits, todos_enteros(0x7ff0000000000000)),
+                                    todos_enteros(uint64_t{52} << 52)));
+    const Vector claro = _mm256_cmp_pd(_mm256_andnot_pd(todos(-0.0), resto),
+                                       _mm256_mul_pd(ulp, todos(0.48)), _CMP_LE_OQ);
+    const Enteros dentro = entre(_mm256_srli_epi64(bits, 52), 0x37f, 0x47f);
+    const Enteros potencia = _mm256_cmpeq_epi64(
+        _mm256_and_si256(bits, todos_enteros(0x000fffffffffffff)), _mm256_setzero_si256());
+    aparte =
+        _mm256_xor_si256(_mm256_andnot_si256(potencia, _mm256_and_si256(dentro, como_bits(claro))),
+                         todos_enteros(~uint64_t{0}));
+    return p;
+}
+
 void pow_bloque(const double *xs, double xs_fijo, const double *ys, double ys_fijo, double *zs,
                 int n) {
     int i = 0;
+    if (xs != nullptr && ys == nullptr && ys_fijo == 2.0) {
+        for (; i + 4 <= n; i += 4) {
+            const Vector x = _mm256_loadu_pd(xs + i);
+            Enteros aparte;
+            _mm256_storeu_pd(zs + i, cuadrado_4(x, aparte));
+            // Through a pointer: the compiler would write pow(b, 2.0) as b * b.
+            a_la_biblioteca(aparte, x, x, zs + i, [](double b, double) {
+                double (*volatile potencia)(double, double) = &::pow;
+                return potencia(b, 2.0);
+            });
+        }
+    }
     for (; i + 4 <= n; i += 4) {
         const Vector x = operandos(xs, xs_fijo, i);
         const Vector y = operandos(ys, ys_fijo, i);

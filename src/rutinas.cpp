@@ -46,7 +46,7 @@ double maximo(double a, double b) { return ::fmax(a, b); }
 double arcotangente2(double y, double x) { return ::atan2(y, x); }
 double hipotenusa(double a, double b) { return ::hypot(a, b); }
 double resto(double a, double b) { return ::fmod(a, b); }
-double donde(double c, double a, double b) { return c > 0 ? a : c <= 0 ? b : NAN; }
+double donde(double c, double a, double b) { return elige_donde(c, a, b); }
 
 namespace {
 

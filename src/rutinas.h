@@ -156,7 +156,11 @@ double maximo(double a, double b);            // fmax
 double arcotangente2(double y, double x);     // atan2
 double hipotenusa(double a, double b);        // hypot
 double resto(double a, double b);             // fmod
-// where(c, a, b): a where c > 0, b where c <= 0, NaN where c is NaN.
+// where(c, a, b): a where c > 0, b where c <= 0, NaN where c is NaN. The
+// routine table holds `donde`; the block loops inline `elige_donde`.
+inline double elige_donde(double c, double a, double b) {
+    return c > 0 ? a : c <= 0 ? b : std::numeric_limits<double>::quiet_NaN();
+}
 double donde(double c, double a, double b);
 
 // The routine's values at the ends of [a, b] and its pieces' extrema, before

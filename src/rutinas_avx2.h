@@ -143,6 +143,25 @@ inline void a_la_biblioteca(Enteros aparte, Vector a, Vector b, double *ys, Esca
     }
 }
 
+// Runs a form over n points, four at a time, the lanes that it does not
+// cover and the last n % 4 points by the C library's routine. `nucleo`
+// takes four x and returns their values and, in `aparte`, the lanes to
+// leave to the C library.
+template <typename Nucleo>
+inline void recorre(const double *xs, double *ys, int n, double (*escalar)(double), Nucleo nucleo) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Vector x = _mm256_loadu_pd(xs + i);
+        Enteros aparte;
+        const Vector y = nucleo(x, aparte);
+        _mm256_storeu_pd(ys + i, y);
+        a_la_biblioteca(aparte, x, x, ys + i, [escalar](double v, double) { return escalar(v); });
+    }
+    for (; i < n; ++i) {
+        ys[i] = escalar(xs[i]);
+    }
+}
+
 // ------------------------------------------------------------------- exp
 
 // exp(x) = 2^(k/128) exp(r), x = k ln2/128 + r, |r| <= ln2/256; 2^(k/128)

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <new>
 
 #if defined(__x86_64__)
@@ -32,6 +33,8 @@ namespace {
 // The C library's routines, by their C names, as the name table takes them.
 constexpr funcion_rutina exponencial = &::exp;
 constexpr funcion_rutina logaritmo = &::log;
+constexpr funcion_rutina seno = &::sin;
+constexpr funcion_rutina coseno = &::cos;
 
 // ------------------------------------------------------------ the inputs
 
@@ -75,6 +78,45 @@ constexpr uint64_t kDistinguenLog[] = {
     0x3fee56fee468afec, 0x3fedd6cc58891b04, 0x3ff0fa515d2f3dc5,
     // one fusion less (muta_fusiones.py)
     0x3fee5bd5e247d1a0,
+    // clang-format on
+};
+
+// Inputs on which the C library's sin and cos are not correctly rounded,
+// the real value lying farthest from the midpoint between two doubles
+// (0.013 to 0.015 ulp) among 4.5 million random inputs of each over [0.126,
+// 10^6]: a form that kept its rounding too close to a midpoint would give
+// other bits on some of them.
+constexpr uint64_t kDistinguenSin[] = {
+    // clang-format off
+    0x3fc98d12e6b49e5e, 0x3fc363712162509d, 0x40076b346b5b13f1, 0x40077c83f32b0a28,
+    0x40078baf93c5c7b2, 0x3fc4a8b42bc05a62, 0x3fca9a5dd742749a, 0x40075bbc96f1ee57,
+    0x40854f036b0d13ca, 0x408f04b64e09d427, 0x406464035c81db9d, 0x4082f469e592ad19,
+    0x4081dffd512b48c1, 0x408c44b5450ca2d6, 0x408be027e9993e4b, 0x4056d0109e7fef78,
+    0x4120e6a8afc5a721, 0x4123a92631f22f1f, 0x4128fbdd2109b276, 0x412a99ea7b849f8c,
+    0x4124a3c3cc002717, 0x411538fecbde6a87, 0x4128c39cd19ac488, 0x412e68f775e44504,
+    // clang-format on
+};
+constexpr uint64_t kDistinguenCos[] = {
+    // clang-format off
+    0x3ffb9062a263fe4a, 0x3ff679b7ccf2c3fa, 0x3ff5f6adadd25ea4, 0x3ff6b9e0863deaca,
+    0x3ff65128571619e0, 0x3ffc8a3c4c1e8f58, 0x3ff7132a301f0c06, 0x3ff6abc3a41bf7c0,
+    0x4081ec841a6e3a9e, 0x406d47a7b5011c90, 0x406ffb221e801b6a, 0x406d3b292358fc93,
+    0x4072593c25315819, 0x407cf4132a522c26, 0x40875291f658928b, 0x4048792f633b9055,
+    0x40f8f9d69a2c2aff, 0x412404580a340171, 0x411a5d63c73926c3, 0x412909027586f8ce,
+    0x4101734a18796926, 0x40cf22e5fb1c0ab9, 0x4125793c745639d7, 0x412c7e4c31623611,
+    // clang-format on
+};
+
+// Inputs whose square the C library's pow does not round to the nearest
+// double, the real square lying farthest from the midpoint between two
+// doubles (0.006 to 0.007 ulp) among 30 million random inputs over [2^-60,
+// 2^60]: a form that took the product too close to a midpoint would give
+// other bits on some of them.
+constexpr uint64_t kDistinguenCuadrado[] = {
+    // clang-format off
+    0x4015d043a14a2585, 0x405e1c9bdda9133c, 0x40bf039106c20481, 0x406e99455241ba67,
+    0x3f7ff7205431fc74, 0x3e1e08de3051da2a, 0x426688919ad8d71d, 0x408f04218b33ed27,
+    0x428fe1dc09c7258e, 0x4385a23ee1be8649, 0x4115a379bb5a623a, 0x3c7f2e314d098a60,
     // clang-format on
 };
 
@@ -231,6 +273,34 @@ void entradas_log(Entradas &e) {
     }
 }
 
+void entradas_seno(Entradas &e, const uint64_t *distinguen, int cuantas) {
+    pon_especiales(e);
+    // The ends of the covered range, 2^-20 <= |x| < 2^20, on both sides.
+    for (const double v : {0x1p-20, 0x1p20}) {
+        e.pon_alrededor(v, 2);
+        e.pon_alrededor(-v, 2);
+    }
+    // Near multiples of pi/2 (r small, the quadrant turning) and where the
+    // quadrant and the table's row turn: k pi/2 + (j + 1/2)/64.
+    for (int k = -300; k <= 300; k += 7) {
+        e.pon_alrededor(k * 0x1.921fb54442d18p0, 2);
+        for (int j = -51; j <= 51; j += 17) {
+            e.pon_alrededor(k * 0x1.921fb54442d18p0 + (j + 0.5) / 64, 1);
+        }
+    }
+    for (int i = 0; i < cuantas; ++i) {
+        e.pon(de_bits(distinguen[i]));
+        e.pon(-de_bits(distinguen[i]));
+    }
+    Azar azar;
+    while (e.cuantas < e.capacidad - 2000) {
+        e.pon(azar.con_exponente(0x3e8 + azar.siguiente() % (0x416 - 0x3e8)));
+    }
+    while (e.cuantas < e.capacidad) {
+        e.pon(azar.uniforme(-10.0, 10.0));
+    }
+}
+
 // pow's inputs, pairs: x in `xs`, y in `ys`, written together.
 struct Pares {
     Entradas x;
@@ -364,10 +434,21 @@ bool comprueba_rutina(RutinaBloque bloque, funcion_rutina referencia, RutinaVect
     bool iguales = xs != nullptr && ys != nullptr;
     if (iguales) {
         Entradas entradas{xs, 0, kEntradas};
-        if (cual == VECTOR_EXP) {
-            entradas_exp(entradas);
-        } else {
-            entradas_log(entradas);
+        switch (cual) {
+            case VECTOR_EXP:
+                entradas_exp(entradas);
+                break;
+            case VECTOR_LOG:
+                entradas_log(entradas);
+                break;
+            case VECTOR_SIN:
+                entradas_seno(entradas, kDistinguenSin,
+                              static_cast<int>(std::size(kDistinguenSin)));
+                break;
+            case VECTOR_COS:
+                entradas_seno(entradas, kDistinguenCos,
+                              static_cast<int>(std::size(kDistinguenCos)));
+                break;
         }
         // One point less than all, so that the last few go the way the
         // end of a block goes.
@@ -396,6 +477,15 @@ bool comprueba_potencia(PotenciaBloque bloque, double (*referencia)(double, doub
         for (int i = 0; i < kEntradas && iguales; ++i) {
             iguales = mismos_bits(zs[i], potencia(xs[i], ys[i]));
         }
+        // y = 2 fixed, which the form takes as a product: over every x of
+        // the check, the squares the C library rounds the other way first.
+        for (std::size_t i = 0; i < std::size(kDistinguenCuadrado); ++i) {
+            xs[i] = de_bits(kDistinguenCuadrado[i]);
+        }
+        bloque(xs, 0.0, nullptr, 2.0, zs, kEntradas);
+        for (int i = 0; i < kEntradas && iguales; ++i) {
+            iguales = mismos_bits(zs[i], potencia(xs[i], 2.0));
+        }
         for (int i = 0; i < kEntradas && iguales; i += 601) {
             bloque(nullptr, xs[i], ys, 0.0, zs, 256);
             bloque(xs, 0.0, nullptr, ys[i], zs + 256, 256);
@@ -422,6 +512,14 @@ RutinaBloque rutina_en_bloque(funcion_rutina rutina) {
     if (rutina == logaritmo) {
         static const RutinaBloque log_en_uso = elige(log_avx2, logaritmo, VECTOR_LOG);
         return log_en_uso;
+    }
+    if (rutina == seno) {
+        static const RutinaBloque sin_en_uso = elige(sin_avx2, seno, VECTOR_SIN);
+        return sin_en_uso;
+    }
+    if (rutina == coseno) {
+        static const RutinaBloque cos_en_uso = elige(cos_avx2, coseno, VECTOR_COS);
+        return cos_en_uso;
     }
     return nullptr;
 }

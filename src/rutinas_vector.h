@@ -1,10 +1,12 @@
-// The C library's exp, log and pow computed four points at a time, with
-// the C library's bits: which routine has a vector form, whether that
-// form is in use in this process, and the forms themselves. The block
+// The C library's exp, log, pow, sin and cos computed four points at a
+// time, with the C library's bits: which routine has a vector form, whether
+// that form is in use in this process, and the forms themselves. The block
 // loops ask here once per block; the one-point walk never does.
 //
-// The vector forms follow the published algorithms of ARM's
-// optimized-routines (MIT licence), which the C library's own routines are.
+// The vector forms of exp, log and pow follow the published algorithms of
+// ARM's optimized-routines (MIT licence), which the C library's own routines
+// are; those of sin and cos keep a value only where its rounding is surely
+// the C library's (seno_avx2.cpp).
 #ifndef FUNCION_RUTINAS_VECTOR_H
 #define FUNCION_RUTINAS_VECTOR_H
 
@@ -22,10 +24,10 @@ using RutinaBloque = void (*)(const double *xs, double *ys, int n);
 using PotenciaBloque = void (*)(const double *xs, double xs_fijo, const double *ys, double ys_fijo,
                                 double *zs, int n);
 
-// The vector form of `rutina` (the C library's exp or log), or null: for
-// any other routine, where the processor lacks AVX2 and FMA (then the C
-// library runs another variant of its routines, whose bits these forms do
-// not give), when FUNCION_NO_VECTOR_MATH holds anything but "" or "0",
+// The vector form of `rutina` (the C library's exp, log, sin or cos), or
+// null: for any other routine, where the processor lacks AVX2 and FMA (then
+// the C library runs another variant of its routines, whose bits these
+// forms do not give), when FUNCION_NO_VECTOR_MATH holds anything but "" or "0",
 // when the form's check against the C library at first use found a
 // difference, and while the rounding mode is not to nearest or subnormals
 // are flushed to zero.
@@ -38,7 +40,7 @@ PotenciaBloque potencia_en_bloque();
 
 // The routines of one argument that have a vector form: which inputs
 // their check takes.
-enum RutinaVectorial { VECTOR_EXP, VECTOR_LOG };
+enum RutinaVectorial { VECTOR_EXP, VECTOR_LOG, VECTOR_SIN, VECTOR_COS };
 
 // Whether the processor has what the vector forms use (AVX2 and FMA), and
 // the switch is not set: read once.
@@ -57,9 +59,12 @@ bool comprueba_potencia(PotenciaBloque bloque, double (*referencia)(double, doub
 // (null in a build for another processor). The lanes the forms do not
 // cover (NaN, infinities, zeros, subnormals, arguments near the limits of
 // the range, pow of a negative base with y not an integer) and the last
-// n % 4 points are sent to the C library's routine.
+// n % 4 points are sent to the C library's routine. sin and cos send also
+// the lanes whose rounding is not sure (about one in twenty).
 extern const RutinaBloque exp_avx2;
 extern const RutinaBloque log_avx2;
+extern const RutinaBloque sin_avx2;
+extern const RutinaBloque cos_avx2;
 extern const PotenciaBloque pow_avx2;
 
 }  // namespace funcion_interno

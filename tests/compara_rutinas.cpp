@@ -1,4 +1,5 @@
-// The vector forms of exp, log and pow against the C library, over each one's
+// The vector forms of exp, log, pow, sin and cos against the C library, over
+// each one's
 // boundary set (every point where the algorithm turns, with many ulps on
 // each side) and a number of random inputs given on the command line:
 //   compara_rutinas [RANDOM_INPUTS_PER_ROUTINE]   (default 10^8)
@@ -174,6 +175,110 @@ void aleatorios_log(Comparacion &c, uint64_t n) {
     }
 }
 
+void frontera_seno(Comparacion &c) {
+    // Near the multiples of pi/2 (the quadrant turns, r is small) and where
+    // the table's row turns, k pi/2 + (j + 1/2)/64, 4 ulps on each side,
+    // over the covered range and a little past it.
+    const double medio_pi = 0x1.921fb54442d18p0;
+    for (int k = -700000; k <= 700000; k += 3) {
+        c.pon_alrededor(k * medio_pi, 4);
+        const int j = k % 103 - 51;
+        c.pon_alrededor(k * medio_pi + (j + 0.5) / 64, 4);
+    }
+    // Every binade's ends, and the covered range's, 2^-20 and 2^20.
+    for (uint64_t e = 0; e < 0x7ff; ++e) {
+        for (const uint64_t signo : {uint64_t{0}, uint64_t{1} << 63}) {
+            c.pon_alrededor(de_bits(signo | e << 52), 2);
+        }
+    }
+    for (const double umbral : {0x1p-20, -0x1p-20, 0x1p20, -0x1p20}) {
+        c.pon_alrededor(umbral, 2000);
+    }
+    const double especiales[] = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, NAN, -NAN, DBL_TRUE_MIN, DBL_MAX};
+    for (const double v : especiales) {
+        c.pon(v);
+    }
+}
+
+void aleatorios_seno(Comparacion &c, uint64_t n) {
+    Azar azar{0x510e527fade682d1};
+    for (uint64_t i = 0; i < n; ++i) {
+        const uint64_t bits = azar.siguiente();
+        switch (i % 4) {
+            case 0:  // the common range
+                c.pon(azar.uniforme(-10.0, 10.0));
+                break;
+            case 1:  // uniform in bits over the covered range
+                c.pon(de_bits((bits & 0x800fffffffffffff) | (0x3eb + (bits >> 52) % 0x28) << 52));
+                break;
+            case 2:  // uniform in value up to 2^20
+                c.pon(azar.uniforme(-0x1p20, 0x1p20));
+                break;
+            default:  // any double
+                c.pon(de_bits(bits));
+                break;
+        }
+    }
+}
+
+// x^2, which pow's vector form takes as a product where that is surely the
+// C library's value.
+void cuadrado_bloque(const double *xs, double *ys, int n) {
+    funcion_interno::pow_avx2(xs, 0.0, nullptr, 2.0, ys, n);
+}
+
+// Through a pointer: the compiler would write pow(x, 2.0) as x * x.
+double cuadrado(double x) {
+    double (*volatile potencia)(double, double) = &::pow;
+    return potencia(x, 2.0);
+}
+
+void frontera_cuadrado(Comparacion &c) {
+    // Every binade's ends, and the covered range's, 2^-64 and 2^64.
+    for (uint64_t e = 0; e < 0x7ff; ++e) {
+        for (const uint64_t signo : {uint64_t{0}, uint64_t{1} << 63}) {
+            c.pon_alrededor(de_bits(signo | e << 52), 2);
+        }
+    }
+    for (const double umbral : {0x1p-64, -0x1p-64, 0x1p64, -0x1p64, 0x1p511, 0x1p-537}) {
+        c.pon_alrededor(umbral, 2000);
+    }
+    // Squares whose rest is near half an ulp: the real square of a random x
+    // lies within 0.02 ulp of a midpoint for one x in twenty-five, and the
+    // C library's pow rounds some of those the other way.
+    Azar azar{0x1f83d9abfb41bd6b};
+    for (int i = 0; i < 1000000; ++i) {
+        const double x = azar.uniforme(1.0, 2.0);
+        const double resto = std::fma(x, x, -x * x);
+        if (std::fabs(std::fabs(resto) * 0x1p52 / std::ldexp(1.0, std::ilogb(x * x)) - 0.5) <
+            0.03) {
+            c.pon(x);
+        }
+    }
+    const double especiales[] = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, NAN, -NAN, DBL_TRUE_MIN, DBL_MAX};
+    for (const double v : especiales) {
+        c.pon(v);
+    }
+}
+
+void aleatorios_cuadrado(Comparacion &c, uint64_t n) {
+    Azar azar{0x9b05688c2b3e6c1f};
+    for (uint64_t i = 0; i < n; ++i) {
+        const uint64_t bits = azar.siguiente();
+        switch (i % 3) {
+            case 0:  // the common range
+                c.pon(azar.uniforme(-10.0, 10.0));
+                break;
+            case 1:  // uniform in bits over the covered range
+                c.pon(de_bits((bits & 0x800fffffffffffff) | (0x3bf + (bits >> 52) % 0x80) << 52));
+                break;
+            default:  // any double
+                c.pon(de_bits(bits));
+                break;
+        }
+    }
+}
+
 // pow's pairs, fed to its vector form and to the C library in batches.
 class ComparacionPotencia {
   public:
@@ -328,6 +433,9 @@ int main(int argc, char **argv) {
     const Caso casos[] = {
         {"exp", funcion_interno::exp_avx2, &::exp, frontera_exp, aleatorios_exp},
         {"log", funcion_interno::log_avx2, &::log, frontera_log, aleatorios_log},
+        {"sin", funcion_interno::sin_avx2, &::sin, frontera_seno, aleatorios_seno},
+        {"cos", funcion_interno::cos_avx2, &::cos, frontera_seno, aleatorios_seno},
+        {"x^2", cuadrado_bloque, cuadrado, frontera_cuadrado, aleatorios_cuadrado},
     };
     uint64_t total = 0;
     for (const Caso &caso : casos) {
@@ -337,7 +445,9 @@ int main(int argc, char **argv) {
         Comparacion azar(caso.forma, caso.rutina);
         caso.aleatorios(azar, aleatorios);
         azar.vacia();
-        const bool en_uso = funcion_interno::rutina_en_bloque(caso.rutina) != nullptr;
+        const bool en_uso = caso.forma == cuadrado_bloque
+                                ? funcion_interno::potencia_en_bloque() != nullptr
+                                : funcion_interno::rutina_en_bloque(caso.rutina) != nullptr;
         std::printf("%s: boundary set %" PRIu64 " inputs, %" PRIu64 " differ; random %" PRIu64
                     " inputs, %" PRIu64 " differ; in use: %s\n",
                     caso.nombre, frontera.comparados(), frontera.distintos(), azar.comparados(),

@@ -68,8 +68,13 @@ TEST(VectorMath, InUseExactlyWhereTheyGiveTheCLibrarysBits) {
     EXPECT_EQ(rutina_en_bloque(&::exp) != nullptr, esperadas);
     EXPECT_EQ(rutina_en_bloque(&::log) != nullptr, esperadas);
     EXPECT_EQ(potencia_en_bloque() != nullptr, esperadas);
+    // sin and cos keep a value only where its rounding is surely the C
+    // library's, which holds for either of its variants.
+    const bool seno = sin_avx2 != nullptr && vectores_disponibles();
+    EXPECT_EQ(rutina_en_bloque(&::sin) != nullptr, seno);
+    EXPECT_EQ(rutina_en_bloque(&::cos) != nullptr, seno);
     // Any other routine has no vector form.
-    EXPECT_EQ(rutina_en_bloque(&::sin), nullptr);
+    EXPECT_EQ(rutina_en_bloque(&::tan), nullptr);
     EXPECT_EQ(rutina_en_bloque(&::log10), nullptr);
 }
 
@@ -112,6 +117,9 @@ TEST(VectorMath, TheCheckRejectsAFormThatDiffers) {
         EXPECT_EQ(comprueba_rutina(exp_avx2, &::exp, VECTOR_EXP), fma);
         EXPECT_EQ(comprueba_rutina(log_avx2, &::log, VECTOR_LOG), fma);
         EXPECT_EQ(comprueba_potencia(pow_avx2, &::pow), fma);
+        EXPECT_TRUE(comprueba_rutina(sin_avx2, &::sin, VECTOR_SIN));
+        EXPECT_TRUE(comprueba_rutina(cos_avx2, &::cos, VECTOR_COS));
+        EXPECT_FALSE(comprueba_rutina(cos_avx2, &::sin, VECTOR_SIN));
     }
 }
 
@@ -153,7 +161,9 @@ TEST(VectorMath, StepAsideUnderOtherRoundingOrFlushing) {
         const int pow_distintas = diferencias("(x/100)^(x/50)", xs);
         const int exp_distintas = diferencias("exp(x)", xs);
         const int log_distintas = diferencias("log(x)", xs);
+        const int seno_distintas = diferencias("sin(x)^2+cos(x)", xs);
         std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(seno_distintas, 0);
         EXPECT_TRUE(exp_aparte);
         EXPECT_TRUE(log_aparte);
         EXPECT_TRUE(pow_aparte);
@@ -175,7 +185,7 @@ TEST(VectorMath, StepAsideUnderOtherRoundingOrFlushing) {
 #endif
 }
 
-// Formulas built on exp and log, over their whole range and the classes of
+// Formulas built on exp, log, sin, cos and squares, over their whole range and the classes of
 // double, many points against one.
 TEST(VectorMath, FormulasEqualOnePointEvaluation) {
     std::vector<double> xs = puntos();
@@ -185,9 +195,17 @@ TEST(VectorMath, FormulasEqualOnePointEvaluation) {
     for (int i = 0; i < 2000; ++i) {
         xs.push_back(0.9 + 1e-4 * i);
     }
-    const char *const textos[] = {"exp(x)",        "log(x)",       "exp(-(x*x)/2)/sqrt(2*3.14159)",
-                                  "1/(1+exp(-x))", "log(1+x*x)*x", "x^2.5-log(x)",
-                                  "exp(log(x))-x", "log(exp(x)+1)"};
+    const char *const textos[] = {"exp(x)",
+                                  "log(x)",
+                                  "exp(-(x*x)/2)/sqrt(2*3.14159)",
+                                  "1/(1+exp(-x))",
+                                  "log(1+x*x)*x",
+                                  "x^2.5-log(x)",
+                                  "exp(log(x))-x",
+                                  "log(exp(x)+1)",
+                                  "sin(x)^2+cos(x)^2",
+                                  "sin(x/3)*cos(1000*x)",
+                                  "x^2-sin(x)^2"};
     for (const char *texto : textos) {
         SCOPED_TRACE(texto);
         EXPECT_EQ(diferencias(texto, xs), 0);
