@@ -178,7 +178,12 @@ FUNCION_API double function_calculate(double x, const funcion_arbol *handle);
  * library's bits. Each such form is checked against the C library's
  * routine at its first use in the process and left aside for good at any
  * difference; it also steps aside while the rounding mode is not to
- * nearest or subnormals are flushed to zero. FUNCION_NO_VECTOR_MATH in the
+ * nearest or subnormals are flushed to zero. sin and cos are computed so
+ * too, four or eight points at a time (AVX2 and FMA, or AVX-512), by a
+ * method of their own: each value is kept only where the C library's
+ * published error bound makes its rounding certain to be the same, and the
+ * other points (about one in twenty) call the C library; so is x^2, as a
+ * product, where that is surely pow's value. FUNCION_NO_VECTOR_MATH in the
  * environment, holding anything but "" or "0" when first read, turns them
  * off: the C library's routines are then called at each point. The same
  * holds for function_run_many.

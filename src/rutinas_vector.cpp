@@ -421,6 +421,24 @@ RutinaBloque elige(RutinaBloque forma, funcion_rutina referencia, RutinaVectoria
                : nullptr;
 }
 
+// The form of eight lanes where the processor has AVX-512F and DQ and the
+// form passes its check, else the form of four.
+RutinaBloque elige_ancha(RutinaBloque ancha, RutinaBloque estrecha, funcion_rutina referencia,
+                         RutinaVectorial cual) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    if (ancha != nullptr && __builtin_cpu_supports("avx512f") &&
+        __builtin_cpu_supports("avx512dq")) {
+        if (const RutinaBloque forma = elige(ancha, referencia, cual)) {
+            return forma;
+        }
+    }
+#else
+    (void)ancha;
+#endif
+    return elige(estrecha, referencia, cual);
+}
+
 }  // namespace
 
 bool vectores_disponibles() {
@@ -514,11 +532,12 @@ RutinaBloque rutina_en_bloque(funcion_rutina rutina) {
         return log_en_uso;
     }
     if (rutina == seno) {
-        static const RutinaBloque sin_en_uso = elige(sin_avx2, seno, VECTOR_SIN);
+        static const RutinaBloque sin_en_uso = elige_ancha(sin_avx512, sin_avx2, seno, VECTOR_SIN);
         return sin_en_uso;
     }
     if (rutina == coseno) {
-        static const RutinaBloque cos_en_uso = elige(cos_avx2, coseno, VECTOR_COS);
+        static const RutinaBloque cos_en_uso =
+            elige_ancha(cos_avx512, cos_avx2, coseno, VECTOR_COS);
         return cos_en_uso;
     }
     return nullptr;

@@ -435,19 +435,31 @@ int main(int argc, char **argv) {
         {"log", funcion_interno::log_avx2, &::log, frontera_log, aleatorios_log},
         {"sin", funcion_interno::sin_avx2, &::sin, frontera_seno, aleatorios_seno},
         {"cos", funcion_interno::cos_avx2, &::cos, frontera_seno, aleatorios_seno},
+        {"sin, 8 lanes", funcion_interno::sin_avx512, &::sin, frontera_seno, aleatorios_seno},
+        {"cos, 8 lanes", funcion_interno::cos_avx512, &::cos, frontera_seno, aleatorios_seno},
         {"x^2", cuadrado_bloque, cuadrado, frontera_cuadrado, aleatorios_cuadrado},
     };
     uint64_t total = 0;
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
     for (const Caso &caso : casos) {
+        if (caso.forma == nullptr || (!avx512 && (caso.forma == funcion_interno::sin_avx512 ||
+                                                  caso.forma == funcion_interno::cos_avx512))) {
+            std::printf("%s: not on this processor or in this build\n", caso.nombre);
+            continue;
+        }
         Comparacion frontera(caso.forma, caso.rutina);
         caso.frontera(frontera);
         frontera.vacia();
         Comparacion azar(caso.forma, caso.rutina);
         caso.aleatorios(azar, aleatorios);
         azar.vacia();
-        const bool en_uso = caso.forma == cuadrado_bloque
-                                ? funcion_interno::potencia_en_bloque() != nullptr
-                                : funcion_interno::rutina_en_bloque(caso.rutina) != nullptr;
+        // The form of eight lanes must be the one in use where the
+        // processor has it; for the others, the routine must have a form.
+        const bool en_uso =
+            caso.forma == cuadrado_bloque ? funcion_interno::potencia_en_bloque() != nullptr
+            : caso.forma == funcion_interno::sin_avx512 || caso.forma == funcion_interno::cos_avx512
+                ? funcion_interno::rutina_en_bloque(caso.rutina) == caso.forma
+                : funcion_interno::rutina_en_bloque(caso.rutina) != nullptr;
         std::printf("%s: boundary set %" PRIu64 " inputs, %" PRIu64 " differ; random %" PRIu64
                     " inputs, %" PRIu64 " differ; in use: %s\n",
                     caso.nombre, frontera.comparados(), frontera.distintos(), azar.comparados(),

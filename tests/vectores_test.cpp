@@ -55,6 +55,15 @@ bool procesador_con_avx2_y_fma() {
 #endif
 }
 
+bool procesador_con_avx512() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+#else
+    return false;
+#endif
+}
+
 bool interruptor_puesto() {
     const char *valor = std::getenv("FUNCION_NO_VECTOR_MATH");
     return valor != nullptr && valor[0] != '\0' && !(valor[0] == '0' && valor[1] == '\0');
@@ -70,9 +79,15 @@ TEST(VectorMath, InUseExactlyWhereTheyGiveTheCLibrarysBits) {
     EXPECT_EQ(potencia_en_bloque() != nullptr, esperadas);
     // sin and cos keep a value only where its rounding is surely the C
     // library's, which holds for either of its variants.
+    // The forms of eight lanes wherever the processor has AVX-512F and DQ.
     const bool seno = sin_avx2 != nullptr && vectores_disponibles();
     EXPECT_EQ(rutina_en_bloque(&::sin) != nullptr, seno);
     EXPECT_EQ(rutina_en_bloque(&::cos) != nullptr, seno);
+    if (seno) {
+        const bool ocho = sin_avx512 != nullptr && procesador_con_avx512();
+        EXPECT_EQ(rutina_en_bloque(&::sin), ocho ? sin_avx512 : sin_avx2);
+        EXPECT_EQ(rutina_en_bloque(&::cos), ocho ? cos_avx512 : cos_avx2);
+    }
     // Any other routine has no vector form.
     EXPECT_EQ(rutina_en_bloque(&::tan), nullptr);
     EXPECT_EQ(rutina_en_bloque(&::log10), nullptr);
@@ -120,6 +135,11 @@ TEST(VectorMath, TheCheckRejectsAFormThatDiffers) {
         EXPECT_TRUE(comprueba_rutina(sin_avx2, &::sin, VECTOR_SIN));
         EXPECT_TRUE(comprueba_rutina(cos_avx2, &::cos, VECTOR_COS));
         EXPECT_FALSE(comprueba_rutina(cos_avx2, &::sin, VECTOR_SIN));
+        if (sin_avx512 != nullptr && procesador_con_avx512()) {
+            EXPECT_TRUE(comprueba_rutina(sin_avx512, &::sin, VECTOR_SIN));
+            EXPECT_TRUE(comprueba_rutina(cos_avx512, &::cos, VECTOR_COS));
+            EXPECT_FALSE(comprueba_rutina(sin_avx512, &::cos, VECTOR_COS));
+        }
     }
 }
 
