@@ -62,4 +62,7 @@ const Expresion expresiones_vector[kExpresionesVector] = {
     EXPRESION("v07", "x^2.5-log(x)", nullptr, pow(x, 2.5) - log(x)),
     EXPRESION("v08", "exp(-(x*x)/2)/sqrt(2*3.14159)", nullptr,
               exp(-(x *x) / 2) / sqrt(2 * 3.14159)),
+    EXPRESION("v09", "sin(x)", nullptr, sin(x)),
+    EXPRESION("v10", "cos(x)", nullptr, cos(x)),
+    EXPRESION("v11", "sin(3*x)*cos(x/2)", nullptr, sin(3 * x) * cos(x / 2)),
 };

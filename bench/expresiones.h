@@ -17,10 +17,10 @@ struct Expresion {
 constexpr std::size_t kExpresiones = 10;
 extern const Expresion expresiones[kExpresiones];
 
-// Rows built from arithmetic, exp, log and pow alone, which the module
-// computes four points at a time where the processor has AVX2 and FMA:
-// each routine alone, then formulas.
-constexpr std::size_t kExpresionesVector = 8;
+// Rows built from arithmetic, exp, log, pow, sin and cos alone, which the
+// module computes several points at a time where the processor has AVX2
+// and FMA: each routine alone, then formulas.
+constexpr std::size_t kExpresionesVector = 11;
 extern const Expresion expresiones_vector[kExpresionesVector];
 
 #endif

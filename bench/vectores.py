@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The vector forms of exp, log and pow, side by side in one run: each
+"""The vector forms of exp, log, pow, sin and cos, side by side in one run: each
 figure with the forms in use and with FUNCION_NO_VECTOR_MATH=1, the two
 taking turns round after round so that the machine's drift falls on both
 alike, and the least time of all rounds kept (on a shared machine the
@@ -8,7 +8,8 @@ least is the figure least disturbed).
 1. C, per point over an array of 1024 points (funcion_bench's many/ rows):
    native code (a plain C++ loop calling the C library, -O2), the module's
    function_calculate_many and its compiled program's function_run_many;
-   for the rows of exp, log and pow alone and in formulas (v01..v08), and
+   for the rows of exp, log, pow, sin and cos alone and in formulas
+   (v01..v11), and
    for the public set (e01..e10).
 2. Python, per point over 10^6 points, one thread: the package against
    NumPy and numexpr (one thread), on the same rows.
@@ -44,6 +45,9 @@ FILAS = [
     ("v06", "log(1+x*x)*x", "F.log(1+x*x)*x"),
     ("v07", "x^2.5-log(x)", "x**2.5-F.log(x)"),
     ("v08", "exp(-(x*x)/2)/sqrt(2*3.14159)", "F.exp(-(x*x)/2)/F.sqrt(2*3.14159)"),
+    ("v09", "sin(x)", "F.sin(x)"),
+    ("v10", "cos(x)", "F.cos(x)"),
+    ("v11", "sin(3*x)*cos(x/2)", "F.sin(3*x)*F.cos(x/2)"),
 ] + mide.EXPRESIONES
 PUNTOS = 10**6
 
