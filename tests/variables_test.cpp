@@ -394,6 +394,23 @@ TEST(Varias, WhereAndTheNaNs) {
     EXPECT_EQ(function_calculate_with(0.0, uno, donde) == function_calculate_with(0.0, uno, donde),
               false);  // c = 0 takes log(-1)
     function_destroy(donde);
+
+    // Many points at once, where the three arguments vary and where takes
+    // a loop of its own, give the one-point values.
+    funcion_arbol *elige = lee("where(x-1,x*x,-x)", tabla.nombres);
+    std::vector<double> xs = {NAN, 0.0, -0.0, 1.0, HUGE_VAL, -HUGE_VAL, 1.5, -2.0};
+    for (int i = 0; i < 600; ++i) {
+        xs.push_back(-3.0 + 0.01 * i);
+    }
+    std::vector<double> ys(xs.size());
+    function_calculate_many(xs.data(), ys.data(), xs.size(), elige);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const double y = function_calculate(xs[i], elige);
+        EXPECT_TRUE(std::isnan(y) ? std::isnan(ys[i])
+                                  : y == ys[i] && std::signbit(y) == std::signbit(ys[i]))
+            << xs[i];
+    }
+    function_destroy(elige);
 }
 
 // A host's routines of two and three arguments: read, evaluated in every
