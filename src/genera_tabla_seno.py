@@ -2,7 +2,8 @@
 """Writes tabla_seno.cpp: sin and cos of j/64 for j in [-51, 51], each as a
 double and the rest of its value (the two words' sum is within 2^-106 of
 the real value), in rows of sin, cos and then in rows of cos, -sin; and
-pi/2 in three words for the reduction of sin and cos.
+sin and cos of j/32 for j in [0, 32) so, by columns; and pi/2 in three
+words for the reduction of sin and cos.
 Run from anywhere: /usr/bin/python3 src/genera_tabla_seno.py
 """
 import os
@@ -37,6 +38,15 @@ def main():
                 alto, resto = palabras(v)
                 fila += [alto, float(resto)]
             filas.append((j, "cos, -sin" if impar else "sin, cos", fila))
+    # The form of eight lanes: sin and cos of j/32 for j in [0, 32), by
+    # columns (sin, its rest, cos, its rest), each column four registers.
+    columnas = [[], [], [], []]
+    for j in range(32):
+        c = mpmath.mpf(j) / 32
+        alto_s, resto_s = palabras(mpmath.sin(c))
+        alto_c, resto_c = palabras(mpmath.cos(c))
+        for columna, v in zip(columnas, (alto_s, float(resto_s), alto_c, float(resto_c))):
+            columna.append(v)
     medio_pi = mpmath.pi / 2
     p1, resto = palabras(medio_pi, 33)
     p2, resto = palabras(resto, 33)
@@ -55,6 +65,17 @@ def main():
     ]
     for j, que, fila in filas:
         lineas.append("    " + ", ".join(hexa(v) for v in fila) + ",  // %s, j = %d" % (que, j))
+    lineas += [
+        "    // clang-format on",
+        "};",
+        "",
+        "alignas(64) const double tabla_seno_32[4 * 32] = {",
+        "    // clang-format off",
+    ]
+    for nombre, columna in zip(("sin", "rest", "cos", "rest"), columnas):
+        lineas.append("    // %s(j/32)" % nombre if nombre != "rest" else "    // its rest")
+        for i in range(0, 32, 4):
+            lineas.append("    " + ", ".join(hexa(v) for v in columna[i:i + 4]) + ",")
     lineas += [
         "    // clang-format on",
         "};",

@@ -131,7 +131,8 @@ inline Vector operandos(const double *v, double fijo, int i) {
 // square lies from the midpoint between two doubles; where it is at least
 // 0.02 ulp away, the C library returns the nearest double, as the product
 // is. The rest (about one lane in twenty-five, and x out of that range or
-// with a power of 2 for its square) go to the C library.
+// with a power of 2 for its square) are set aside and go through pow's
+// vector form, four at a time, at a fraction of a call's cost.
 Vector cuadrado_4(Vector x, Enteros &aparte) {
     const Vector p = _mm256_mul_pd(x, x);
     const Vector resto = _mm256_fmsub_pd(x, x, p);
@@ -150,32 +151,67 @@ Vector cuadrado_4(Vector x, Enteros &aparte) {
     return p;
 }
 
-void pow_bloque(const double *xs, double xs_fijo, const double *ys, double ys_fijo, double *zs,
-                int n) {
+// The C library's pow, through a pointer: with y = 2 in sight the compiler
+// would write pow(x, y) as x * x, which is not always pow's value.
+double pow_biblioteca(double x, double y) {
+    double (*volatile potencia)(double, double) = &::pow;
+    return potencia(x, y);
+}
+
+// pow's vector form over n points, without the square's shortcut.
+void pow_general(const double *xs, double xs_fijo, const double *ys, double ys_fijo, double *zs,
+                 int n) {
     int i = 0;
-    if (xs != nullptr && ys == nullptr && ys_fijo == 2.0) {
-        for (; i + 4 <= n; i += 4) {
-            const Vector x = _mm256_loadu_pd(xs + i);
-            Enteros aparte;
-            _mm256_storeu_pd(zs + i, cuadrado_4(x, aparte));
-            // Through a pointer: the compiler would write pow(b, 2.0) as b * b.
-            a_la_biblioteca(aparte, x, x, zs + i, [](double b, double) {
-                double (*volatile potencia)(double, double) = &::pow;
-                return potencia(b, 2.0);
-            });
-        }
-    }
     for (; i + 4 <= n; i += 4) {
         const Vector x = operandos(xs, xs_fijo, i);
         const Vector y = operandos(ys, ys_fijo, i);
         Enteros aparte;
         const Vector z = pow_4(x, y, aparte);
         _mm256_storeu_pd(zs + i, z);
-        a_la_biblioteca(aparte, x, y, zs + i, [](double b, double e) { return ::pow(b, e); });
+        a_la_biblioteca(aparte, x, y, zs + i, pow_biblioteca);
     }
     for (; i < n; ++i) {
-        zs[i] = ::pow(xs != nullptr ? xs[i] : xs_fijo, ys != nullptr ? ys[i] : ys_fijo);
+        zs[i] = pow_biblioteca(xs != nullptr ? xs[i] : xs_fijo, ys != nullptr ? ys[i] : ys_fijo);
     }
+}
+
+// The squares set aside: pow(x, 2) by the vector form, each to its place.
+void cuadrados_apartados(Apartados &apartados, double *zs) {
+    // Up to a multiple of four with ones, so that no point is left to a
+    // call of the C library.
+    alignas(32) double valores[Apartados::kCapacidad + 4];
+    const int redondeo = (apartados.cuantos + 3) & ~3;
+    for (int k = apartados.cuantos; k < redondeo; ++k) {
+        apartados.x[k] = 1.0;
+    }
+    pow_general(apartados.x, 0.0, nullptr, 2.0, valores, redondeo);
+    for (int k = 0; k < apartados.cuantos; ++k) {
+        zs[apartados.en[k]] = valores[k];
+    }
+    apartados.cuantos = 0;
+}
+
+void pow_bloque(const double *xs, double xs_fijo, const double *ys, double ys_fijo, double *zs,
+                int n) {
+    if (xs == nullptr || ys != nullptr || ys_fijo != 2.0) {
+        pow_general(xs, xs_fijo, ys, ys_fijo, zs, n);
+        return;
+    }
+    Apartados apartados;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Vector x = _mm256_loadu_pd(xs + i);
+        Enteros aparte;
+        const Vector z = cuadrado_4(x, aparte);
+        // x is kept before the store, which may be over it.
+        apartados.pon(aparte, x, i);
+        _mm256_storeu_pd(zs + i, z);
+        if (apartados.llena()) {
+            cuadrados_apartados(apartados, zs);
+        }
+    }
+    cuadrados_apartados(apartados, zs);
+    pow_general(xs + i, 0.0, nullptr, 2.0, zs + i, n - i);
 }
 
 }  // namespace

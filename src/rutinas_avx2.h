@@ -143,6 +143,30 @@ inline void a_la_biblioteca(Enteros aparte, Vector a, Vector b, double *ys, Esca
     }
 }
 
+// Lanes set aside for later, with their places: appended without a branch
+// that depends on the data (each lane is written, and the count grows by
+// the lanes asked for), so that a form that sets aside one lane in twenty
+// pays no mispredicted branch for it. The owner empties the list whenever
+// `llena`, and at the end.
+struct Apartados {
+    static constexpr int kCapacidad = 256;
+    alignas(32) double x[kCapacidad + 4];
+    int en[kCapacidad + 4];
+    int cuantos = 0;
+
+    void pon(Enteros aparte, Vector v, int base) {
+        alignas(32) double carriles[4];
+        _mm256_store_pd(carriles, v);
+        const int mascara = _mm256_movemask_pd(como_doble(aparte));
+        for (int j = 0; j < 4; ++j) {
+            x[cuantos] = carriles[j];
+            en[cuantos] = base + j;
+            cuantos += mascara >> j & 1;
+        }
+    }
+    bool llena() const { return cuantos > kCapacidad - 4; }
+};
+
 // Runs a form over n points, four at a time, the lanes that it does not
 // cover and the last n % 4 points by the C library's routine. `nucleo`
 // takes four x and returns their values and, in `aparte`, the lanes to

@@ -1,7 +1,7 @@
 // sin and cos eight points at a time with AVX-512: the method of
 // seno_avx2.cpp (the reasons, the bounds and the margin are written there),
-// lane for lane the same operations, with the table's rows gathered and
-// the lanes' choices in mask registers. Compiled for AVX-512F and DQ, and
+// with a table small enough for registers and the lanes' choices in mask
+// registers. Compiled for AVX-512F and DQ, and
 // nothing here runs unless the processor has them (rutinas_vector.cpp
 // decides).
 #include <math.h>
@@ -58,7 +58,20 @@ inline Vector suma_rapida(Vector a, Vector b, Vector &e) {
     return s;
 }
 
-// The lanes kept (`guarda`) as in seno_avx2.cpp.
+// A column of the table of j/32 at the rows `fila` (0 to 31): two
+// lookups of sixteen in registers, chosen by the row's bit 4.
+inline Vector columna(const double *c, Enteros fila, Mascara alta) {
+    const Vector baja = _mm512_permutex2var_pd(_mm512_load_pd(c), fila, _mm512_load_pd(c + 8));
+    const Vector alta_v =
+        _mm512_permutex2var_pd(_mm512_load_pd(c + 16), fila, _mm512_load_pd(c + 24));
+    return _mm512_mask_blend_pd(alta, baja, alta_v);
+}
+
+// The method of seno_avx2.cpp, with the table of sin and cos at j/32 held
+// in registers where that form reads rows of j/64 from memory: r's sign is
+// set apart (sin r = -sin|r|, cos r = cos|r|), |r| = j/32 + t with |t| <=
+// 1/64, and the same polynomials, whose error at that |t| stays within
+// 2^-66. The lanes kept (`guarda`) are those of seno_avx2.cpp.
 template <bool kCoseno>
 Vector seno_8(Vector x_dado, Mascara &guarda) {
     const Vector x_abs = _mm512_abs_pd(x_dado);
@@ -75,31 +88,44 @@ Vector seno_8(Vector x_dado, Mascara &guarda) {
     Vector rl;
     const Vector rh = suma_rapida(h, l, rl);
 
+    // The quadrant: odd takes cos r, 2 and 3 the opposite sign; sin r takes
+    // r's sign too.
     Enteros cuadrante = como_bits(k_desplazado);
     if (kCoseno) {
         cuadrante = _mm512_add_epi64(cuadrante, todos_enteros(1));
     }
-    const Enteros impar = _mm512_and_si512(cuadrante, todos_enteros(1));
-    const Enteros signo = _mm512_slli_epi64(_mm512_and_si512(cuadrante, todos_enteros(2)), 62);
+    const Mascara impar = _mm512_test_epi64_mask(cuadrante, todos_enteros(1));
+    const Enteros signo_r = _mm512_and_si512(como_bits(rh), todos_enteros(uint64_t{1} << 63));
+    const Enteros signo_k = _mm512_slli_epi64(_mm512_and_si512(cuadrante, todos_enteros(2)), 62);
+    const Enteros signo =
+        _mm512_mask_xor_epi64(signo_k, static_cast<Mascara>(~impar), signo_k, signo_r);
+    const Vector ra = _mm512_abs_pd(rh);
+    const Vector rla = como_doble(_mm512_xor_si512(como_bits(rl), signo_r));
 
-    const Vector j_desplazado = _mm512_fmadd_pd(rh, todos(64.0), todos(kRedondea));
+    // |r| = j/32 + t: t = |rh| - j/32 is exact, the two being within a
+    // factor of 2 of each other (or j = 0). j's bits are the low ones of
+    // j + kRedondea.
+    const Vector j_desplazado = _mm512_fmadd_pd(ra, todos(32.0), todos(kRedondea));
     const Vector j = _mm512_sub_pd(j_desplazado, todos(kRedondea));
-    const Vector th = _mm512_fnmadd_pd(j, todos(1.0 / 64), rh);
-    const Enteros fila = _mm512_add_epi64(
-        _mm512_sub_epi64(como_bits(j_desplazado), todos_enteros(kBitsRedondea - 51)),
-        _mm512_mul_epu32(impar, todos_enteros(103)));
-    const Enteros palabra = _mm512_slli_epi64(fila, 2);
-    const Vector ah = _mm512_i64gather_pd(palabra, tabla_seno, 8);
-    const Vector al = _mm512_i64gather_pd(palabra, tabla_seno + 1, 8);
-    const Vector bh = _mm512_i64gather_pd(palabra, tabla_seno + 2, 8);
-    const Vector bl = _mm512_i64gather_pd(palabra, tabla_seno + 3, 8);
+    const Vector th = _mm512_fnmadd_pd(j, todos(1.0 / 32), ra);
+    const Enteros fila = como_bits(j_desplazado);
+    const Mascara alta = _mm512_test_epi64_mask(fila, todos_enteros(16));
+    const Vector sh = columna(tabla_seno_32, fila, alta);
+    const Vector sl = columna(tabla_seno_32 + 32, fila, alta);
+    const Vector ch = columna(tabla_seno_32 + 64, fila, alta);
+    const Vector cl = columna(tabla_seno_32 + 96, fila, alta);
+    // A = sin(j/32) and B = cos(j/32); for cos, A = cos(j/32), B = -sin.
+    const Vector ah = _mm512_mask_blend_pd(impar, sh, ch);
+    const Vector al = _mm512_mask_blend_pd(impar, sl, cl);
+    const Vector bh = _mm512_mask_blend_pd(impar, ch, _mm512_sub_pd(_mm512_setzero_pd(), sh));
+    const Vector bl = _mm512_mask_blend_pd(impar, cl, _mm512_sub_pd(_mm512_setzero_pd(), sl));
 
     const Vector t2 = _mm512_mul_pd(th, th);
     const Vector ps =
         _mm512_mul_pd(_mm512_mul_pd(t2, th),
                       _mm512_fmadd_pd(t2, _mm512_fmadd_pd(t2, todos(kS7), todos(kS5)), todos(kS3)));
     const Vector pc = _mm512_fnmadd_pd(
-        th, rl,
+        th, rla,
         _mm512_mul_pd(
             t2,
             _mm512_fmadd_pd(
@@ -112,7 +138,7 @@ Vector seno_8(Vector x_dado, Mascara &guarda) {
     const Vector s = suma_rapida(ah, m, se);
     Vector resto = _mm512_add_pd(_mm512_add_pd(al, se), me);
     resto = _mm512_fmadd_pd(bl, th, resto);
-    resto = _mm512_fmadd_pd(bh, rl, resto);
+    resto = _mm512_fmadd_pd(bh, rla, resto);
     resto = _mm512_fmadd_pd(bh, ps, resto);
     resto = _mm512_fmadd_pd(ah, pc, resto);
     Vector e;
@@ -125,35 +151,48 @@ Vector seno_8(Vector x_dado, Mascara &guarda) {
     const Mascara claro =
         _mm512_cmp_pd_mask(_mm512_abs_pd(e), _mm512_mul_pd(ulp, todos(kMargen)), _CMP_LE_OQ);
     const Mascara no_potencia = _mm512_test_epi64_mask(bits_y, todos_enteros(0x000fffffffffffff));
-    const Mascara lejos = _mm512_cmp_pd_mask(_mm512_abs_pd(rh), todos(0x1p-20), _CMP_GE_OQ);
+    const Mascara lejos = _mm512_cmp_pd_mask(ra, todos(0x1p-20), _CMP_GE_OQ);
     guarda = dentro & claro & lejos & no_potencia;
     return como_doble(_mm512_xor_si512(bits_y, signo));
 }
 
-// Eight points at a time, the lanes not kept and the last n % 8 points by
-// the C library's routine.
+// Eight points at a time; the lanes not kept and the last n % 8 points by
+// the C library's routine. The lanes not kept are gathered, with their
+// places, into a short list by compressing each vector's lanes (no branch
+// that depends on the data), and the list goes to the C library whenever
+// it may not hold another eight, and at the end: a branch per vector on
+// one lane in twenty cost more than the calls.
 template <bool kCoseno>
 void recorre(const double *xs, double *ys, int n, double (*escalar)(double)) {
+    constexpr int kLista = 256;
+    alignas(64) double aparte_x[kLista + 8];
+    alignas(64) int64_t aparte_en[kLista + 8];
+    int cuantos = 0;
+    const auto vacia = [&] {
+        for (int k = 0; k < cuantos; ++k) {
+            ys[aparte_en[k]] = escalar(aparte_x[k]);
+        }
+        cuantos = 0;
+    };
+    const Enteros carriles = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const Vector x = _mm512_loadu_pd(xs + i);
         Mascara guarda;
         const Vector y = seno_8<kCoseno>(x, guarda);
-        const unsigned aparte = static_cast<Mascara>(~guarda);
-        if (aparte == 0) {
-            _mm512_storeu_pd(ys + i, y);
-            continue;
-        }
-        // x saved before the store, which may be over it.
-        alignas(64) double guardados[8];
-        _mm512_store_pd(guardados, x);
+        const auto aparte = static_cast<Mascara>(~guarda);
+        // x is kept in the list before the store, which may be over it.
+        _mm512_storeu_pd(aparte_x + cuantos, _mm512_maskz_compress_pd(aparte, x));
+        _mm512_storeu_si512(
+            aparte_en + cuantos,
+            _mm512_maskz_compress_epi64(aparte, _mm512_add_epi64(carriles, _mm512_set1_epi64(i))));
         _mm512_storeu_pd(ys + i, y);
-        for (int j = 0; j < 8; ++j) {
-            if ((aparte >> j & 1U) != 0) {
-                ys[i + j] = escalar(guardados[j]);
-            }
+        cuantos += __builtin_popcount(aparte);
+        if (cuantos > kLista - 8) {
+            vacia();
         }
     }
+    vacia();
     for (; i < n; ++i) {
         ys[i] = escalar(xs[i]);
     }
