@@ -37,25 +37,6 @@ void exp_bloque(const double *xs, double *ys, int n) { recorre(xs, ys, n, ::exp,
 
 // ------------------------------------------------------------------- log
 
-// log(x) = k ln2 + log(c) + log1p(z/c - 1), x = 2^k z, with c and log(c)
-// from the table; near 1 a polynomial of degree 12 in x - 1 alone.
-constexpr uint64_t kLogDesde = 0x3fe6000000000000;    // z lies in [this, twice this)
-constexpr uint64_t kCercaDesde = 0x3fee000000000000;  // 1 - 2^-4: near 1 from here
-constexpr uint64_t kCercaHasta = 0x3ff1090000000000;  // 1 + 0x1.09p-4: to here
-constexpr double kLogA[5] = {-0x1.0000000000001p-1, 0x1.555555551305bp-2, -0x1.fffffffeb459p-3,
-                             0x1.999b324f10111p-3, -0x1.55575e506c89fp-3};
-constexpr double kLogB[11] = {-0x1p-1,
-                              0x1.5555555555577p-2,
-                              -0x1.ffffffffffdcbp-3,
-                              0x1.999999995dd0cp-3,
-                              -0x1.55555556745a7p-3,
-                              0x1.24924a344de3p-3,
-                              -0x1.fffffa4423d65p-4,
-                              0x1.c7184282ad6cap-4,
-                              -0x1.999eb43b068ffp-4,
-                              0x1.78182f7afd085p-4,
-                              -0x1.5521375d145cdp-4};
-
 // The main path, for positive normal x away from 1. Fused as in the C
 // library: r = z/c - 1 as z * (1/c) - 1 (which the C source asks for);
 // k ln2hi + log(c); the tail term k ln2lo with the sum before it; the

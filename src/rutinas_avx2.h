@@ -1,7 +1,9 @@
 // What the vector forms of exp, log and pow share (rutinas_avx2.cpp holds
-// exp and log, potencia_avx2.cpp pow): their tables, the arithmetic of four
-// lanes, the hand-off of the lanes a form does not cover to the C library,
-// exp's reduction and polynomial, and the split of x for a logarithm.
+// exp and log, potencia_avx2.cpp pow, rutinas_avx512.cpp exp and log on
+// eight lanes): their tables and constants, the arithmetic of four lanes,
+// the hand-off of the lanes a form does not cover to the C library, exp's
+// reduction and polynomial, and the split of x for a logarithm. The sine's
+// forms (seno_avx2.cpp) use the lane arithmetic and the hand-off.
 // Only the files compiled for AVX2 and FMA include it. Its functions are
 // inline in an unnamed namespace, so that no file defines a weak symbol:
 // no function compiled for AVX2 can stand in for one of the rest of the
@@ -234,6 +236,25 @@ inline Vector exp_reducida(Enteros ki, Vector r) {
 }
 
 // ------------------------------------------------------------------- log
+
+// log(x) = k ln2 + log(c) + log1p(z/c - 1), x = 2^k z, with c and log(c)
+// from the table; near 1 a polynomial of degree 12 in x - 1 alone.
+constexpr uint64_t kLogDesde = 0x3fe6000000000000;    // z lies in [this, twice this)
+constexpr uint64_t kCercaDesde = 0x3fee000000000000;  // 1 - 2^-4: near 1 from here
+constexpr uint64_t kCercaHasta = 0x3ff1090000000000;  // 1 + 0x1.09p-4: to here
+constexpr double kLogA[5] = {-0x1.0000000000001p-1, 0x1.555555551305bp-2, -0x1.fffffffeb459p-3,
+                             0x1.999b324f10111p-3, -0x1.55575e506c89fp-3};
+constexpr double kLogB[11] = {-0x1p-1,
+                              0x1.5555555555577p-2,
+                              -0x1.ffffffffffdcbp-3,
+                              0x1.999999995dd0cp-3,
+                              -0x1.55555556745a7p-3,
+                              0x1.24924a344de3p-3,
+                              -0x1.fffffa4423d65p-4,
+                              0x1.c7184282ad6cap-4,
+                              -0x1.999eb43b068ffp-4,
+                              0x1.78182f7afd085p-4,
+                              -0x1.5521375d145cdp-4};
 
 constexpr double kLn2hi = 0x1.62e42fefa3800p-1;
 constexpr double kLn2lo = 0x1.ef35793c76730p-45;

@@ -524,11 +524,13 @@ RutinaBloque rutina_en_bloque(funcion_rutina rutina) {
         return nullptr;
     }
     if (rutina == exponencial) {
-        static const RutinaBloque exp_en_uso = elige(exp_avx2, exponencial, VECTOR_EXP);
+        static const RutinaBloque exp_en_uso =
+            elige_ancha(exp_avx512, exp_avx2, exponencial, VECTOR_EXP);
         return exp_en_uso;
     }
     if (rutina == logaritmo) {
-        static const RutinaBloque log_en_uso = elige(log_avx2, logaritmo, VECTOR_LOG);
+        static const RutinaBloque log_en_uso =
+            elige_ancha(log_avx512, log_avx2, logaritmo, VECTOR_LOG);
         return log_en_uso;
     }
     if (rutina == seno) {

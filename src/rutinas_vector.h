@@ -65,8 +65,10 @@ extern const RutinaBloque exp_avx2;
 extern const RutinaBloque log_avx2;
 extern const RutinaBloque sin_avx2;
 extern const RutinaBloque cos_avx2;
-// sin and cos eight points at a time, for the processor with AVX-512F and
-// DQ, on the same terms.
+// exp, log, sin and cos eight points at a time, for the processor with
+// AVX-512F and DQ, on the same terms.
+extern const RutinaBloque exp_avx512;
+extern const RutinaBloque log_avx512;
 extern const RutinaBloque sin_avx512;
 extern const RutinaBloque cos_avx512;
 extern const PotenciaBloque pow_avx2;

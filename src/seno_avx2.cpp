@@ -34,21 +34,7 @@ namespace funcion_interno {
 
 namespace {
 
-constexpr double kDosSobrePi = 0x1.45f306dc9c883p-1;
 constexpr uint64_t kBitsRedondea = 0x4338000000000000;  // kRedondea's bits
-// A lane keeps its rounding where the rest lies within this many ulps of
-// its double: 0.5 less 0.018 for the C library, 0.002 for this form's
-// error and some room.
-constexpr double kMargen = 0.475;
-// sin t - t = t^3 (S3 + t^2 (S5 + t^2 S7)) and cos t - 1 = t^2 (C2 + t^2
-// (C4 + t^2 (C6 + t^2 C8))) within 2^-71 for |t| <= 1/128: Taylor's terms.
-constexpr double kS3 = -1.0 / 6;
-constexpr double kS5 = 1.0 / 120;
-constexpr double kS7 = -1.0 / 5040;
-constexpr double kC2 = -0.5;
-constexpr double kC4 = 1.0 / 24;
-constexpr double kC6 = -1.0 / 720;
-constexpr double kC8 = 1.0 / 40320;
 
 // a + b as s + e exactly, whatever their sizes.
 inline Vector suma_exacta(Vector a, Vector b, Vector &e) {

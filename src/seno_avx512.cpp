@@ -8,61 +8,36 @@
 
 #include <cstdint>
 
+#include "rutinas_avx512.h"
 #include "rutinas_vector.h"
 #include "seno_avx2.h"
 
 #if defined(__x86_64__) && defined(__AVX512F__) && defined(__AVX512DQ__)
-#include <immintrin.h>
-
-// GCC 12 warns inside its own AVX-512 header, whose intrinsics start from an
-// undefined vector on purpose (GCC bug 105593).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 
 namespace funcion_interno {
 
 namespace {
 
-using Vector = __m512d;
-using Enteros = __m512i;
-using Mascara = __mmask8;
+constexpr double kRedondea = 0x1.8p52;  // added, rounds to an integer
 
-inline Vector todos(double v) { return _mm512_set1_pd(v); }
-inline Enteros todos_enteros(uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
-inline Vector como_doble(Enteros v) { return _mm512_castsi512_pd(v); }
-inline Enteros como_bits(Vector v) { return _mm512_castpd_si512(v); }
-
-constexpr double kDosSobrePi = 0x1.45f306dc9c883p-1;
-constexpr double kRedondea = 0x1.8p52;
-constexpr uint64_t kBitsRedondea = 0x4338000000000000;
-constexpr double kMargen = 0.475;
-constexpr double kS3 = -1.0 / 6;
-constexpr double kS5 = 1.0 / 120;
-constexpr double kS7 = -1.0 / 5040;
-constexpr double kC2 = -0.5;
-constexpr double kC4 = 1.0 / 24;
-constexpr double kC6 = -1.0 / 720;
-constexpr double kC8 = 1.0 / 40320;
-
-inline Vector suma_exacta(Vector a, Vector b, Vector &e) {
-    const Vector s = _mm512_add_pd(a, b);
-    const Vector bv = _mm512_sub_pd(s, a);
+inline Ocho suma_exacta(Ocho a, Ocho b, Ocho &e) {
+    const Ocho s = _mm512_add_pd(a, b);
+    const Ocho bv = _mm512_sub_pd(s, a);
     e = _mm512_add_pd(_mm512_sub_pd(a, _mm512_sub_pd(s, bv)), _mm512_sub_pd(b, bv));
     return s;
 }
 
-inline Vector suma_rapida(Vector a, Vector b, Vector &e) {
-    const Vector s = _mm512_add_pd(a, b);
+inline Ocho suma_rapida(Ocho a, Ocho b, Ocho &e) {
+    const Ocho s = _mm512_add_pd(a, b);
     e = _mm512_sub_pd(b, _mm512_sub_pd(s, a));
     return s;
 }
 
 // A column of the table of j/32 at the rows `fila` (0 to 31): two
 // lookups of sixteen in registers, chosen by the row's bit 4.
-inline Vector columna(const double *c, Enteros fila, Mascara alta) {
-    const Vector baja = _mm512_permutex2var_pd(_mm512_load_pd(c), fila, _mm512_load_pd(c + 8));
-    const Vector alta_v =
+inline Ocho columna(const double *c, OchoEnteros fila, Mascara alta) {
+    const Ocho baja = _mm512_permutex2var_pd(_mm512_load_pd(c), fila, _mm512_load_pd(c + 8));
+    const Ocho alta_v =
         _mm512_permutex2var_pd(_mm512_load_pd(c + 16), fila, _mm512_load_pd(c + 24));
     return _mm512_mask_blend_pd(alta, baja, alta_v);
 }
@@ -73,87 +48,86 @@ inline Vector columna(const double *c, Enteros fila, Mascara alta) {
 // 1/64, and the same polynomials, whose error at that |t| stays within
 // 2^-66. The lanes kept (`guarda`) are those of seno_avx2.cpp.
 template <bool kCoseno>
-Vector seno_8(Vector x_dado, Mascara &guarda) {
-    const Vector x_abs = _mm512_abs_pd(x_dado);
-    const Mascara dentro = _mm512_cmp_pd_mask(x_abs, todos(0x1p-20), _CMP_GE_OQ) &
-                           _mm512_cmp_pd_mask(x_abs, todos(0x1p20), _CMP_LT_OQ);
-    const Vector x = _mm512_mask_blend_pd(dentro, todos(1.0), x_dado);
+Ocho seno_8(Ocho x_dado, Mascara &guarda) {
+    const Ocho x_abs = _mm512_abs_pd(x_dado);
+    const Mascara dentro = _mm512_cmp_pd_mask(x_abs, ocho(0x1p-20), _CMP_GE_OQ) &
+                           _mm512_cmp_pd_mask(x_abs, ocho(0x1p20), _CMP_LT_OQ);
+    const Ocho x = _mm512_mask_blend_pd(dentro, ocho(1.0), x_dado);
 
-    const Vector k_desplazado = _mm512_fmadd_pd(x, todos(kDosSobrePi), todos(kRedondea));
-    const Vector k = _mm512_sub_pd(k_desplazado, todos(kRedondea));
-    const Vector d = _mm512_fnmadd_pd(k, todos(medio_pi_en_tres[0]), x);
-    Vector l;
-    const Vector h = suma_exacta(d, _mm512_mul_pd(k, todos(-medio_pi_en_tres[1])), l);
-    l = _mm512_fnmadd_pd(k, todos(medio_pi_en_tres[2]), l);
-    Vector rl;
-    const Vector rh = suma_rapida(h, l, rl);
+    const Ocho k_desplazado = _mm512_fmadd_pd(x, ocho(kDosSobrePi), ocho(kRedondea));
+    const Ocho k = _mm512_sub_pd(k_desplazado, ocho(kRedondea));
+    const Ocho d = _mm512_fnmadd_pd(k, ocho(medio_pi_en_tres[0]), x);
+    Ocho l;
+    const Ocho h = suma_exacta(d, _mm512_mul_pd(k, ocho(-medio_pi_en_tres[1])), l);
+    l = _mm512_fnmadd_pd(k, ocho(medio_pi_en_tres[2]), l);
+    Ocho rl;
+    const Ocho rh = suma_rapida(h, l, rl);
 
     // The quadrant: odd takes cos r, 2 and 3 the opposite sign; sin r takes
     // r's sign too.
-    Enteros cuadrante = como_bits(k_desplazado);
+    OchoEnteros cuadrante = como_bits8(k_desplazado);
     if (kCoseno) {
-        cuadrante = _mm512_add_epi64(cuadrante, todos_enteros(1));
+        cuadrante = _mm512_add_epi64(cuadrante, ocho_enteros(1));
     }
-    const Mascara impar = _mm512_test_epi64_mask(cuadrante, todos_enteros(1));
-    const Enteros signo_r = _mm512_and_si512(como_bits(rh), todos_enteros(uint64_t{1} << 63));
-    const Enteros signo_k = _mm512_slli_epi64(_mm512_and_si512(cuadrante, todos_enteros(2)), 62);
-    const Enteros signo =
+    const Mascara impar = _mm512_test_epi64_mask(cuadrante, ocho_enteros(1));
+    const OchoEnteros signo_r = _mm512_and_si512(como_bits8(rh), ocho_enteros(uint64_t{1} << 63));
+    const OchoEnteros signo_k = _mm512_slli_epi64(_mm512_and_si512(cuadrante, ocho_enteros(2)), 62);
+    const OchoEnteros signo =
         _mm512_mask_xor_epi64(signo_k, static_cast<Mascara>(~impar), signo_k, signo_r);
-    const Vector ra = _mm512_abs_pd(rh);
-    const Vector rla = como_doble(_mm512_xor_si512(como_bits(rl), signo_r));
+    const Ocho ra = _mm512_abs_pd(rh);
+    const Ocho rla = como_doble8(_mm512_xor_si512(como_bits8(rl), signo_r));
 
     // |r| = j/32 + t: t = |rh| - j/32 is exact, the two being within a
     // factor of 2 of each other (or j = 0). j's bits are the low ones of
     // j + kRedondea.
-    const Vector j_desplazado = _mm512_fmadd_pd(ra, todos(32.0), todos(kRedondea));
-    const Vector j = _mm512_sub_pd(j_desplazado, todos(kRedondea));
-    const Vector th = _mm512_fnmadd_pd(j, todos(1.0 / 32), ra);
-    const Enteros fila = como_bits(j_desplazado);
-    const Mascara alta = _mm512_test_epi64_mask(fila, todos_enteros(16));
-    const Vector sh = columna(tabla_seno_32, fila, alta);
-    const Vector sl = columna(tabla_seno_32 + 32, fila, alta);
-    const Vector ch = columna(tabla_seno_32 + 64, fila, alta);
-    const Vector cl = columna(tabla_seno_32 + 96, fila, alta);
+    const Ocho j_desplazado = _mm512_fmadd_pd(ra, ocho(32.0), ocho(kRedondea));
+    const Ocho j = _mm512_sub_pd(j_desplazado, ocho(kRedondea));
+    const Ocho th = _mm512_fnmadd_pd(j, ocho(1.0 / 32), ra);
+    const OchoEnteros fila = como_bits8(j_desplazado);
+    const Mascara alta = _mm512_test_epi64_mask(fila, ocho_enteros(16));
+    const Ocho sh = columna(tabla_seno_32, fila, alta);
+    const Ocho sl = columna(tabla_seno_32 + 32, fila, alta);
+    const Ocho ch = columna(tabla_seno_32 + 64, fila, alta);
+    const Ocho cl = columna(tabla_seno_32 + 96, fila, alta);
     // A = sin(j/32) and B = cos(j/32); for cos, A = cos(j/32), B = -sin.
-    const Vector ah = _mm512_mask_blend_pd(impar, sh, ch);
-    const Vector al = _mm512_mask_blend_pd(impar, sl, cl);
-    const Vector bh = _mm512_mask_blend_pd(impar, ch, _mm512_sub_pd(_mm512_setzero_pd(), sh));
-    const Vector bl = _mm512_mask_blend_pd(impar, cl, _mm512_sub_pd(_mm512_setzero_pd(), sl));
+    const Ocho ah = _mm512_mask_blend_pd(impar, sh, ch);
+    const Ocho al = _mm512_mask_blend_pd(impar, sl, cl);
+    const Ocho bh = _mm512_mask_blend_pd(impar, ch, _mm512_sub_pd(_mm512_setzero_pd(), sh));
+    const Ocho bl = _mm512_mask_blend_pd(impar, cl, _mm512_sub_pd(_mm512_setzero_pd(), sl));
 
-    const Vector t2 = _mm512_mul_pd(th, th);
-    const Vector ps =
+    const Ocho t2 = _mm512_mul_pd(th, th);
+    const Ocho ps =
         _mm512_mul_pd(_mm512_mul_pd(t2, th),
-                      _mm512_fmadd_pd(t2, _mm512_fmadd_pd(t2, todos(kS7), todos(kS5)), todos(kS3)));
-    const Vector pc = _mm512_fnmadd_pd(
+                      _mm512_fmadd_pd(t2, _mm512_fmadd_pd(t2, ocho(kS7), ocho(kS5)), ocho(kS3)));
+    const Ocho pc = _mm512_fnmadd_pd(
         th, rla,
         _mm512_mul_pd(
-            t2,
-            _mm512_fmadd_pd(
-                t2, _mm512_fmadd_pd(t2, _mm512_fmadd_pd(t2, todos(kC8), todos(kC6)), todos(kC4)),
-                todos(kC2))));
+            t2, _mm512_fmadd_pd(
+                    t2, _mm512_fmadd_pd(t2, _mm512_fmadd_pd(t2, ocho(kC8), ocho(kC6)), ocho(kC4)),
+                    ocho(kC2))));
 
-    const Vector m = _mm512_mul_pd(bh, th);
-    const Vector me = _mm512_fmsub_pd(bh, th, m);
-    Vector se;
-    const Vector s = suma_rapida(ah, m, se);
-    Vector resto = _mm512_add_pd(_mm512_add_pd(al, se), me);
+    const Ocho m = _mm512_mul_pd(bh, th);
+    const Ocho me = _mm512_fmsub_pd(bh, th, m);
+    Ocho se;
+    const Ocho s = suma_rapida(ah, m, se);
+    Ocho resto = _mm512_add_pd(_mm512_add_pd(al, se), me);
     resto = _mm512_fmadd_pd(bl, th, resto);
     resto = _mm512_fmadd_pd(bh, rla, resto);
     resto = _mm512_fmadd_pd(bh, ps, resto);
     resto = _mm512_fmadd_pd(ah, pc, resto);
-    Vector e;
-    const Vector y = suma_rapida(s, resto, e);
+    Ocho e;
+    const Ocho y = suma_rapida(s, resto, e);
 
-    const Enteros bits_y = como_bits(y);
-    const Vector ulp =
-        como_doble(_mm512_sub_epi64(_mm512_and_si512(bits_y, todos_enteros(0x7ff0000000000000)),
-                                    todos_enteros(uint64_t{52} << 52)));
+    const OchoEnteros bits_y = como_bits8(y);
+    const Ocho ulp =
+        como_doble8(_mm512_sub_epi64(_mm512_and_si512(bits_y, ocho_enteros(0x7ff0000000000000)),
+                                     ocho_enteros(uint64_t{52} << 52)));
     const Mascara claro =
-        _mm512_cmp_pd_mask(_mm512_abs_pd(e), _mm512_mul_pd(ulp, todos(kMargen)), _CMP_LE_OQ);
-    const Mascara no_potencia = _mm512_test_epi64_mask(bits_y, todos_enteros(0x000fffffffffffff));
-    const Mascara lejos = _mm512_cmp_pd_mask(ra, todos(0x1p-20), _CMP_GE_OQ);
+        _mm512_cmp_pd_mask(_mm512_abs_pd(e), _mm512_mul_pd(ulp, ocho(kMargen)), _CMP_LE_OQ);
+    const Mascara no_potencia = _mm512_test_epi64_mask(bits_y, ocho_enteros(0x000fffffffffffff));
+    const Mascara lejos = _mm512_cmp_pd_mask(ra, ocho(0x1p-20), _CMP_GE_OQ);
     guarda = dentro & claro & lejos & no_potencia;
-    return como_doble(_mm512_xor_si512(bits_y, signo));
+    return como_doble8(_mm512_xor_si512(bits_y, signo));
 }
 
 // Eight points at a time; the lanes not kept and the last n % 8 points by
@@ -174,12 +148,12 @@ void recorre(const double *xs, double *ys, int n, double (*escalar)(double)) {
         }
         cuantos = 0;
     };
-    const Enteros carriles = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
+    const OchoEnteros carriles = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const Vector x = _mm512_loadu_pd(xs + i);
+        const Ocho x = _mm512_loadu_pd(xs + i);
         Mascara guarda;
-        const Vector y = seno_8<kCoseno>(x, guarda);
+        const Ocho y = seno_8<kCoseno>(x, guarda);
         const auto aparte = static_cast<Mascara>(~guarda);
         // x is kept in the list before the store, which may be over it.
         _mm512_storeu_pd(aparte_x + cuantos, _mm512_maskz_compress_pd(aparte, x));

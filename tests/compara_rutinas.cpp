@@ -413,6 +413,7 @@ struct Caso {
     const char *nombre;
     RutinaBloque forma;
     double (*rutina)(double);
+    funcion_interno::RutinaVectorial cual;  // the check's inputs
     void (*frontera)(Comparacion &);
     void (*aleatorios)(Comparacion &, uint64_t);
 };
@@ -430,20 +431,33 @@ int main(int argc, char **argv) {
         std::printf("the processor lacks AVX2 or FMA: nothing to compare\n");
         return 0;
     }
+    using funcion_interno::VECTOR_COS;
+    using funcion_interno::VECTOR_EXP;
+    using funcion_interno::VECTOR_LOG;
+    using funcion_interno::VECTOR_SIN;
     const Caso casos[] = {
-        {"exp", funcion_interno::exp_avx2, &::exp, frontera_exp, aleatorios_exp},
-        {"log", funcion_interno::log_avx2, &::log, frontera_log, aleatorios_log},
-        {"sin", funcion_interno::sin_avx2, &::sin, frontera_seno, aleatorios_seno},
-        {"cos", funcion_interno::cos_avx2, &::cos, frontera_seno, aleatorios_seno},
-        {"sin, 8 lanes", funcion_interno::sin_avx512, &::sin, frontera_seno, aleatorios_seno},
-        {"cos, 8 lanes", funcion_interno::cos_avx512, &::cos, frontera_seno, aleatorios_seno},
-        {"x^2", cuadrado_bloque, cuadrado, frontera_cuadrado, aleatorios_cuadrado},
+        {"exp", funcion_interno::exp_avx2, &::exp, VECTOR_EXP, frontera_exp, aleatorios_exp},
+        {"log", funcion_interno::log_avx2, &::log, VECTOR_LOG, frontera_log, aleatorios_log},
+        {"sin", funcion_interno::sin_avx2, &::sin, VECTOR_SIN, frontera_seno, aleatorios_seno},
+        {"cos", funcion_interno::cos_avx2, &::cos, VECTOR_COS, frontera_seno, aleatorios_seno},
+        {"exp, 8 lanes", funcion_interno::exp_avx512, &::exp, VECTOR_EXP, frontera_exp,
+         aleatorios_exp},
+        {"log, 8 lanes", funcion_interno::log_avx512, &::log, VECTOR_LOG, frontera_log,
+         aleatorios_log},
+        {"sin, 8 lanes", funcion_interno::sin_avx512, &::sin, VECTOR_SIN, frontera_seno,
+         aleatorios_seno},
+        {"cos, 8 lanes", funcion_interno::cos_avx512, &::cos, VECTOR_COS, frontera_seno,
+         aleatorios_seno},
+        {"x^2", cuadrado_bloque, cuadrado, VECTOR_EXP, frontera_cuadrado, aleatorios_cuadrado},
     };
     uint64_t total = 0;
     const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
     for (const Caso &caso : casos) {
-        if (caso.forma == nullptr || (!avx512 && (caso.forma == funcion_interno::sin_avx512 ||
-                                                  caso.forma == funcion_interno::cos_avx512))) {
+        const bool ocho = caso.forma == funcion_interno::exp_avx512 ||
+                          caso.forma == funcion_interno::log_avx512 ||
+                          caso.forma == funcion_interno::sin_avx512 ||
+                          caso.forma == funcion_interno::cos_avx512;
+        if (caso.forma == nullptr || (ocho && !avx512)) {
             std::printf("%s: not on this processor or in this build\n", caso.nombre);
             continue;
         }
@@ -453,13 +467,14 @@ int main(int argc, char **argv) {
         Comparacion azar(caso.forma, caso.rutina);
         caso.aleatorios(azar, aleatorios);
         azar.vacia();
-        // The form of eight lanes must be the one in use where the
-        // processor has it; for the others, the routine must have a form.
+        // In use: a form of eight lanes is the routine's form in this
+        // process; one of four passes the check at first use (the module
+        // takes it where the processor has no AVX-512); x^2 is pow's.
         const bool en_uso =
             caso.forma == cuadrado_bloque ? funcion_interno::potencia_en_bloque() != nullptr
-            : caso.forma == funcion_interno::sin_avx512 || caso.forma == funcion_interno::cos_avx512
-                ? funcion_interno::rutina_en_bloque(caso.rutina) == caso.forma
-                : funcion_interno::rutina_en_bloque(caso.rutina) != nullptr;
+            : ocho ? funcion_interno::rutina_en_bloque(caso.rutina) == caso.forma
+                   : funcion_interno::rutina_en_bloque(caso.rutina) != nullptr &&
+                         funcion_interno::comprueba_rutina(caso.forma, caso.rutina, caso.cual);
         std::printf("%s: boundary set %" PRIu64 " inputs, %" PRIu64 " differ; random %" PRIu64
                     " inputs, %" PRIu64 " differ; in use: %s\n",
                     caso.nombre, frontera.comparados(), frontera.distintos(), azar.comparados(),

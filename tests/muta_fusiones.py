@@ -36,6 +36,9 @@ TABLAS = "tablas_avx2.cpp"
 BANDERAS = ["-std=c++17", "-O2", "-ffp-contract=off", "-fno-math-errno",
             "-I", os.path.join(RAIZ, "include"), "-I", os.path.join(RAIZ, "src")]
 VECTORES = ["-mavx2", "-mfma"]
+# The forms of eight lanes and those of sin and cos are built unmutated,
+# for the comparison's rows of them.
+OCHO = ["-mavx512f", "-mavx512dq"]
 
 # Each fused call and the unfused form it becomes.
 SIN_FUSION = {
@@ -145,7 +148,10 @@ def main():
     with tempfile.TemporaryDirectory() as carpeta:
         comunes = []
         for fuente, extra in (("src/rutinas_vector.cpp", []), ("tests/compara_rutinas.cpp", []),
-                              ("src/" + TABLAS, VECTORES)):
+                              ("src/" + TABLAS, VECTORES), ("src/seno_avx2.cpp", VECTORES),
+                              ("src/tabla_seno.cpp", VECTORES),
+                              ("src/rutinas_avx512.cpp", VECTORES + OCHO),
+                              ("src/seno_avx512.cpp", VECTORES + OCHO)):
             objeto = os.path.join(carpeta, os.path.basename(fuente) + ".o")
             compila(carpeta, os.path.join(RAIZ, fuente), extra, objeto)
             comunes.append(objeto)

@@ -78,15 +78,19 @@ TEST(VectorMath, InUseExactlyWhereTheyGiveTheCLibrarysBits) {
     EXPECT_EQ(rutina_en_bloque(&::log) != nullptr, esperadas);
     EXPECT_EQ(potencia_en_bloque() != nullptr, esperadas);
     // sin and cos keep a value only where its rounding is surely the C
-    // library's, which holds for either of its variants.
-    // The forms of eight lanes wherever the processor has AVX-512F and DQ.
+    // library's, which holds for either of its variants. The forms of
+    // eight lanes are taken wherever the processor has AVX-512F and DQ.
     const bool seno = sin_avx2 != nullptr && vectores_disponibles();
     EXPECT_EQ(rutina_en_bloque(&::sin) != nullptr, seno);
     EXPECT_EQ(rutina_en_bloque(&::cos) != nullptr, seno);
+    const bool ocho = sin_avx512 != nullptr && procesador_con_avx512();
     if (seno) {
-        const bool ocho = sin_avx512 != nullptr && procesador_con_avx512();
         EXPECT_EQ(rutina_en_bloque(&::sin), ocho ? sin_avx512 : sin_avx2);
         EXPECT_EQ(rutina_en_bloque(&::cos), ocho ? cos_avx512 : cos_avx2);
+    }
+    if (esperadas) {
+        EXPECT_EQ(rutina_en_bloque(&::exp), ocho ? exp_avx512 : exp_avx2);
+        EXPECT_EQ(rutina_en_bloque(&::log), ocho ? log_avx512 : log_avx2);
     }
     // Any other routine has no vector form.
     EXPECT_EQ(rutina_en_bloque(&::tan), nullptr);
@@ -136,6 +140,8 @@ TEST(VectorMath, TheCheckRejectsAFormThatDiffers) {
         EXPECT_TRUE(comprueba_rutina(cos_avx2, &::cos, VECTOR_COS));
         EXPECT_FALSE(comprueba_rutina(cos_avx2, &::sin, VECTOR_SIN));
         if (sin_avx512 != nullptr && procesador_con_avx512()) {
+            EXPECT_EQ(comprueba_rutina(exp_avx512, &::exp, VECTOR_EXP), fma);
+            EXPECT_EQ(comprueba_rutina(log_avx512, &::log, VECTOR_LOG), fma);
             EXPECT_TRUE(comprueba_rutina(sin_avx512, &::sin, VECTOR_SIN));
             EXPECT_TRUE(comprueba_rutina(cos_avx512, &::cos, VECTOR_COS));
             EXPECT_FALSE(comprueba_rutina(sin_avx512, &::cos, VECTOR_COS));
