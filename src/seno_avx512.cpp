@@ -144,6 +144,8 @@ void recorre(const double *xs, double *ys, int n, double (*escalar)(double)) {
     int cuantos = 0;
     const auto vacia = [&] {
         for (int k = 0; k < cuantos; ++k) {
+            // Written by the vector stores below, which cppcheck does not read.
+            // cppcheck-suppress legacyUninitvar
             ys[aparte_en[k]] = escalar(aparte_x[k]);
         }
         cuantos = 0;
