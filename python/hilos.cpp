@@ -1,11 +1,16 @@
 // The points of one call shared out among threads with the GIL released,
-// a block at a time, and Ctrl-C looked for on the main thread.
+// a block at a time, and Ctrl-C looked for on the main thread. The threads
+// are kept between calls.
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -52,6 +57,99 @@ struct Reparto {
 void trabaja(Reparto *reparto) {
     while (reparto->un_bloque()) {
     }
+}
+
+// Threads kept between calls, each waiting for a share of the next call's
+// blocks: starting a thread costs tens of microseconds, as much as a few
+// tens of thousands of points. One call at a time uses them (another that
+// finds them busy starts threads of its own); they are never stopped, and a
+// forked child, which has none of them, starts a pool of its own.
+class Reserva {
+  public:
+    // Has up to `ayudantes` threads of the pool take blocks of `reparto`
+    // besides the caller; false where the pool is in use by another call.
+    bool empieza(Reparto *reparto, std::size_t ayudantes) {
+        if (!uso_.try_lock()) {
+            return false;
+        }
+        std::lock_guard<std::mutex> cerrojo(estado_);
+        try {
+            while (hilos_ < ayudantes) {
+                std::thread(&Reserva::espera, this).detach();
+                ++hilos_;
+            }
+        } catch (...) {
+            // Fewer threads than asked: those there are take part.
+        }
+        actual_ = reparto;
+        quieren_ = std::min(ayudantes, hilos_);
+        ++generacion_;
+        hay_trabajo_.notify_all();
+        return true;
+    }
+
+    // After the caller's own loop: no thread joins the call any more, and
+    // this returns once those that joined it have left it.
+    void termina() {
+        {
+            std::unique_lock<std::mutex> cerrojo(estado_);
+            quieren_ = 0;
+            hecho_.wait(cerrojo, [this] { return activos_ == 0; });
+            actual_ = nullptr;
+        }
+        uso_.unlock();
+    }
+
+  private:
+    void espera() {
+        std::unique_lock<std::mutex> cerrojo(estado_);
+        std::uint64_t vista = generacion_;
+        for (;;) {
+            hay_trabajo_.wait(cerrojo, [&] { return generacion_ != vista && quieren_ > 0; });
+            vista = generacion_;
+            --quieren_;
+            ++activos_;
+            Reparto *reparto = actual_;
+            cerrojo.unlock();
+            trabaja(reparto);
+            cerrojo.lock();
+            if (--activos_ == 0) {
+                hecho_.notify_all();
+            }
+        }
+    }
+
+    std::mutex uso_;     // held by the call that uses the pool
+    std::mutex estado_;  // guards what follows
+    std::condition_variable hay_trabajo_;
+    std::condition_variable hecho_;
+    Reparto *actual_ = nullptr;
+    std::size_t hilos_ = 0;
+    std::size_t quieren_ = 0;
+    std::size_t activos_ = 0;
+    std::uint64_t generacion_ = 0;
+};
+
+std::atomic<Reserva *> reserva{nullptr};
+
+void tras_fork_en_hijo() { reserva.store(nullptr, std::memory_order_relaxed); }
+
+// The pool of this process, made at first use and never destroyed (its
+// threads wait on it until the process ends).
+Reserva &la_reserva() {
+    static std::once_flag vigilado;
+    std::call_once(vigilado, [] { pthread_atfork(nullptr, nullptr, tras_fork_en_hijo); });
+    Reserva *actual = reserva.load(std::memory_order_acquire);
+    if (actual == nullptr) {
+        static std::mutex creacion;
+        std::lock_guard<std::mutex> cerrojo(creacion);
+        actual = reserva.load(std::memory_order_acquire);
+        if (actual == nullptr) {
+            actual = new Reserva;
+            reserva.store(actual, std::memory_order_release);
+        }
+    }
+    return *actual;
 }
 
 std::size_t nucleos() {
@@ -104,13 +202,21 @@ bool reparte(Trabajo trabajo, void *contexto, std::size_t n, std::size_t hilos) 
     bool interrumpido = false;
 
     PyThreadState *estado = PyEval_SaveThread();
+    Reserva *reserva_en_uso = nullptr;
     std::vector<std::thread> otros;
-    try {
-        for (std::size_t i = 1; i < hilos; ++i) {
-            otros.emplace_back(trabaja, &reparto);
+    if (hilos > 1) {
+        Reserva &propia = la_reserva();
+        if (propia.empieza(&reparto, hilos - 1)) {
+            reserva_en_uso = &propia;
+        } else {
+            try {
+                for (std::size_t i = 1; i < hilos; ++i) {
+                    otros.emplace_back(trabaja, &reparto);
+                }
+            } catch (...) {
+                // Fewer threads than asked: the ones that started do all the work.
+            }
         }
-    } catch (...) {
-        // Fewer threads than asked: the ones that started do all the work.
     }
     auto ultima = std::chrono::steady_clock::now();
     while (reparto.un_bloque()) {
@@ -129,6 +235,9 @@ bool reparte(Trabajo trabajo, void *contexto, std::size_t n, std::size_t hilos) 
             reparto.parar.store(true, std::memory_order_relaxed);
             break;
         }
+    }
+    if (reserva_en_uso != nullptr) {
+        reserva_en_uso->termina();
     }
     for (std::thread &hilo : otros) {
         hilo.join();

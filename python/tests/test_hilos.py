@@ -124,3 +124,34 @@ def test_ctrl_c_stops_a_long_evaluation():
         proceso.send_signal(signal.SIGINT)
         salida, _ = proceso.communicate(timeout=300)
         assert salida.split() == ["interrupted", "early"], (hilos, salida)
+
+
+# The threads that share out a call's points are kept between calls; a
+# forked child has none of them and must start its own. A child stuck
+# waiting for the parent's threads is killed after 10 s.
+_FORK_TRAS_HILOS = r"""
+import os, sys, time
+import numpy as np
+import funcion
+
+xs = np.linspace(-5, 5, 300_000)
+f = funcion.compile("sin(x)*exp(-x*x)")
+antes = f(xs, threads=2)
+hijo = os.fork()
+if hijo == 0:
+    iguales = np.array_equal(f(xs, threads=2).view(np.uint64), antes.view(np.uint64))
+    os._exit(0 if iguales else 3)
+limite = time.monotonic() + 10
+while (fin := os.waitpid(hijo, os.WNOHANG)) == (0, 0) and time.monotonic() < limite:
+    time.sleep(0.01)
+if fin == (0, 0):
+    os.kill(hijo, 9)
+    os.waitpid(hijo, 0)
+sys.exit(0 if fin != (0, 0) and fin[1] == 0 else 1)
+"""
+
+
+def test_a_forked_child_shares_out_its_points_on_threads_of_its_own():
+    hecho = subprocess.run([sys.executable, "-c", _FORK_TRAS_HILOS], timeout=120,
+                           capture_output=True, text=True, env=dict(os.environ))
+    assert hecho.returncode == 0, hecho.stderr
