@@ -12,9 +12,11 @@
 #include <immintrin.h>
 
 // GCC 12 warns inside its own AVX-512 header, whose intrinsics start from an
-// undefined vector on purpose (GCC bug 105593).
+// undefined vector on purpose (GCC bug 105593): as "may be" in optimised
+// builds, as "is" under the sanitizers.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 namespace funcion_interno {
