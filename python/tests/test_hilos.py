@@ -151,6 +151,8 @@ sys.exit(0 if fin != (0, 0) and fin[1] == 0 else 1)
 """
 
 
+@pytest.mark.skipif("libtsan" in os.environ.get("LD_PRELOAD", ""),
+                    reason="ThreadSanitizer cannot start threads after a multi-threaded fork")
 def test_a_forked_child_shares_out_its_points_on_threads_of_its_own():
     hecho = subprocess.run([sys.executable, "-c", _FORK_TRAS_HILOS], timeout=120,
                            capture_output=True, text=True, env=dict(os.environ))
