@@ -174,8 +174,8 @@ FUNCION_API double function_calculate(double x, const funcion_arbol *handle);
  * Where the processor has AVX2 and FMA (and so the C library runs its
  * variant of exp, log and pow built for them), the C library's exp and log
  * are not called at each point: the module computes them four points at a
- * time by the same algorithm, operation for operation, which gives the C
- * library's bits. Each such form is checked against the C library's
+ * time (eight with AVX-512F and DQ) by the same algorithm, operation for
+ * operation, which gives the C library's bits. Each such form is checked against the C library's
  * routine at its first use in the process and left aside for good at any
  * difference; it also steps aside while the rounding mode is not to
  * nearest or subnormals are flushed to zero. sin and cos are computed so
