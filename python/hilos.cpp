@@ -74,8 +74,9 @@ class Reserva {
         }
         std::lock_guard<std::mutex> cerrojo(estado_);
         try {
+            // A new thread has seen every call before this one.
             while (hilos_ < ayudantes) {
-                std::thread(&Reserva::espera, this).detach();
+                std::thread(&Reserva::espera, this, generacion_).detach();
                 ++hilos_;
             }
         } catch (...) {
@@ -101,9 +102,8 @@ class Reserva {
     }
 
   private:
-    void espera() {
+    void espera(std::uint64_t vista) {
         std::unique_lock<std::mutex> cerrojo(estado_);
-        std::uint64_t vista = generacion_;
         for (;;) {
             hay_trabajo_.wait(cerrojo, [&] { return generacion_ != vista && quieren_ > 0; });
             vista = generacion_;

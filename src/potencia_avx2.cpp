@@ -126,13 +126,14 @@ inline Vector operandos(const double *v, double fijo, int i) {
 // x^2 as the product x x, rounded once, wherever that is surely what the C
 // library's pow returns. Its sources bound pow's error by 0.509 ulp plus
 // |y log x| 1.3 2^-15 ulp (the logarithm's relative error of 1.3 2^-68,
-// carried through exp): for y = 2 and 2^-64 <= |x| <= 2^64, 0.513 ulp in
-// all. The product's rest, exact by a fused multiply-add, tells how far the
-// square lies from the midpoint between two doubles; where it is at least
-// 0.02 ulp away, the C library returns the nearest double, as the product
-// is. The rest (about one lane in twenty-five, and x out of that range or
-// with a power of 2 for its square) are set aside and go through pow's
-// vector form, four at a time, at a fraction of a call's cost.
+// carried through exp): for y = 2 and a square between 2^-128 and 2^129
+// (|y log x| < 90), 0.513 ulp in all. The product's rest, exact by a fused
+// multiply-add, tells how far the square lies from the midpoint between two
+// doubles; where it is at least 0.02 ulp away, the C library returns the
+// nearest double, as the product is. The rest (about one lane in
+// twenty-five, and x out of that range or with a power of 2 for its square)
+// are set aside and go through pow's vector form, four at a time, at a
+// fraction of a call's cost.
 Vector cuadrado_4(Vector x, Enteros &aparte) {
     const Vector p = _mm256_mul_pd(x, x);
     const Vector resto = _mm256_fmsub_pd(x, x, p);

@@ -1,9 +1,8 @@
 // sin and cos eight points at a time with AVX-512: the method of
 // seno_avx2.cpp (the reasons, the bounds and the margin are written there),
 // with a table small enough for registers and the lanes' choices in mask
-// registers. Compiled for AVX-512F and DQ, and
-// nothing here runs unless the processor has them (rutinas_vector.cpp
-// decides).
+// registers. Compiled for AVX-512F and DQ, and nothing here runs unless the
+// processor has them (rutinas_vector.cpp decides).
 #include <math.h>
 
 #include <cstdint>
