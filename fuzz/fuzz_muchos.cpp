@@ -3,9 +3,9 @@
 // the text alone with a fixed set of special values. For a text that drew
 // no report, every point of function_calculate_many, into another array and
 // in place, must be what function_calculate gives: the same bits, or NaN
-// for NaN. The x values also go straight to the vector forms of exp and
-// log, and pairs of them to pow's, where the module uses them, which must
-// give the C library's bits.
+// for NaN. The x values also go straight to the vector forms of exp, log,
+// sin and cos, and pairs of them (and squares) to pow's, where the module
+// uses them, which must give the C library's bits.
 #include <math.h>
 
 #include <cstddef>
@@ -64,6 +64,13 @@ void compara_potencia(const std::vector<double> &xs) {
             std::abort();
         }
     }
+    // y = 2, which the form takes as a product where that is pow's value.
+    forma(xs.data() + 1, 0.0, nullptr, 2.0, zs.data(), static_cast<int>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!igual(zs[i], referencia(xs[i + 1], 2.0))) {
+            std::abort();
+        }
+    }
 }
 
 }  // namespace
@@ -72,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, std::size_t tamano) 
     return con_arbol(datos, tamano, [](arbol *raiz, const std::vector<double> &xs, int informes) {
         compara_forma(&::exp, xs);
         compara_forma(&::log, xs);
+        compara_forma(&::sin, xs);
+        compara_forma(&::cos, xs);
         compara_potencia(xs);
         if (informes == 0) {
             const EnBloque v = en_bloque(xs, [raiz](const double *x, double *y, std::size_t n) {
