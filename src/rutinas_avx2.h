@@ -93,9 +93,9 @@ inline void toma_pares(const uint64_t *tabla, Enteros fila, Enteros &primeros, E
     segundos = _mm256_unpackhi_epi64(par02, par13);
 }
 
-// The same for a table of four words a row: its first three words.
-inline void toma_ternas(const double *tabla, Enteros fila, Vector &primeros, Vector &segundos,
-                        Vector &terceros) {
+// The four words of the rows `fila` of a table of four words a row.
+inline void toma_filas(const double *tabla, Enteros fila, Vector &w0, Vector &w1, Vector &w2,
+                       Vector &w3) {
     const Filas f(fila);
     const Vector r0 = _mm256_loadu_pd(tabla + 4 * f.i[0]);
     const Vector r1 = _mm256_loadu_pd(tabla + 4 * f.i[1]);
@@ -105,9 +105,17 @@ inline void toma_ternas(const double *tabla, Enteros fila, Vector &primeros, Vec
     const Vector altos01 = _mm256_unpackhi_pd(r0, r1);  // r0[1] r1[1] r0[3] r1[3]
     const Vector bajos23 = _mm256_unpacklo_pd(r2, r3);
     const Vector altos23 = _mm256_unpackhi_pd(r2, r3);
-    primeros = _mm256_permute2f128_pd(bajos01, bajos23, 0x20);
-    segundos = _mm256_permute2f128_pd(altos01, altos23, 0x20);
-    terceros = _mm256_permute2f128_pd(bajos01, bajos23, 0x31);
+    w0 = _mm256_permute2f128_pd(bajos01, bajos23, 0x20);
+    w1 = _mm256_permute2f128_pd(altos01, altos23, 0x20);
+    w2 = _mm256_permute2f128_pd(bajos01, bajos23, 0x31);
+    w3 = _mm256_permute2f128_pd(altos01, altos23, 0x31);
+}
+
+// Its first three words (the compiler drops the fourth's shuffle).
+inline void toma_ternas(const double *tabla, Enteros fila, Vector &primeros, Vector &segundos,
+                        Vector &terceros) {
+    Vector cuartos;
+    toma_filas(tabla, fila, primeros, segundos, terceros, cuartos);
 }
 
 // Lanes whose signed 64-bit integer lies in [desde, hasta].

@@ -53,24 +53,6 @@ inline Vector suma_rapida(Vector a, Vector b, Vector &e) {
 
 inline Vector absoluto(Vector v) { return _mm256_andnot_pd(todos(-0.0), v); }
 
-// The four words of the rows `fila` of a table of four words a row.
-inline void toma_filas(const double *tabla, Enteros fila, Vector &w0, Vector &w1, Vector &w2,
-                       Vector &w3) {
-    const Filas f(fila);
-    const Vector r0 = _mm256_loadu_pd(tabla + 4 * f.i[0]);
-    const Vector r1 = _mm256_loadu_pd(tabla + 4 * f.i[1]);
-    const Vector r2 = _mm256_loadu_pd(tabla + 4 * f.i[2]);
-    const Vector r3 = _mm256_loadu_pd(tabla + 4 * f.i[3]);
-    const Vector bajos01 = _mm256_unpacklo_pd(r0, r1);
-    const Vector altos01 = _mm256_unpackhi_pd(r0, r1);
-    const Vector bajos23 = _mm256_unpacklo_pd(r2, r3);
-    const Vector altos23 = _mm256_unpackhi_pd(r2, r3);
-    w0 = _mm256_permute2f128_pd(bajos01, bajos23, 0x20);
-    w1 = _mm256_permute2f128_pd(altos01, altos23, 0x20);
-    w2 = _mm256_permute2f128_pd(bajos01, bajos23, 0x31);
-    w3 = _mm256_permute2f128_pd(altos01, altos23, 0x31);
-}
-
 // The lanes kept are those with 2^-20 <= |x| < 2^20 whose r is at least
 // 2^-20 and whose value is surely rounded as the C library rounds it.
 template <bool kCoseno>
