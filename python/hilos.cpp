@@ -62,8 +62,9 @@ void trabaja(Reparto *reparto) {
 // Threads kept between calls, each waiting for a share of the next call's
 // blocks: starting a thread costs tens of microseconds, as much as a few
 // tens of thousands of points. One call at a time uses them (another that
-// finds them busy starts threads of its own); they are never stopped, and a
-// forked child, which has none of them, starts a pool of its own.
+// finds them busy starts threads of its own); they are never stopped, there
+// are never more of them than cores but one, and a forked child, which has
+// none of them, starts a pool of its own.
 class Reserva {
   public:
     // Has up to `ayudantes` threads of the pool take blocks of `reparto`
@@ -205,17 +206,21 @@ bool reparte(Trabajo trabajo, void *contexto, std::size_t n, std::size_t hilos) 
     Reserva *reserva_en_uso = nullptr;
     std::vector<std::thread> otros;
     if (hilos > 1) {
-        Reserva &propia = la_reserva();
-        if (propia.empieza(&reparto, hilos - 1)) {
-            reserva_en_uso = &propia;
-        } else {
-            try {
-                for (std::size_t i = 1; i < hilos; ++i) {
-                    otros.emplace_back(trabaja, &reparto);
-                }
-            } catch (...) {
-                // Fewer threads than asked: the ones that started do all the work.
+        // The pool holds at most a thread for each core but the caller's;
+        // threads asked beyond the cores start for this call alone.
+        std::size_t propios = hilos - 1;
+        const std::size_t en_reserva = std::min(propios, std::max<std::size_t>(1, nucleos() - 1));
+        Reserva &reserva_comun = la_reserva();
+        if (reserva_comun.empieza(&reparto, en_reserva)) {
+            reserva_en_uso = &reserva_comun;
+            propios -= en_reserva;
+        }
+        try {
+            for (std::size_t i = 0; i < propios; ++i) {
+                otros.emplace_back(trabaja, &reparto);
             }
+        } catch (...) {
+            // Fewer threads than asked: the ones that started do all the work.
         }
     }
     auto ultima = std::chrono::steady_clock::now();
